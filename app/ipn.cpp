@@ -1,0 +1,56 @@
+#include "app/app.h"
+#include "console/conio.h"
+#include "engine/engine.h"
+
+#include <cstring>
+
+// Shows a result message on row 5 of the full-screen window. Deleting the
+// row first also removes the part of a long row 4 that wrapped onto it.
+static void report(const char *t) {
+    gotoxy(1, 5);
+    delline();
+    cprintf("%s", t);
+}
+
+int ipn() {
+    const char *t2 = "Syntax correct";
+    const char *t3 = "Error 1, invalid begin char";
+    const char *t4 = "Error 2, invalid character";
+    const char *t5 = "Error 3, invalid character pair";
+    const char *t6 = "Error 4, unbalanced parentheses";
+    const char *t7 = "Error 5, right ) found before left (";
+    const char *t8 = "Error 6, line too long";
+    const char *msg[] = {t2, t3, t4, t5, t6, t7};
+    for (;;) {
+        fenster();
+        lineinfo info;
+        ptr = getln(niz, sizeof niz, &info);
+        if (!ptr) return 0;
+        // flag: the line holds a character that is not white space; kept:
+        // how many such characters the squeezed line will have.
+        int flag = info.tail, kept = 0;
+        for (ptr1 = niz; *ptr1; ptr1++)
+            if (!white(*ptr1)) flag = 1, kept++;
+        int x = 72, y = 25;
+        if (strlen(niz) && flag) {
+            if (info.len > 79 || kept > 78) {
+                report(t8);
+            } else {
+                ptr1 = ptr;
+                p1 = p2 = buf;
+                sp = stack;
+                *sp = '#';
+                compress();
+                int code = syntax();
+                report(msg[code]);
+                if (code == 0) {
+                    opz();
+                    y = 2;
+                }
+            }
+        }
+        gotoxy(x, y);
+        cprintf("Any key");
+        getch();
+    }
+}

@@ -1,0 +1,52 @@
+// The console operations. All of them act on the screen model (screen.h);
+// only getch and getln involve the active display (display.h).
+#pragma once
+
+// Makes the rectangle (screen coordinates) the active window and puts the
+// cursor at its top-left cell; nothing is cleared. A rectangle off the screen
+// or inside out is ignored.
+void window(int left, int top, int right, int bottom);
+
+// Set the colours used from now on: text 0-15, background 0-7.
+void textcolor(int c);
+void textbackground(int c);
+
+// Blanks the window's cells, and only those, in the current colours; cursor
+// to (1, 1).
+void clrscr();
+
+// Cursor to column x, row y of the window; a position outside it is ignored.
+void gotoxy(int x, int y);
+
+// The cursor's column and row, relative to the window.
+int wherex();
+int wherey();
+
+// Deletes the cursor's row of the window: the rows below move up one, the
+// bottom row is blanked in the current colours; the cursor stays.
+void delline();
+
+// Writes one byte at the cursor in the current colours. A line feed moves the
+// cursor one row down in the same column; any other byte is stored and the
+// cursor advances, going at once to column 1 of the next row after the
+// window's last column. Leaving the window at the bottom scrolls the window
+// alone up one row, the new bottom row blank in the current colours.
+void putch(int ch);
+
+// Formats "%s", "%c" and "%%" and writes the result with putch.
+void cprintf(const char *format, ...);
+
+// Waits for one key press, without echo, and returns it.
+int getch();
+
+// What a line read reports besides the line itself.
+struct lineinfo {
+    long len;  // the line's full length in bytes, its line end not counted
+    bool tail; // the bytes past the kept ones hold a character that is not white space
+};
+
+// Reads one line into s, keeping at most n - 1 bytes and a terminating NUL,
+// and echoes it at the cursor. Returns s, or nullptr when input ends before
+// the line's first byte or the read fails. A NUL byte inside the line is kept
+// as the byte 0x80, which is of the same class, so that s stays terminated.
+char *getln(char *s, int n, lineinfo *info);

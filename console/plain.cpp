@@ -1,0 +1,81 @@
+#include "console/plain.h"
+
+#include "console/lineio.h"
+#include "console/screen.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+int outfd = 1;
+void (*outsink)(const char *, size_t) = nullptr;
+char out[1 << 16]; // screens waiting to be written
+size_t used = 0;
+
+void writeall(const char *p, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(outfd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            // A reader that closed the pipe has had all it wanted: end quietly.
+            if (errno == EPIPE) _exit(0);
+            const char *why = w < 0 ? strerror(errno) : "nothing written";
+            dprintf(2, "ipn: cannot write the output: %s\n", why);
+            _exit(1);
+        }
+        p += w, n -= size_t(w);
+    }
+}
+
+int plainkey() {
+    if (sizeof out - used < size_t(plainmax)) plainflush();
+    used += plaintext(out + used);
+    return ' ';
+}
+
+char *plainline(char *s, int n, lineinfo *info) {
+    char *r = rdline(s, n, info);
+    if (r) echoline(r);
+    return r;
+}
+
+} // namespace
+
+const display plain = {plainkey, plainline, plainflush};
+
+void plainfd(int fd) {
+    outfd = fd, outsink = nullptr;
+    inwait = plainflush;
+}
+
+void plainsink(void (*sink)(const char *, size_t)) {
+    outsink = sink;
+    inwait = plainflush;
+}
+
+int plaintext(char *o) {
+    char *p = o;
+    for (int y = 1; y <= rows; y++) {
+        rowtext(y, p);
+        int n = cols;
+        while (n > 0 && p[n - 1] == ' ') n--;
+        p += n;
+        *p++ = '\n';
+    }
+    *p++ = '\f';
+    *p++ = '\n';
+    return int(p - o);
+}
+
+void plainflush() {
+    if (used == 0) return;
+    if (outsink)
+        outsink(out, used);
+    else
+        writeall(out, used);
+    used = 0;
+}

@@ -1,0 +1,182 @@
+#include "console/render.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Basic terminal colour of each model colour 0-7.
+constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Two cells look alike: the same glyph on the same background, and the same
+// text colour unless the glyph is a blank.
+bool alike(const cell &a, const cell &b) {
+    char g = glyph(a.ch);
+    return g == glyph(b.ch) && a.bg == b.bg && (g == ' ' || a.fg == b.fg);
+}
+
+// A growing byte string inside the caller's buffer.
+struct sink {
+    char *p;
+    void put(const char *s) {
+        size_t n = strlen(s);
+        memcpy(p, s, n);
+        p += n;
+    }
+    void put(char c) { *p++ = c; }
+};
+
+// The shortest way to move the cursor from (tx, ty) to (x, y), 0-based, into
+// best; either coordinate of the start may be -1 (unknown).
+void motion(int tx, int ty, int x, int y, char *best) {
+    char cand[32];
+    if (x == 0 && y == 0)
+        strcpy(best, "\x1b[H");
+    else if (x == 0)
+        snprintf(best, 32, "\x1b[%dH", y + 1);
+    else
+        snprintf(best, 32, "\x1b[%d;%dH", y + 1, x + 1);
+    auto offer = [&] {
+        if (strlen(cand) < strlen(best)) strcpy(best, cand);
+    };
+    if (ty == y) {
+        snprintf(cand, sizeof cand, "\x1b[%dG", x + 1);
+        offer();
+        if (x == 0) strcpy(cand, "\r"), offer();
+        if (tx >= 0 && x > tx) {
+            if (x - tx == 1)
+                strcpy(cand, "\x1b[C");
+            else
+                snprintf(cand, sizeof cand, "\x1b[%dC", x - tx);
+            offer();
+        }
+        if (tx >= 0 && x < tx) {
+            if (tx - x <= 3)
+                memset(cand, '\b', tx - x), cand[tx - x] = 0;
+            else
+                snprintf(cand, sizeof cand, "\x1b[%dD", tx - x);
+            offer();
+        }
+    }
+    if (ty >= 0 && y > ty && y - ty <= 8) {
+        if (tx == x) memset(cand, '\n', y - ty), cand[y - ty] = 0, offer();
+        if (x == 0) cand[0] = '\r', memset(cand + 1, '\n', y - ty), cand[y - ty + 1] = 0, offer();
+    }
+    if (tx == x && ty >= 0 && y != ty) {
+        snprintf(cand, sizeof cand, "\x1b[%dd", y + 1);
+        offer();
+    }
+}
+
+struct encoder {
+    termstate &t;
+    const screen &s;
+    sink o;
+
+    void colours(int fg, int bg) {
+        bool f = fg >= 0 && fg != t.fg, b = bg != t.bg;
+        if (f && b)
+            o.p += sprintf(o.p, "\x1b[%d;%dm", sgrfg(fg), sgrbg(bg));
+        else if (f)
+            o.p += sprintf(o.p, "\x1b[%dm", sgrfg(fg));
+        else if (b)
+            o.p += sprintf(o.p, "\x1b[%dm", sgrbg(bg));
+        if (fg >= 0) t.fg = fg;
+        t.bg = bg;
+    }
+
+    // Writes the model's cell (x, y) at the terminal cursor, which stands there.
+    void draw(int x, int y) {
+        const cell &m = s.c[y][x];
+        if (glyph(m.ch) == ' ')
+            colours(t.bg == m.bg ? -1 : m.fg, m.bg);
+        else
+            colours(m.fg, m.bg);
+        o.put(glyph(m.ch));
+        t.c[y][x] = m;
+        // In the last column the terminal holds the cursor there with a wrap
+        // pending; its column is then best treated as unknown.
+        t.x = x + 1 < cols ? x + 1 : -1;
+    }
+
+    // Can the model's cell (x, y) be written with the colours now set?
+    bool fits(int x, int y) const {
+        const cell &m = s.c[y][x];
+        return m.bg == t.bg && (glyph(m.ch) == ' ' || m.fg == t.fg);
+    }
+
+    void moveto(int x, int y) {
+        if (t.y == y && t.x >= 0 && x > t.x && x - t.x <= 3) {
+            // Rewriting the few cells between costs less than any motion.
+            int k = t.x;
+            while (k < x && alike(t.c[y][k], s.c[y][k]) && fits(k, y)) k++;
+            if (k == x) {
+                for (k = t.x; k < x; k++) o.put(glyph(s.c[y][k].ch));
+                t.x = x;
+                return;
+            }
+        }
+        if (t.x == x && t.y == y) return;
+        char m[32];
+        motion(t.x, t.y, x, y, m);
+        o.put(m);
+        t.x = x, t.y = y;
+    }
+
+    // Draws the changed cells of row y.
+    void row(int y) {
+        const cell *m = s.c[y];
+        for (int x = 0; x < cols; x++) {
+            if (alike(t.c[y][x], m[x])) continue;
+            if (glyph(m[x].ch) == ' ') {
+                // A run of blanks on one background: erase it when that is
+                // cheaper than writing it.
+                int e = x;
+                while (e < cols && glyph(m[e].ch) == ' ' && m[e].bg == m[x].bg) e++;
+                char er[16];
+                if (e == cols && t.width == cols)
+                    strcpy(er, "\x1b[K");
+                else if (e - x == 1)
+                    strcpy(er, "\x1b[X");
+                else
+                    snprintf(er, sizeof er, "\x1b[%dX", e - x);
+                if (int(strlen(er)) < e - x) {
+                    moveto(x, y);
+                    colours(-1, m[x].bg);
+                    o.put(er);
+                    for (int k = x; k < e; k++) t.c[y][k] = m[k];
+                    x = e - 1;
+                    continue;
+                }
+            }
+            moveto(x, y);
+            draw(x, y);
+        }
+    }
+};
+
+} // namespace
+
+int sgrfg(int c) { return (c < 8 ? 30 : 90) + ansi[c & 7]; }
+int sgrbg(int c) { return 40 + ansi[c & 7]; }
+
+void termforget(termstate &t) {
+    for (auto &r : t.c)
+        for (auto &c : r) c = {0, 0, 255};
+    t.x = t.y = -1;
+    t.fg = t.bg = -1;
+}
+
+size_t render(termstate &t, const screen &s, char *out) {
+    encoder e{t, s, {out}};
+    bool changed = false;
+    for (int y = 0; y < rows && !changed; y++)
+        for (int x = 0; x < cols && !changed; x++) changed = !alike(t.c[y][x], s.c[y][x]);
+    if (changed) {
+        e.o.put("\x1b[?25l");
+        for (int y = 0; y < rows; y++) e.row(y);
+    }
+    e.moveto(s.x - 1, s.y - 1);
+    if (changed) e.o.put("\x1b[?25h");
+    return size_t(e.o.p - out);
+}

@@ -1,0 +1,34 @@
+// The ECMA-48 encoder of the terminal display: the bytes that bring a
+// terminal from what it shows to what the screen model holds.
+#pragma once
+
+#include "console/screen.h"
+
+#include <cstddef>
+
+// What the terminal is known to show. A cell with background 255 is unknown
+// and differs from every cell of the model.
+struct termstate {
+    cell c[rows][cols];
+    int x, y;   // the terminal's cursor, 0-based; -1 when unknown
+    int fg, bg; // the colours set by the last SGR; -1 when unknown
+    int width;  // the terminal's width in columns, at least 80
+};
+
+// The most bytes one call of render can append.
+constexpr size_t rendermax = 64 * 1024;
+
+// Forgets what the terminal shows, as after it has been cleared to its own
+// colours or is in an unknown state.
+void termforget(termstate &t);
+
+// Appends to out the bytes that make the terminal show s, sending only the
+// cells that differ from t and with as few bytes as it can: erase for blank
+// runs, the cheapest cursor motion, colours only when they change. The
+// cursor is hidden while cells are drawn and left where the model's cursor
+// stands. Updates t; returns the number of bytes appended.
+size_t render(termstate &t, const screen &s, char *out);
+
+// The SGR parameters of the model's colours: text 0-15, background 0-7.
+int sgrfg(int c);
+int sgrbg(int c);

@@ -1,0 +1,14 @@
+#include "console/conio.h"
+#include "engine/engine.h"
+
+void compress() {
+    for (; *ptr1; ptr1++) {
+        if (white(*ptr1)) continue;
+        if (ptr != ptr1) *ptr = *ptr1;
+        ptr++;
+    }
+    *ptr = '#';
+    *(ptr + 1) = 0;
+    gotoxy(1, 4);
+    cprintf(" Compressed string:%s", niz);
+}
