@@ -1,0 +1,343 @@
+// The engine: character classes, compression, the syntax check and the
+// conversion with its trace, read back from the screen model.
+#include "console/conio.h"
+#include "engine/engine.h"
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(classes, EveryByte) {
+    for (int c = 0; c < 256; c++) {
+        int want = other;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) want = opd;
+        if (c && strchr("+-*/%^", c)) want = opr;
+        if (c == '(') want = opening;
+        if (c == ')') want = closing;
+        if (c == '#') want = marker;
+        if (c && strchr(" \t\n\v\f\r", c)) want = blank;
+        EXPECT_EQ(kind(char(c)), want) << "byte " << c;
+    }
+    EXPECT_TRUE(operand('7'));
+    EXPECT_TRUE(operand('Q'));
+    for (char c : {'_', '.', '='}) EXPECT_FALSE(operand(c) || oper(c) || white(c));
+    EXPECT_EQ(kind(char(0xe4)), other);
+}
+
+// Puts a line in niz as the main loop leaves it for compress.
+void setline(const char *line) {
+    scrinit();
+    strcpy(niz, line);
+    ptr = ptr1 = niz;
+    p1 = p2 = buf;
+    sp = stack;
+    *sp = '#';
+}
+
+TEST(compress, SqueezesAndShowsOnRow4) {
+    const struct {
+        const char *line, *squeezed;
+    } cases[] = {
+        {"a+b", "a+b#"},          {" a + b ", "a+b#"},   {"a+b  ", "a+b#"},
+        {"a\tb", "ab#"},          {"a#b", "a#b#"},       {"  #", "##"},
+        {"\va\f+\rb", "a+b#"},    {"(x) * 7", "(x)*7#"}, {"a=b", "a=b#"},
+    };
+    for (const auto &c : cases) {
+        setline(c.line);
+        compress();
+        EXPECT_STREQ(niz, c.squeezed) << c.line;
+        EXPECT_EQ(text(scr, 4), std::string(" Compressed string:") + c.squeezed) << c.line;
+    }
+}
+
+TEST(compress, KeepsHighBytesAndLeavesOldBytesBeyondTheLine) {
+    memset(niz, 'z', sizeof niz);
+    setline("\xe9 + b");
+    compress();
+    EXPECT_STREQ(niz, "\xe9+b#");
+    EXPECT_EQ(niz[6], 'z'); // beyond the terminator: what was there before
+    EXPECT_EQ(text(scr, 4), " Compressed string:?+b#");
+}
+
+const struct {
+    const char *line;
+    int code;
+} syntax_cases[] = {
+    {"a", 0},
+    {"(a+b)*c", 0},
+    {"((a))", 0},
+    {"1+2*3^4^5-6/7%8", 0},
+    {"(a) ", 0},
+    {"ab", 3},
+    {"a b", 3},
+    {"-a", 1},
+    {") a", 1},
+    {"a+", 3},
+    {"a+ ", 3},
+    {"()", 3},
+    {"(a", 4},
+    {"a)", 5},
+    {"a)+(b", 5}, // the pair a) passes first; the surplus ) fails as a left member
+    {"(a))", 5},
+    {"a=b", 2},
+    {"a#b", 2}, // a# passes the table, then # has no row
+    {"#", 1},
+    {"(#", 3},
+    {"12", 3},
+    {"a)=", 5},   // surplus ) is tested before the class of the right member
+    {"a+=", 2},   // an unclassified right member before the forbidden pair
+    {"a+)", 3},
+    {"\xe4", 1},  // a high byte is never an operand
+    {"a+\xe4", 2},
+    {"(a))(", 5},
+    {"((a)", 4},
+};
+
+const char *const messages[] = {
+    "Syntax correct",
+    "Error 1, invalid begin char",
+    "Error 2, invalid character",
+    "Error 3, invalid character pair",
+    "Error 4, unbalanced parentheses",
+    "Error 5, right ) found before left (",
+};
+
+TEST(syntax, CodesOfTheEngine) {
+    for (const auto &c : syntax_cases) {
+        setline(c.line);
+        compress();
+        EXPECT_EQ(syntax(), c.code) << c.line;
+    }
+}
+
+TEST(syntax, MessageOnRow5) {
+    for (const auto &c : syntax_cases) {
+        auto s = runipn(std::string(c.line) + "\n");
+        ASSERT_FALSE(s.empty()) << c.line;
+        EXPECT_EQ(text(s[0], 5), messages[c.code]) << c.line;
+        // The message is in the frame's colours.
+        EXPECT_EQ(s[0].c[4][0].fg, 14) << c.line;
+        EXPECT_EQ(s[0].c[4][0].bg, 1) << c.line;
+    }
+}
+
+// An expression of n operands joined by alternating operators.
+std::string chain(int operands) {
+    std::string e;
+    for (int i = 0; i < operands; i++) {
+        if (i) e += "+-*/%^"[i % 6];
+        e += char('a' + i % 26);
+    }
+    return e;
+}
+
+TEST(syntax, Boundaries) {
+    // The longest expression that fits and passes: 77 characters.
+    std::string longest = chain(39);
+    ASSERT_EQ(longest.size(), 77u);
+    auto s = runipn(longest + "\n");
+    EXPECT_EQ(text(s[0], 5), "Syntax correct");
+
+    // 78 squeezed characters fit niz but can never pass.
+    s = runipn(longest + "+\n");
+    EXPECT_EQ(text(s[0], 5), "Error 3, invalid character pair");
+
+    // 79 squeezed characters do not fit.
+    s = runipn(longest + "+a\n");
+    EXPECT_EQ(text(s[0], 5), "Error 6, line too long");
+    s = runipn(std::string(80, 'a') + "\n");
+    EXPECT_EQ(text(s[0], 5), "Error 6, line too long");
+
+    // Blanks count towards the length of the line read.
+    s = runipn(std::string(70, ' ') + "a+b" + std::string(7, ' ') + "\n");
+    EXPECT_EQ(text(s[0], 5), "Error 6, line too long");
+    s = runipn(std::string(69, ' ') + "a+b" + std::string(7, ' ') + "\n");
+    EXPECT_EQ(text(s[0], 5), "Syntax correct");
+}
+
+TEST(syntax, DellineRemovesTheOverflowOfRow4) {
+    // 19 + 72 characters: row 4 wraps 11 of them onto row 5.
+    std::string e = chain(35) + "+(a)";
+    ASSERT_GE(e.size() + 1, 70u);
+    auto s = runipn(e + "\n");
+    EXPECT_EQ(text(s[0], 4), (" Compressed string:" + e + "#").substr(0, 80));
+    EXPECT_EQ(text(s[0], 5), "Syntax correct");
+    EXPECT_EQ(text(s[0], 6), "Stack                                   Output tape");
+}
+
+TEST(prior, Table) {
+    const struct {
+        char symb;
+        int in, st;
+    } cases[] = {{'#', 0, 0}, {'(', 6, 1}, {')', 1, 1}, {'+', 2, 2}, {'-', 2, 2},
+                 {'*', 3, 3}, {'/', 3, 3}, {'%', 3, 3}, {'^', 5, 4}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(prior(c.symb, 1), c.in) << c.symb;
+        EXPECT_EQ(prior(c.symb, 2), c.st) << c.symb;
+    }
+}
+
+// The trace lines of a conversion: (stack, output) of each action.
+std::vector<std::pair<std::string, std::string>> tracelines(const std::vector<screen> &s) {
+    std::vector<std::pair<std::string, std::string>> t;
+    for (size_t i = 0; i + 1 < s.size(); i++) {
+        int y = s[i].y; // the cursor stands on the line just printed
+        if (s[i].x == 1 && y > 7) y--; // ... or after it, when the tape filled column 80
+        t.push_back({text(s[i], y, 1, 40), text(s[i], y, 41, 80)});
+    }
+    return t;
+}
+
+TEST(opz, TraceOfTheExample) {
+    auto s = runipn("(a+b)*c\n");
+    ASSERT_EQ(s.size(), 10u); // nine actions and the key prompt
+    const std::pair<std::string, std::string> want[] = {
+        {"#(", ""},   {"#(", "a"},   {"#(+", "a"},  {"#(+", "ab"},   {"#(", "ab+"},
+        {"#", "ab+"}, {"#*", "ab+"}, {"#*", "ab+c"}, {"#", "ab+c*"},
+    };
+    auto t = tracelines(s);
+    for (size_t i = 0; i < 9; i++) {
+        EXPECT_EQ(t[i], want[i]) << "action " << i + 1;
+        EXPECT_EQ(s[i].y, 8 + int(i)) << "the first trace line is on row 8";
+        EXPECT_EQ(text(s[i], 7), "");
+    }
+    const screen &end = s[9];
+    EXPECT_EQ(text(end, 6), "Stack                                   Output tape");
+    EXPECT_EQ(text(end, 24), "   input string:(a+b)*c#");
+    EXPECT_EQ(text(end, 25), "   notation ipn:ab+c*" + std::string(50, ' ') + "Any key");
+    // Colours: white on red for the labels and the trace, cyan on blue for the summary.
+    EXPECT_EQ(end.c[5][0].fg, 15);
+    EXPECT_EQ(end.c[5][0].bg, 4);
+    EXPECT_EQ(end.c[5][5].bg, 1); // only the words' cells are red
+    EXPECT_EQ(end.c[5][40].bg, 4);
+    EXPECT_EQ(end.c[5][51].bg, 1);
+    EXPECT_EQ(end.c[7][0].fg, 15);
+    EXPECT_EQ(end.c[7][79].bg, 4);
+    EXPECT_EQ(end.c[23][3].fg, 3);
+    EXPECT_EQ(end.c[24][71].fg, 3); // the prompt in the summary's colours
+    EXPECT_EQ(end.c[24][71].bg, 1);
+}
+
+TEST(opz, ResultsAndActionCounts) {
+    const struct {
+        const char *expr, *ipn;
+        size_t actions;
+    } cases[] = {
+        {"a", "a", 1},
+        {"a+b*c", "abc*+", 7},
+        {"a-b-c", "ab-c-", 7},
+        {"a^b^c", "abc^^", 7},
+        {"a*(b+c)/d%e", "abc+*d/e%", 15},
+        {"((a))", "a", 5},
+        {"a+b*c^d^e-f/g%h", "abcde^^*+fg/h%-", 22},
+        {"a/b*c", "ab/c*", 7},
+        {"a*b^c", "abc^*", 7},
+        {"a^b*c", "ab^c*", 7},
+        {"a%b^c^d", "abcd^^%", 10},
+        {"((a+b)*(c-d))^e^f", "ab+cd-*ef^^", 22},
+    };
+    for (const auto &c : cases) {
+        auto s = runipn(std::string(c.expr) + "\n");
+        EXPECT_EQ(s.size(), c.actions + 1) << c.expr;
+        EXPECT_EQ(text(s.back(), 25, 1, 70), std::string("   notation ipn:") + c.ipn) << c.expr;
+        EXPECT_EQ(tracelines(s).back().first, "#") << c.expr;
+    }
+}
+
+TEST(opz, SingleOperand) {
+    auto s = runipn("  Q \n");
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(text(s[0], 8), "#" + std::string(39, ' ') + "Q");
+}
+
+TEST(opz, TraceScrollsFromTheSeventeenthAction) {
+    auto s = runipn("a+b*c^d^e-f/g%h\n");
+    ASSERT_EQ(s.size(), 23u);
+    EXPECT_EQ(s[15].y, 23); // the sixteenth line is on the last row
+    EXPECT_EQ(text(s[15], 7), "");
+    EXPECT_EQ(s[16].y, 23);
+    EXPECT_EQ(text(s[16], 7, 1, 40), "#"); // row 7 now holds the first line
+    EXPECT_EQ(text(s[16], 7, 41, 80), "a");
+    // After 22 actions, six lines have scrolled away.
+    EXPECT_EQ(text(s[21], 7, 1, 40), "#+*^"); // the sixth action
+    EXPECT_EQ(text(s[21], 7, 41, 80), "abc");
+    EXPECT_EQ(text(s[21], 23), "#" + std::string(39, ' ') + "abcde^^*+fg/h%-");
+}
+
+// a+b+c+... with n operands, and its inverse Polish notation ab+c+...+.
+std::string plus(int n) {
+    std::string e(1, 'a');
+    for (int i = 1; i < n; i++) e += std::string("+") + char('a' + i % 26);
+    return e;
+}
+std::string plusipn(int n) {
+    std::string r = "ab";
+    for (int i = 2; i < n; i++) r += std::string("+") + char('a' + i % 26);
+    return r + "+";
+}
+
+TEST(opz, LongTapeTakesTwoRows) {
+    // The tape reaches 40 characters at the 60th action, the 21st operand.
+    auto s = runipn(plus(39) + "\n");
+    ASSERT_EQ(s.size(), 39u + 2 * 38 + 1);
+    const std::string tape40 = plusipn(21).substr(0, 40);
+    ASSERT_EQ(tape40.back(), 'u');
+
+    // Its 40th character fills column 80 and the cursor moves on at once.
+    const screen &a60 = s[59];
+    EXPECT_EQ(a60.x, 1);
+    EXPECT_EQ(a60.y, 23);
+    EXPECT_EQ(text(a60, 22), "#+" + std::string(38, ' ') + tape40);
+    EXPECT_EQ(text(a60, 23), "");
+
+    // The next line feed leaves a blank row; the 41st character wraps.
+    const screen &a61 = s[60];
+    EXPECT_EQ(text(a61, 20, 1, 40), "#+");
+    EXPECT_EQ(text(a61, 21), "");
+    EXPECT_EQ(text(a61, 22), "#" + std::string(39, ' ') + tape40);
+    EXPECT_EQ(text(a61, 23), "+");
+    EXPECT_EQ(a61.x, 2);
+
+    // From then on every trace line takes two rows, with no blank between.
+    const screen &a62 = s[61];
+    EXPECT_EQ(text(a62, 19), "");
+    EXPECT_EQ(text(a62, 20, 1, 40), "#");
+    EXPECT_EQ(text(a62, 21), "+");
+    EXPECT_EQ(text(a62, 22, 1, 40), "#+");
+    EXPECT_EQ(text(a62, 22, 41, 80), tape40);
+    EXPECT_EQ(text(a62, 23), "+");
+}
+
+TEST(opz, LongInputLineWrapsUnderTheNotation) {
+    // 65 characters and the end marker: the input-string line is 82 long.
+    std::string e = "((((((((" + plus(25) + "))))))))";
+    ASSERT_EQ(e.size(), 65u);
+    auto s = runipn(e + "\n");
+    const screen &end = s.back();
+    EXPECT_EQ(text(end, 24), ("   input string:" + e + "#").substr(0, 80));
+    EXPECT_EQ(text(end, 25),
+              "   notation ipn:" + plusipn(25) + std::string(71 - 16 - 49, ' ') + "Any key");
+    // The trace window keeps its last line, which took two rows.
+    EXPECT_EQ(text(end, 22, 1, 40), "#");
+    EXPECT_EQ(text(end, 23), plusipn(25).substr(40));
+}
+
+TEST(opz, LongNotationScrollsTheSummary) {
+    // A notation of 65 characters: the notation line is 81 long.
+    auto s = runipn(plus(33) + "\n");
+    const screen &end = s.back();
+    const std::string line = "   notation ipn:" + plusipn(33);
+    ASSERT_EQ(line.size(), 81u);
+    EXPECT_EQ(text(end, 24), line.substr(0, 80));
+    EXPECT_EQ(text(end, 25), line.substr(80) + std::string(70, ' ') + "Any key");
+    EXPECT_EQ(end.c[24][71].fg, 3);
+    EXPECT_EQ(end.c[23][0].bg, 1);
+    // The scroll moved the summary window alone.
+    EXPECT_EQ(text(end, 22, 41, 80), plusipn(33).substr(0, 40));
+    EXPECT_EQ(text(end, 23), plusipn(33).substr(40));
+}
+
+} // namespace
