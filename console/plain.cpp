@@ -4,6 +4,7 @@
 #include "console/screen.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,9 @@ const display plain = {plainkey, plainline, plainflush};
 
 void plainfd(int fd) {
     outfd = fd, outsink = nullptr;
+    // A reader that closes the pipe early ends the program quietly, through
+    // the EPIPE of the write rather than the signal.
+    signal(SIGPIPE, SIG_IGN);
     inwait = plainflush;
 }
 

@@ -1,0 +1,192 @@
+// The main loop through the plain display, end to end through the built
+// program with its standard input from a file and its output in a pipe.
+#include "proc.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const std::string frame[3] = {
+    "            Inverse Polish notation based on Dijkstra's algorithm",
+    "            -----------------------------------------------------",
+    "Enter input string:",
+};
+
+// A whole screen as the plain display writes it, from its non-empty rows.
+std::string screentext(std::vector<std::pair<int, std::string>> rowsgiven) {
+    std::string r[26];
+    for (auto &[y, t] : rowsgiven) r[y] = t;
+    std::string s;
+    for (int y = 1; y <= 25; y++) s += r[y] + "\n";
+    return s + "\f\n";
+}
+
+std::string anykey(const std::string &before = "") {
+    return before + std::string(71 - before.size(), ' ') + "Any key";
+}
+
+// Splits plain output into its screens, checking the form of each.
+std::vector<std::string> screens(const std::string &out) {
+    std::vector<std::string> s;
+    size_t at = 0;
+    while (at < out.size()) {
+        size_t end = out.find("\f\n", at);
+        EXPECT_NE(end, std::string::npos) << "output ends inside a screen";
+        if (end == std::string::npos) break;
+        s.push_back(out.substr(at, end + 2 - at));
+        at = end + 2;
+    }
+    return s;
+}
+
+TEST(plain, BlankLinesShowOnlyThePrompt) {
+    const std::string want = screentext(
+        {{1, frame[0]}, {2, frame[1]}, {3, frame[2]}, {25, anykey()}});
+    for (const char *line : {"\n", "   \t  \n", "\r\n"}) {
+        auto r = runprog(line);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, want) << "line " << testing::PrintToString(std::string(line));
+    }
+    // A blank line longer than the buffer is still blank.
+    auto r = runprog(std::string(100000, ' ') + "\n");
+    EXPECT_EQ(r.out, want);
+}
+
+TEST(plain, EndOfInputAtThePrompt) {
+    auto r = runprog("");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(plain, ErrorScreenExactly) {
+    auto r = runprog("a + * b\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, screentext({{1, frame[0]},
+                                 {2, frame[1]},
+                                 {3, frame[2] + "a + * b"},
+                                 {4, " Compressed string:a+*b#"},
+                                 {5, "Error 3, invalid character pair"},
+                                 {25, anykey()}}));
+}
+
+TEST(plain, ConversionScreens) {
+    auto r = runprog("(a+b)*c\n");
+    auto s = screens(r.out);
+    ASSERT_EQ(s.size(), 10u);
+    const std::vector<std::pair<int, std::string>> head = {
+        {1, frame[0]},
+        {2, frame[1]},
+        {3, frame[2] + "(a+b)*c"},
+        {4, " Compressed string:(a+b)*c#"},
+        {5, "Syntax correct"},
+        {6, "Stack                                   Output tape"},
+    };
+    auto first = head;
+    first.push_back({8, "#("});
+    EXPECT_EQ(s[0], screentext(first));
+    auto last = head;
+    const char *trace[] = {"#(", "#(", "#(+", "#(+", "#(", "#", "#*", "#*", "#"};
+    const char *tape[] = {"", "a", "a", "ab", "ab+", "ab+", "ab+", "ab+c", "ab+c*"};
+    for (int i = 0; i < 9; i++) {
+        std::string t = trace[i];
+        if (*tape[i]) t += std::string(40 - t.size(), ' ') + tape[i];
+        last.push_back({8 + i, t});
+    }
+    last.push_back({24, "   input string:(a+b)*c#"});
+    last.push_back({25, anykey("   notation ipn:ab+c*")});
+    EXPECT_EQ(s[9], screentext(last));
+}
+
+TEST(plain, SeveralLinesAndALastLineWithoutLineEnd) {
+    auto r = runprog("a\n\nb+\nc");
+    auto s = screens(r.out);
+    ASSERT_EQ(s.size(), 2u + 1 + 1 + 2);
+    EXPECT_NE(s[1].find("   notation ipn:a "), std::string::npos);
+    EXPECT_NE(s[2].find("Enter input string:\n\n\n"), std::string::npos);
+    EXPECT_NE(s[3].find("Error 3, invalid character pair"), std::string::npos);
+    EXPECT_NE(s[5].find("Enter input string:c\n"), std::string::npos);
+    EXPECT_NE(s[5].find("   notation ipn:c "), std::string::npos);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(plain, LineTooLong) {
+    const struct {
+        std::string line;
+        bool toolong;
+    } cases[] = {
+        {std::string(79, 'a'), true},             // 79 squeezed characters
+        {std::string(80, 'a'), true},             // 80 bytes
+        {"a+b" + std::string(77, ' '), true},     // 80 bytes, most of them blanks
+        {"a+b" + std::string(76, ' '), false},    // 79 bytes
+        {std::string(5000000, 'x'), true},        // far longer than any buffer
+        {"a" + std::string(200, ' ') + "b", true}, // past the buffer, not blank
+    };
+    for (const auto &c : cases) {
+        auto r = runprog(c.line + "\nq\n");
+        auto s = screens(r.out);
+        ASSERT_GE(s.size(), 2u);
+        bool err = s[0].find("\nError 6, line too long\n") != std::string::npos;
+        EXPECT_EQ(err, c.toolong) << c.line.size() << " bytes";
+        if (c.toolong) {
+            // No compression: the echo of the first 79 bytes stands on rows 3 and 4.
+            std::string echo = c.line.substr(0, 79);
+            std::string row3 = frame[2] + echo.substr(0, 61);
+            row3.erase(row3.find_last_not_of(' ') + 1);
+            EXPECT_NE(s[0].find("\n" + row3 + "\n"), std::string::npos);
+            EXPECT_EQ(s[0].find("Compressed"), std::string::npos);
+        }
+        // The next line is read as a line of its own.
+        EXPECT_NE(r.out.find("Enter input string:q\n"), std::string::npos);
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+TEST(plain, ControlAndHighBytesNeverReachTheOutput) {
+    std::string line = "a";
+    for (int c = 1; c < 256; c++)
+        if (c != '\n') line += char(c);
+    auto r = runprog(line.substr(0, 70) + "\n" + "\x1b[2J\x1b]0;x\a\xc3\xa9\n");
+    for (unsigned char c : r.out)
+        EXPECT_TRUE((c >= 32 && c <= 126) || c == '\n' || c == '\f') << int(c);
+    EXPECT_NE(r.out.find("Enter input string:?[2J?]0;x???\n"), std::string::npos);
+}
+
+TEST(plain, NulByteIsACharacterOfClassOther) {
+    auto r = runprog(std::string("a\0+b\n", 5) + std::string("\0\n", 2));
+    auto s = screens(r.out);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_NE(s[0].find("Enter input string:a?+b\n Compressed string:a?+b#\n"
+                        "Error 2, invalid character\n"),
+              std::string::npos);
+    EXPECT_NE(s[1].find("Compressed string:?#\nError 1, invalid begin char\n"),
+              std::string::npos);
+}
+
+TEST(plain, CrlfLineEnds) {
+    auto r = runprog("a+b\r\n(c)\r\n");
+    auto s = screens(r.out);
+    ASSERT_EQ(s.size(), 5u + 4u);
+    EXPECT_NE(s[0].find("Enter input string:a+b\n Compressed string:a+b#\nSyntax correct\n"),
+              std::string::npos);
+    EXPECT_NE(s[8].find("   notation ipn:c "), std::string::npos);
+}
+
+TEST(plain, WhitespaceInTheEchoShowsAsBlanks) {
+    auto r = runprog("a\t+\vb\f\r\n");
+    EXPECT_NE(r.out.find("Enter input string:a + b\n"), std::string::npos);
+}
+
+TEST(plain, OutputErrors) {
+    auto full = runprog("a\n", "/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "ipn: cannot write the output: No space left on device\n");
+    auto closed = runprog("a\n", "");
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(std::count(closed.err.begin(), closed.err.end(), '\n'), 1);
+    EXPECT_NE(closed.err.find("ipn: cannot write the output"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+// Runs the built program as a child process with the given standard input.
+#pragma once
+
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+struct outcome {
+    std::string out, err;
+    int status; // the exit status, or 128 + the signal that ended it
+};
+
+// Writes input to a file and runs the program with it as standard input.
+// out_fd: -1 captures standard output; otherwise the path `out` is opened
+// as standard output ("" closes it).
+inline outcome runprog(const std::string &input, const char *outpath = nullptr) {
+    char in[] = "/tmp/ipn-in-XXXXXX";
+    int fd = mkstemp(in);
+    for (size_t off = 0; off < input.size();) {
+        ssize_t w = write(fd, input.data() + off, input.size() - off);
+        if (w <= 0) break;
+        off += size_t(w);
+    }
+    lseek(fd, 0, SEEK_SET);
+    unlink(in);
+    int po[2], pe[2];
+    if (pipe(po) != 0 || pipe(pe) != 0) return {"", "pipe", -1};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fd, 0);
+        if (!outpath)
+            dup2(po[1], 1);
+        else if (*outpath)
+            dup2(open(outpath, O_WRONLY), 1);
+        else
+            close(1);
+        dup2(pe[1], 2);
+        close(po[0]), close(pe[0]), close(po[1]), close(pe[1]), close(fd);
+        setsid(); // no controlling terminal: the plain display in every case
+        execl(IPN_PATH, "ipn", (char *)nullptr);
+        _exit(127);
+    }
+    close(po[1]), close(pe[1]), close(fd);
+    outcome r;
+    char b[65536];
+    ssize_t n;
+    while ((n = read(po[0], b, sizeof b)) > 0) r.out.append(b, size_t(n));
+    while ((n = read(pe[0], b, sizeof b)) > 0) r.err.append(b, size_t(n));
+    close(po[0]), close(pe[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    return r;
+}

@@ -1,0 +1,121 @@
+// A small ECMA-48 terminal for the tests: it understands the sequences the
+// terminal display may send and flags any other.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct vtcell {
+    char ch = ' ';
+    int fg = -1, bg = -1; // SGR parameters; -1 the terminal's own colours
+};
+
+struct vt {
+    int w, h;
+    std::vector<std::vector<vtcell>> c;
+    int x = 0, y = 0; // 0-based
+    bool wrap = false; // the cursor is in the last column with a wrap pending
+    int fg = -1, bg = -1;
+    bool visible = true;
+    std::string bad; // the first sequence it did not understand
+
+    vt(int width = 80, int height = 25) : w(width), h(height), c(height, std::vector<vtcell>(width)) {}
+
+    void flag(const std::string &what) {
+        if (bad.empty()) bad = what;
+    }
+
+    void feed(const std::string &s) {
+        for (size_t i = 0; i < s.size(); i++) {
+            unsigned char b = s[i];
+            if (b == 0x1b) {
+                if (i + 1 >= s.size() || s[i + 1] != '[') {
+                    flag("lone escape");
+                    continue;
+                }
+                size_t j = i + 2;
+                std::string par;
+                while (j < s.size() && s[j] >= 0x20 && s[j] <= 0x3f) par += s[j++];
+                if (j >= s.size()) {
+                    flag("cut sequence");
+                    return;
+                }
+                csi(par, s[j]);
+                i = j;
+            } else if (b == '\r') {
+                x = 0, wrap = false;
+            } else if (b == '\n') {
+                if (y + 1 < h) y++;
+                else flag("scroll");
+                wrap = false;
+            } else if (b == '\b') {
+                if (x > 0) x--;
+                wrap = false;
+            } else if (b == '\a') {
+            } else if (b >= 32 && b <= 126) {
+                if (wrap) {
+                    x = 0, wrap = false;
+                    if (y + 1 < h) y++;
+                    else flag("scroll");
+                }
+                c[y][x] = {char(b), fg, bg};
+                if (x + 1 < w) x++;
+                else wrap = true;
+            } else {
+                flag("raw byte " + std::to_string(b));
+            }
+        }
+    }
+
+    std::vector<int> nums(const std::string &par) {
+        std::vector<int> v;
+        int n = -1;
+        for (char ch : par) {
+            if (ch == ';') v.push_back(n), n = -1;
+            else if (ch >= '0' && ch <= '9') n = (n < 0 ? 0 : n * 10) + (ch - '0');
+            else flag("parameter " + par);
+        }
+        v.push_back(n);
+        return v;
+    }
+
+    void csi(const std::string &par, char f) {
+        if (par == "?25" && (f == 'l' || f == 'h')) {
+            visible = f == 'h';
+            return;
+        }
+        auto v = nums(par);
+        auto arg = [&](size_t k, int d) { return k < v.size() && v[k] > 0 ? v[k] : d; };
+        wrap = false;
+        switch (f) {
+        case 'H': y = std::min(arg(0, 1), h) - 1, x = std::min(arg(1, 1), w) - 1; break;
+        case 'G': x = std::min(arg(0, 1), w) - 1; break;
+        case 'd': y = std::min(arg(0, 1), h) - 1; break;
+        case 'A': y = std::max(0, y - arg(0, 1)); break;
+        case 'B': y = std::min(h - 1, y + arg(0, 1)); break;
+        case 'C': x = std::min(w - 1, x + arg(0, 1)); break;
+        case 'D': x = std::max(0, x - arg(0, 1)); break;
+        case 'K':
+            if (v[0] > 0) flag("EL " + par);
+            for (int k = x; k < w; k++) c[y][k] = {' ', fg, bg};
+            break;
+        case 'X':
+            for (int k = x; k < std::min(w, x + arg(0, 1)); k++) c[y][k] = {' ', fg, bg};
+            break;
+        case 'J':
+            if (v[0] != 2) flag("ED " + par);
+            for (auto &r : c)
+                for (auto &k : r) k = {' ', fg, bg};
+            break;
+        case 'm':
+            for (int p : v) {
+                if (p <= 0) fg = bg = -1;
+                else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) fg = p;
+                else if (p >= 40 && p <= 47) bg = p;
+                else flag("SGR " + par);
+            }
+            break;
+        default: flag(std::string("final ") + f);
+        }
+    }
+};
