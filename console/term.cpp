@@ -136,6 +136,9 @@ void present() {
 
 [[noreturn]] void quit(int sig) {
     giveback();
+    // Ctrl-C ends with status 130 as a plain exit, so that the shell goes on
+    // with the commands after ours; the other signals end us as by default.
+    if (sig == SIGINT) _exit(130);
     signal(sig, SIG_DFL);
     sigset_t s;
     sigemptyset(&s);

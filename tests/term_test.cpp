@@ -1,0 +1,181 @@
+// The terminal display end to end, in a real terminal emulator.
+#include "tmux.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *title = "            Inverse Polish notation based on Dijkstra's algorithm";
+
+// Drives a pane of 80 x 25 to the point where the frame is shown.
+struct terminal : ::testing::Test {
+    tmux t{80, 25};
+    void SetUp() override {
+        ASSERT_EQ(t.size(), "80x25\n");
+        ASSERT_TRUE(t.shows("sh>"));
+        t.start();
+        ASSERT_TRUE(t.rowis(1, title));
+        ASSERT_TRUE(t.rowis(3, "Enter input string:"));
+    }
+    // Presses a key and waits until row y shows what it should.
+    void step(int y, const std::string &want) {
+        t.type(" ");
+        ASSERT_TRUE(t.rowis(y, want)) << "row " << y << ":\n" << t.screen();
+    }
+};
+
+TEST_F(terminal, ConversionKeyByKeyWithColours) {
+    t.type("(a + b)*c");
+    ASSERT_TRUE(t.rowis(3, "Enter input string:(a + b)*c"));
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(4, " Compressed string:(a+b)*c#"));
+    EXPECT_EQ(t.row(5), "Syntax correct");
+    EXPECT_EQ(t.row(6), "Stack                                   Output tape");
+    EXPECT_EQ(t.row(7), "");
+    EXPECT_EQ(t.row(8), "#(");
+    std::string c = t.colours();
+    // The frame in yellow on blue, the labels and the trace in white on red.
+    EXPECT_TRUE(c.find("\x1b[44m") != std::string::npos || c.find(";44m") != std::string::npos);
+    EXPECT_TRUE(c.find("93m") != std::string::npos || c.find("1;33m") != std::string::npos);
+    EXPECT_NE(c.find("97"), std::string::npos);
+    EXPECT_NE(c.find("41m"), std::string::npos);
+    step(9, "#(                                      a");
+    step(10, "#(+                                     a");
+    step(11, "#(+                                     ab");
+    step(12, "#(                                      ab+");
+    step(13, "#                                       ab+");
+    step(14, "#*                                      ab+");
+    step(15, "#*                                      ab+c");
+    step(16, "#                                       ab+c*");
+    step(25, "   notation ipn:ab+c*                                                  Any key");
+    EXPECT_EQ(t.row(24), "   input string:(a+b)*c#");
+    c = t.colours();
+    EXPECT_NE(c.find("36m"), std::string::npos); // cyan summary
+    t.type("x");
+    ASSERT_TRUE(t.rowis(8, ""));
+    EXPECT_EQ(t.row(3), "Enter input string:");
+    t.key("C-d");
+    ASSERT_TRUE(t.shows("rc=0"));
+    EXPECT_NE(t.screen().find("Enter input string:"), std::string::npos); // the frame stays
+    EXPECT_TRUE(t.modeskept());
+}
+
+TEST_F(terminal, ErrorMessageRow) {
+    t.type("a)+(b");
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(5, "Error 5, right ) found before left ("));
+    EXPECT_EQ(t.row(25), std::string(71, ' ') + "Any key");
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(5, ""));
+    t.key("C-d");
+    ASSERT_TRUE(t.shows("rc=0"));
+}
+
+TEST_F(terminal, CtrlCEndsWithStatus130) {
+    t.type("a+b");
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(8, "#                                       a"));
+    t.key("C-c");
+    ASSERT_TRUE(t.shows("rc=130"));
+    EXPECT_TRUE(t.modeskept());
+}
+
+TEST_F(terminal, ArrowKeyIsOneKeyPress) {
+    t.type("a+b");
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(8, "#                                       a"));
+    t.key("Up");
+    ASSERT_TRUE(t.rowis(9, "#+                                      a"));
+    t.key("F5");
+    ASSERT_TRUE(t.rowis(10, "#+                                      ab"));
+    // Had the sequences counted as several keys, the trace would be further on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(t.row(11), "");
+}
+
+TEST_F(terminal, PasteArrivesWhole) {
+    t.cmd("set-buffer " + quote("((a+b)*(c-d))^e^f") + " \\; paste-buffer");
+    ASSERT_TRUE(t.rowis(3, "Enter input string:((a+b)*(c-d))^e^f"));
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(5, "Syntax correct"));
+}
+
+TEST_F(terminal, LineEditing) {
+    // 65 characters: the echo wraps onto row 4.
+    std::string e = "a";
+    for (int i = 0; i < 32; i++) e += "+a";
+    t.type(e);
+    ASSERT_TRUE(t.rowis(4, "+a+a"));
+    for (int i = 0; i < 5; i++) t.key("BSpace");
+    ASSERT_TRUE(t.rowis(4, ""));
+    EXPECT_EQ(t.row(3), "Enter input string:" + e.substr(0, 60));
+    t.key("C-u");
+    ASSERT_TRUE(t.rowis(3, "Enter input string:"));
+    // At most 79 characters are taken.
+    t.type(std::string(85, 'b'));
+    ASSERT_TRUE(t.rowis(4, std::string(18, 'b')));
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(5, "Error 6, line too long"));
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(3, "Enter input string:"));
+    t.type("x");
+    t.key("C-d"); // not the end of input on a line that holds something
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(5, "Syntax correct"));
+}
+
+TEST(terminalsize, LargerTerminalKeepsTheScreenTopLeft) {
+    tmux t{100, 30};
+    ASSERT_EQ(t.size(), "100x30\n");
+    ASSERT_TRUE(t.shows("sh>"));
+    // Fill the terminal, so that the clearing of the cells outside shows.
+    t.type("for i in $(seq 30); do printf '%099d\\n' 0; done");
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(29, std::string(99, '0')));
+    t.start();
+    ASSERT_TRUE(t.rowis(1, title));
+    for (int y = 2; y <= 30; y++) EXPECT_EQ(t.row(y).find('0'), std::string::npos) << y;
+    t.type("a");
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(8, "#                                       a"));
+    EXPECT_EQ(t.row(6), "Stack                                   Output tape");
+    t.key("C-c");
+    ASSERT_TRUE(t.shows("rc=130"));
+    EXPECT_TRUE(t.modeskept());
+}
+
+TEST(terminalsize, SmallerTerminalShowsANoticeUntilItFits) {
+    tmux t{70, 20};
+    ASSERT_EQ(t.size(), "70x20\n");
+    ASSERT_TRUE(t.shows("sh>"));
+    t.start();
+    ASSERT_TRUE(t.shows("This terminal is 70 x 20; ipn needs 80 x 25."));
+    t.type("a+b");
+    t.resize(80, 25);
+    ASSERT_TRUE(t.rowis(3, "Enter input string:a+b"));
+    EXPECT_EQ(t.row(1), title);
+    t.resize(60, 25);
+    ASSERT_TRUE(t.shows("This terminal is 60 x 25; ipn needs 80 x 25."));
+    t.resize(80, 25);
+    ASSERT_TRUE(t.rowis(3, "Enter input string:a+b"));
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(5, "Syntax correct"));
+}
+
+TEST(terminalfile, LinesFromAFileKeysFromTheTerminal) {
+    tmux t{80, 25};
+    ASSERT_TRUE(t.shows("sh>"));
+    sh("printf 'a*b\\n\\n' > " + t.dir + "/ex.txt");
+    t.start(" < " + t.dir + "/ex.txt");
+    ASSERT_TRUE(t.rowis(3, "Enter input string:a*b"));
+    ASSERT_TRUE(t.rowis(8, "#                                       a"));
+    for (int i = 0; i < 4; i++) t.key("Space");
+    ASSERT_TRUE(t.rowis(25, "   notation ipn:ab*" + std::string(52, ' ') + "Any key"));
+    t.key("Space");
+    ASSERT_TRUE(t.rowis(25, std::string(71, ' ') + "Any key")); // the blank line
+    t.key("Space");
+    ASSERT_TRUE(t.shows("rc=0"));
+    EXPECT_TRUE(t.modeskept());
+}
+
+} // namespace
