@@ -60,13 +60,11 @@ char *rdline(char *s, int n, lineinfo *info) {
         unsigned char *from = buf + pos;
         unsigned char *nl = static_cast<unsigned char *>(memchr(from, '\n', end - pos));
         size_t run = (nl ? nl : buf + end) - from;
-        for (size_t i = 0; i < run; i++, len++) {
-            unsigned char c = from[i];
-            if (len < n - 1)
-                s[len] = c ? char(c) : char(0x80);
-            else if (!white(c))
-                tail = true;
-        }
+        size_t i = 0;
+        for (; i < run && len < n - 1; i++, len++) s[len] = from[i] ? char(from[i]) : char(0x80);
+        // Past the kept bytes only whether one is not white space matters.
+        for (; i < run && !tail; i++, len++) tail = !white(from[i]);
+        len += long(run - i);
         pos += run;
         if (nl) {
             pos++;

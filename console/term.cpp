@@ -52,7 +52,9 @@ void rawmode() {
     termios t = saved;
     t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     t.c_oflag &= ~OPOST;
-    t.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN); // ISIG stays: Ctrl-C, Ctrl-Z
+    // The keys that would send signals arrive as bytes and are acted on in
+    // key(), so that they work even without a controlling terminal.
+    t.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN | ISIG);
     t.c_cflag &= ~(CSIZE | PARENB);
     t.c_cflag |= CS8;
     t.c_cc[VMIN] = 1;
@@ -194,6 +196,9 @@ bool await(int ms) {
     }
 }
 
+// Is k the terminal's key for the control function c (VINTR, VQUIT, VSUSP)?
+bool special(int k, int c) { return saved.c_cc[c] != _POSIX_VDISABLE && k == saved.c_cc[c]; }
+
 // The next key press, waiting for it.
 int key() {
     if (ipos == iend) ipos = iend = 0;
@@ -206,6 +211,12 @@ int key() {
                 k = keyparse(in + ipos, iend - ipos, &used, true);
             if (k >= 0) {
                 ipos += used;
+                if (special(k, VINTR)) quit(SIGINT);
+                if (special(k, VQUIT)) quit(SIGQUIT);
+                if (special(k, VSUSP)) {
+                    suspend();
+                    continue;
+                }
                 return k;
             }
             continue;

@@ -20,9 +20,9 @@ struct classes {
         for (int c = 'a'; c <= 'z'; c++) of[c] = opd;
         for (int c = '0'; c <= '9'; c++) of[c] = opd;
         for (const char *p = "+-*/%^"; *p; p++) of[(unsigned char)*p] = opr;
-        of['('] = opening;
-        of[')'] = closing;
-        of['#'] = marker;
+        of[int('(')] = opening;
+        of[int(')')] = closing;
+        of[int('#')] = marker;
         for (const char *p = " \t\n\v\f\r"; *p; p++) of[(unsigned char)*p] = blank;
     }
 };

@@ -189,4 +189,36 @@ TEST(plain, OutputErrors) {
     EXPECT_NE(closed.err.find("ipn: cannot write the output"), std::string::npos);
 }
 
+TEST(plain, HugeLinesInConstantMemory) {
+    const struct {
+        size_t size;
+        char fill;
+        const char *what;
+    } cases[] = {
+        {100u << 20, 'x', "a 100 MB line"},
+        {100u << 20, ' ', "a blank line of 100 MB"},
+        {1u << 30, 'y', "1 GB of input"},
+    };
+    for (const auto &c : cases) {
+        auto r = runstream(c.size, c.fill, "\na\n");
+        EXPECT_EQ(r.status, 0) << c.what;
+        EXPECT_LT(r.maxrss, 8 * 1024) << c.what << ": peak resident size in KiB";
+        bool blank = c.fill == ' ';
+        EXPECT_EQ(r.tail.find("Error 6, line too long") != std::string::npos, !blank) << c.what;
+        EXPECT_NE(r.tail.find("   notation ipn:a "), std::string::npos) << c.what;
+    }
+}
+
+TEST(plain, ReaderThatClosesEarlyEndsItQuietly) {
+    // The status of ipn, and all it wrote on standard error.
+    std::string cmd = std::string("yes a+b | head -n 100000 | ") + IPN_PATH +
+                      " 2>&1 | head -c 100 >/dev/null; echo ${PIPESTATUS[2]}";
+    FILE *p = popen(("bash -c '" + cmd + "'").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char b[256] = {};
+    size_t n = fread(b, 1, sizeof b - 1, p);
+    pclose(p);
+    EXPECT_EQ(std::string(b, n), "0\n");
+}
+
 } // namespace

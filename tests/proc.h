@@ -53,3 +53,56 @@ inline outcome runprog(const std::string &input, const char *outpath = nullptr) 
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     return r;
 }
+
+#include <sys/resource.h>
+#include <thread>
+
+// Streams `size` bytes of `fill`, then `rest`, into the program's standard
+// input while reading its output. Keeps the output's last 64 KiB, its size,
+// and the peak resident size of the program in KiB.
+struct streamed {
+    std::string tail;
+    size_t outsize = 0;
+    long maxrss = 0;
+    int status = -1;
+};
+
+inline streamed runstream(size_t size, char fill, const std::string &rest) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0), dup2(out[1], 1);
+        close(in[0]), close(in[1]), close(out[0]), close(out[1]);
+        setsid();
+        execl(IPN_PATH, "ipn", (char *)nullptr);
+        _exit(127);
+    }
+    close(in[0]), close(out[1]);
+    std::thread writer([&] {
+        std::string chunk(1 << 16, fill);
+        for (size_t left = size; left > 0;) {
+            size_t n = left < chunk.size() ? left : chunk.size();
+            if (write(in[1], chunk.data(), n) != ssize_t(n)) break;
+            left -= n;
+        }
+        if (write(in[1], rest.data(), rest.size()) < 0) {}
+        close(in[1]);
+    });
+    streamed r;
+    char b[65536];
+    ssize_t n;
+    while ((n = read(out[0], b, sizeof b)) > 0) {
+        r.outsize += size_t(n);
+        r.tail.append(b, size_t(n));
+        if (r.tail.size() > (1 << 16)) r.tail.erase(0, r.tail.size() - (1 << 16));
+    }
+    close(out[0]);
+    writer.join();
+    int st = 0;
+    rusage ru{};
+    wait4(pid, &st, 0, &ru);
+    r.maxrss = ru.ru_maxrss;
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    return r;
+}

@@ -31,6 +31,7 @@ struct encoder : ::testing::Test {
         sent += n;
         term.feed(std::string(out, n));
         ASSERT_EQ(term.bad, "") << what;
+        ASSERT_FALSE(term.scrolled) << what;
         for (int y = 0; y < rows; y++)
             for (int x = 0; x < cols; x++) {
                 const cell &m = scr.c[y][x];

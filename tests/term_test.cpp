@@ -179,3 +179,32 @@ TEST(terminalfile, LinesFromAFileKeysFromTheTerminal) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(terminaljobs, CtrlZSuspendsAndTheResumeDrawsTheScreenAgain) {
+    tmux t{80, 25};
+    ASSERT_TRUE(t.shows("sh>"));
+    t.type("stty -g > " + t.dir + "/before; " + IPN_PATH);
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(1, title));
+    t.type("a*b");
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(8, "#                                       a"));
+    t.key("C-z");
+    ASSERT_TRUE(t.shows("Stopped"));
+    // While it is stopped the terminal is the shell's again.
+    t.type("stty -g > " + t.dir + "/after; clear; fg");
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(1, title));
+    EXPECT_EQ(t.row(3), "Enter input string:a*b");
+    EXPECT_EQ(t.row(5), "Syntax correct");
+    EXPECT_EQ(t.row(8), "#                                       a");
+    t.key("Space");
+    ASSERT_TRUE(t.rowis(9, "#*                                      a"));
+    EXPECT_TRUE(t.modeskept());
+    t.key("C-c");
+    ASSERT_TRUE(t.shows("sh>"));
+}
+
+} // namespace

@@ -18,6 +18,7 @@ struct vt {
     int fg = -1, bg = -1;
     bool visible = true;
     std::string bad; // the first sequence it did not understand
+    bool scrolled = false;
 
     vt(int width = 80, int height = 25) : w(width), h(height), c(height, std::vector<vtcell>(width)) {}
 
@@ -45,19 +46,14 @@ struct vt {
             } else if (b == '\r') {
                 x = 0, wrap = false;
             } else if (b == '\n') {
-                if (y + 1 < h) y++;
-                else flag("scroll");
+                down();
                 wrap = false;
             } else if (b == '\b') {
                 if (x > 0) x--;
                 wrap = false;
             } else if (b == '\a') {
             } else if (b >= 32 && b <= 126) {
-                if (wrap) {
-                    x = 0, wrap = false;
-                    if (y + 1 < h) y++;
-                    else flag("scroll");
-                }
+                if (wrap) x = 0, wrap = false, down();
                 c[y][x] = {char(b), fg, bg};
                 if (x + 1 < w) x++;
                 else wrap = true;
@@ -65,6 +61,23 @@ struct vt {
                 flag("raw byte " + std::to_string(b));
             }
         }
+    }
+
+    void down() {
+        if (y + 1 < h) {
+            y++;
+            return;
+        }
+        scrolled = true;
+        c.erase(c.begin());
+        c.push_back(std::vector<vtcell>(w));
+    }
+
+    // Row y (1-based) as text, trailing blanks removed.
+    std::string row(int r) const {
+        std::string t;
+        for (const vtcell &k : c[r - 1]) t += k.ch;
+        return t.erase(t.find_last_not_of(' ') + 1);
     }
 
     std::vector<int> nums(const std::string &par) {
