@@ -211,8 +211,8 @@ TEST(plain, HugeLinesInConstantMemory) {
 
 TEST(plain, ReaderThatClosesEarlyEndsItQuietly) {
     // The status of ipn, and all it wrote on standard error.
-    std::string cmd = std::string("yes a+b | head -n 100000 | ") + IPN_PATH +
-                      " 2>&1 | head -c 100 >/dev/null; echo ${PIPESTATUS[2]}";
+    std::string cmd = std::string("{ yes a+b | head -n 100000 | ") + IPN_PATH +
+                      " 2>&3 | head -c 100 >/dev/null; echo ${PIPESTATUS[2]}; } 3>&1";
     FILE *p = popen(("bash -c '" + cmd + "'").c_str(), "r");
     ASSERT_NE(p, nullptr);
     char b[256] = {};
