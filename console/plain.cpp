@@ -62,13 +62,27 @@ void plainsink(void (*sink)(const char *, size_t)) {
 }
 
 int plaintext(char *o) {
+    // Each row's text is kept and made again only when the row has changed;
+    // a row that moved up one, as in a scroll, is taken from the row below.
+    static char line[rows][cols + 1];
+    static int len[rows];
+    static unsigned seen[rows];
+    static bool made[rows];
     char *p = o;
-    for (int y = 1; y <= rows; y++) {
-        rowtext(y, p);
-        int n = cols;
-        while (n > 0 && p[n - 1] == ' ') n--;
-        p += n;
-        *p++ = '\n';
+    for (int y = 0; y < rows; y++) {
+        if (made[y] && seen[y] == scr.gen[y]) {
+        } else if (y + 1 < rows && made[y + 1] && seen[y + 1] == scr.gen[y]) {
+            memcpy(line[y], line[y + 1], size_t(len[y + 1]));
+            len[y] = len[y + 1];
+        } else {
+            int n = rowtext(y + 1, line[y]);
+            line[y][n] = '\n';
+            len[y] = n + 1;
+        }
+        seen[y] = scr.gen[y];
+        made[y] = true;
+        memcpy(p, line[y], size_t(len[y]));
+        p += len[y];
     }
     *p++ = '\f';
     *p++ = '\n';

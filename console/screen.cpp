@@ -3,32 +3,67 @@
 #include "console/conio.h"
 
 #include <cstdarg>
+#include <cstring>
 
 screen scr;
+
+// Gives row y (1-based) a new version number.
+static void touch(int y) {
+    static unsigned versions = 0;
+    scr.gen[y - 1] = ++versions;
+}
 
 void scrinit() {
     for (auto &row : scr.c)
         for (auto &c : row) c = {' ', 7, 0};
+    for (int y = 1; y <= rows; y++) touch(y);
     scr.l = 1, scr.t = 1, scr.r = cols, scr.b = rows;
     scr.fg = 7, scr.bg = 0;
     scr.x = 1, scr.y = 1;
 }
 
-void rowtext(int y, char out[cols]) {
-    for (int x = 0; x < cols; x++) out[x] = glyph(scr.c[y - 1][x].ch);
+int rowtext(int y, char out[cols]) {
+    static const struct glyphs {
+        char of[256];
+        constexpr glyphs() : of() {
+            for (int c = 0; c < 256; c++) of[c] = glyph((unsigned char)c);
+        }
+    } table;
+    const cell *c = scr.c[y - 1];
+    int last = 0;
+    for (int x = 0; x < cols; x++) {
+        char g = table.of[c[x].ch];
+        out[x] = g;
+        if (g != ' ') last = x + 1;
+    }
+    return last;
 }
 
 // Blanks screen row y from column l to column r in the current colours.
 static void blankrow(int y, int l, int r) {
-    for (int x = l; x <= r; x++) scr.c[y - 1][x - 1] = {' ', (unsigned char)scr.fg,
-                                                        (unsigned char)scr.bg};
+    static cell blanks[cols];
+    if (blanks[0].ch != ' ' || blanks[0].fg != scr.fg || blanks[0].bg != scr.bg)
+        for (cell &b : blanks) b = {' ', (unsigned char)scr.fg, (unsigned char)scr.bg};
+    cell *c = &scr.c[y - 1][l - 1];
+    size_t n = size_t(r - l + 1) * sizeof(cell);
+    if (memcmp(c, blanks, n) == 0) return; // blank already: the row has not changed
+    memcpy(c, blanks, n);
+    touch(y);
 }
 
 // Moves the window's rows from `from` to the bottom up one row, so that row
 // `from` - 1 is overwritten, and blanks the bottom row.
 static void pullup(int from) {
-    for (int y = from; y <= scr.b; y++)
-        for (int x = scr.l; x <= scr.r; x++) scr.c[y - 2][x - 1] = scr.c[y - 1][x - 1];
+    size_t n = size_t(scr.r - scr.l + 1) * sizeof(cell);
+    for (int y = from; y <= scr.b; y++) {
+        cell *to = &scr.c[y - 2][scr.l - 1], *src = &scr.c[y - 1][scr.l - 1];
+        if (memcmp(to, src, n) == 0) continue;
+        memcpy(to, src, n);
+        if (scr.l == 1 && scr.r == cols)
+            scr.gen[y - 2] = scr.gen[y - 1]; // the whole row moved
+        else
+            touch(y - 1);
+    }
     blankrow(scr.b, scr.l, scr.r);
 }
 
@@ -74,6 +109,7 @@ void putch(int ch) {
     }
     scr.c[scr.y - 1][scr.x - 1] = {(unsigned char)ch, (unsigned char)scr.fg,
                                    (unsigned char)scr.bg};
+    touch(scr.y);
     if (scr.x < scr.r) {
         scr.x++;
         return;

@@ -19,6 +19,9 @@ struct screen {
     int l, t, r, b;     // the active window, 1-based screen coordinates
     int fg, bg;         // the current colours
     int x, y;           // the cursor, 1-based screen coordinates
+    unsigned gen[rows]; // the version of each row's contents: a new number
+                        // whenever a cell changes, carried along when a whole
+                        // row moves, so a display can pass over rows it knows
 };
 
 extern screen scr;
@@ -32,4 +35,5 @@ void scrinit();
 inline char glyph(unsigned char ch) { return ch >= 32 && ch <= 126 ? char(ch) : '?'; }
 
 // The text of screen row y (1-based) as the displays show it, 80 characters.
-void rowtext(int y, char out[cols]);
+// Returns its length without trailing blanks.
+int rowtext(int y, char out[cols]);
