@@ -62,31 +62,42 @@ void plainsink(void (*sink)(const char *, size_t)) {
 }
 
 int plaintext(char *o) {
-    // Each row's text is kept and made again only when the row has changed;
-    // a row that moved up one, as in a scroll, is taken from the row below.
-    static char line[rows][cols + 1];
-    static int len[rows];
-    static unsigned seen[rows];
-    static bool made[rows];
-    char *p = o;
-    for (int y = 0; y < rows; y++) {
-        if (made[y] && seen[y] == scr.gen[y]) {
-        } else if (y + 1 < rows && made[y + 1] && seen[y + 1] == scr.gen[y]) {
-            memcpy(line[y], line[y + 1], size_t(len[y + 1]));
-            len[y] = len[y + 1];
-        } else {
-            int n = rowtext(y + 1, line[y]);
-            line[y][n] = '\n';
-            len[y] = n + 1;
-        }
-        seen[y] = scr.gen[y];
-        made[y] = true;
-        memcpy(p, line[y], size_t(len[y]));
-        p += len[y];
+    // The screen's text is kept whole, and a row's text is made again only
+    // when the row has changed; a row that moved up one, as in a scroll,
+    // takes the text of the row below.
+    static char text[plainmax];
+    static int off[rows + 1]; // where each row's line starts in text; off[rows]: the form feed
+    static unsigned long seen[rows]; // 0: no version; every row is made at first
+    static bool made = false;
+    if (!made) {
+        for (int y = 0; y <= rows; y++) off[y] = y; // every row an empty line
+        memset(text, '\n', rows);
+        made = true;
     }
-    *p++ = '\f';
-    *p++ = '\n';
-    return int(p - o);
+    for (int y = 0; y < rows; y++) {
+        if (seen[y] == scr.gen[y]) continue;
+        char row[cols + 1];
+        int n;
+        if (y + 1 < rows && seen[y + 1] == scr.gen[y]) {
+            n = off[y + 2] - off[y + 1] - 1;
+            memcpy(row, text + off[y + 1], size_t(n));
+        } else {
+            n = rowtext(y + 1, row);
+        }
+        row[n] = '\n';
+        int was = off[y + 1] - off[y], d = n + 1 - was;
+        if (d != 0) {
+            memmove(text + off[y + 1] + d, text + off[y + 1], size_t(off[rows] - off[y + 1]));
+            for (int k = y + 1; k <= rows; k++) off[k] += d;
+        }
+        memcpy(text + off[y], row, size_t(n + 1));
+        seen[y] = scr.gen[y];
+    }
+    int n = off[rows];
+    memcpy(o, text, size_t(n));
+    o[n] = '\f';
+    o[n + 1] = '\n';
+    return n + 2;
 }
 
 void plainflush() {

@@ -9,7 +9,7 @@ screen scr;
 
 // Gives row y (1-based) a new version number.
 static void touch(int y) {
-    static unsigned versions = 0;
+    static unsigned long versions = 0; // the first version is 1
     scr.gen[y - 1] = ++versions;
 }
 
@@ -121,6 +121,11 @@ void putch(int ch) {
 void cprintf(const char *format, ...) {
     va_list ap;
     va_start(ap, format);
+    if (format[0] == '%' && format[1] == 'c' && !format[2]) { // the trace's one character
+        putch((unsigned char)va_arg(ap, int));
+        va_end(ap);
+        return;
+    }
     for (const char *f = format; *f; f++) {
         if (*f != '%') {
             putch((unsigned char)*f);

@@ -19,7 +19,7 @@ struct screen {
     int l, t, r, b;     // the active window, 1-based screen coordinates
     int fg, bg;         // the current colours
     int x, y;           // the cursor, 1-based screen coordinates
-    unsigned gen[rows]; // the version of each row's contents: a new number
+    unsigned long gen[rows]; // the version of each row's contents: a new number
                         // whenever a cell changes, carried along when a whole
                         // row moves, so a display can pass over rows it knows
 };
