@@ -1,9 +1,12 @@
 // The screen model's operations, edge cases first.
 #include "console/conio.h"
+#include "console/plain.h"
 #include "console/screen.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -148,6 +151,41 @@ TEST_F(model, BytesOutsidePrintableAsciiShowAsQuestionMarks) {
     cprintf("%c%c%c%c", 0x1b, 0x7f, 0xe9, 'a');
     EXPECT_EQ(text(scr, 1), "???a");
     EXPECT_EQ(scr.c[0][0].ch, 0x1b); // the model keeps the byte itself
+}
+
+} // namespace
+
+namespace {
+
+// The screen as text made directly from the cells, for comparison.
+std::string naive() {
+    std::string s;
+    for (int y = 1; y <= rows; y++) s += text(scr, y) + "\n";
+    return s + "\f\n";
+}
+
+TEST(plaintext, FollowsTheModelThroughScrollsAndRewrites) {
+    std::mt19937 rng(11);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    scrinit();
+    char out[plainmax];
+    for (int step = 0; step < 5000; step++) {
+        switch (pick(0, 8)) {
+        case 0: window(1, pick(1, 25), 80, pick(1, 25)); break; // full width: rows move whole
+        case 1: window(pick(1, 80), pick(1, 25), pick(1, 80), pick(1, 25)); break;
+        case 2: textbackground(pick(0, 7)); break;
+        case 3: if (pick(0, 4) == 0) clrscr(); break;
+        case 4: gotoxy(pick(1, 80), pick(1, 25)); break;
+        case 5: delline(); break;
+        case 6: for (int i = pick(1, 30); i > 0; i--) cprintf("\n"); break;
+        default:
+            for (int i = pick(1, 120); i > 0; i--) putch(pick(0, 3) ? pick(32, 126) : ' ');
+        }
+        if (pick(0, 2) == 0) {
+            int n = plaintext(out);
+            ASSERT_EQ(std::string(out, size_t(n)), naive()) << "step " << step;
+        }
+    }
 }
 
 } // namespace
