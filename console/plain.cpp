@@ -81,6 +81,8 @@ int plaintext(char *o) {
         if (y + 1 < rows && seen[y + 1] == scr.gen[y]) {
             n = off[y + 2] - off[y + 1] - 1;
             memcpy(row, text + off[y + 1], size_t(n));
+        } else if (scr.gen[y] & blankrowversion) {
+            n = 0;
         } else {
             n = rowtext(y + 1, row);
         }

@@ -30,13 +30,12 @@ int rowtext(int y, char out[cols]) {
         }
     } table;
     const cell *c = scr.c[y - 1];
-    int last = 0;
-    for (int x = 0; x < cols; x++) {
-        char g = table.of[c[x].ch];
-        out[x] = g;
-        if (g != ' ') last = x + 1;
-    }
-    return last;
+#pragma GCC unroll 16
+    for (int x = 0; x < cols; x++) out[x] = table.of[c[x].ch];
+    int n = cols;
+    while (n >= 8 && memcmp(out + n - 8, "        ", 8) == 0) n -= 8;
+    while (n > 0 && out[n - 1] == ' ') n--;
+    return n;
 }
 
 // Blanks screen row y from column l to column r in the current colours.
@@ -48,7 +47,10 @@ static void blankrow(int y, int l, int r) {
     size_t n = size_t(r - l + 1) * sizeof(cell);
     if (memcmp(c, blanks, n) == 0) return; // blank already: the row has not changed
     memcpy(c, blanks, n);
-    touch(y);
+    if (l == 1 && r == cols)
+        scr.gen[y - 1] = blankrowversion | unsigned(scr.fg << 8 | scr.bg);
+    else
+        touch(y);
 }
 
 // Moves the window's rows from `from` to the bottom up one row, so that row

@@ -26,6 +26,9 @@ struct screen {
 
 extern screen scr;
 
+// The version of a whole row of blanks, with its colours in the low 16 bits.
+constexpr unsigned long blankrowversion = 1ul << 63;
+
 // Puts the model in its power-on state: blanks in light grey on black, the
 // whole screen as the window, the cursor at the top-left corner.
 void scrinit();
