@@ -35,7 +35,7 @@ void scrinit();
 
 // The character a display shows for a stored byte: printable ASCII as it is,
 // anything else as '?', so that no byte of the input reaches an output raw.
-inline char glyph(unsigned char ch) { return ch >= 32 && ch <= 126 ? char(ch) : '?'; }
+constexpr char glyph(unsigned char ch) { return ch >= 32 && ch <= 126 ? char(ch) : '?'; }
 
 // The text of screen row y (1-based) as the displays show it, 80 characters.
 // Returns its length without trailing blanks.
