@@ -23,7 +23,8 @@ const display still = {[] {
 // A correct expression of n characters (n odd): operands and all six operators.
 std::string expression(int n) {
     std::string e(1, 'a');
-    while (int(e.size()) < n) e += std::string(1, "+-*/%^"[e.size() % 6]) + char('a' + e.size() % 26);
+    while (int(e.size()) < n)
+        e += std::string(1, "+-*/%^"[e.size() % 6]) + char('a' + e.size() % 26);
     return e;
 }
 
@@ -61,8 +62,9 @@ void run(benchmark::State &state, bool convert) {
             double(printed) / double(state.iterations()),
             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
-    state.counters["ns/char"] = benchmark::Counter(
-        double(e.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns/char"] =
+        benchmark::Counter(double(e.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
 }
 
 void check(benchmark::State &state) { run(state, false); }

@@ -49,7 +49,8 @@ struct pty {
     std::string until(const std::string &end) {
         std::string got;
         char b[65536];
-        while (got.size() < end.size() || got.compare(got.size() - end.size(), end.size(), end) != 0) {
+        while (got.size() < end.size() ||
+               got.compare(got.size() - end.size(), end.size(), end) != 0) {
             ssize_t n = read(master, b, sizeof b);
             if (n <= 0) break;
             got.append(b, size_t(n));
@@ -86,7 +87,8 @@ int main() {
         truth.push_back(us(clk::now() - t0));
     }
     double s = percentile(start, 0.5), t = percentile(truth, 0.5);
-    printf("start-up to the first frame: median %.0f us; true: median %.0f us; ratio %.1f\n", s, t, s / t);
+    printf("start-up to the first frame: median %.0f us; true: median %.0f us; ratio %.1f\n", s, t,
+           s / t);
 
     pty p(IPN_PATH);
     p.until(shown);
@@ -103,7 +105,7 @@ int main() {
             lag.push_back(us(clk::now() - t0));
         }
     }
-    printf("key press to screen over %zu presses: median %.0f us, 99th percentile %.0f us\n", lag.size(),
-           percentile(lag, 0.5), percentile(lag, 0.99));
+    printf("key press to screen over %zu presses: median %.0f us, 99th percentile %.0f us\n",
+           lag.size(), percentile(lag, 0.5), percentile(lag, 0.99));
     return 0;
 }

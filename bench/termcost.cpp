@@ -12,8 +12,8 @@
 
 namespace {
 
-termstate shown;   // what the terminal shows after each update
-screen before;     // the model at the previous key press
+termstate shown; // what the terminal shows after each update
+screen before;   // the model at the previous key press
 char out[rendermax];
 const char *typing = nullptr; // the expression being typed
 bool typed = false;
@@ -70,8 +70,8 @@ const display counting = {key, line, [] {}};
 
 int main() {
     const char *set[] = {"(a+b)*c", "a+b*c^d^e-f/g%h", "a*(b+c)/d%e", "((a+b)*(c-d))^e^f", "a+b)"};
-    printf("%-20s %5s %8s %8s %10s %8s %8s\n", "expression", "keys", "bytes", "changed", "full", "bytes/ch",
-           "full/ch");
+    printf("%-20s %5s %8s %8s %10s %8s %8s\n", "expression", "keys", "bytes", "changed", "full",
+           "bytes/ch", "full/ch");
     tally all;
     for (const char *e : set) {
         scrinit();
@@ -85,12 +85,15 @@ int main() {
         now = {};
         disp = &counting;
         ipn();
-        printf("%-20s %5ld %8ld %8ld %10ld %8.2f %8.2f\n", e, now.keys, now.bytes, now.changed, now.full,
-               double(now.bytes) / double(now.changed), double(now.full) / double(now.changed));
-        all.keys += now.keys, all.bytes += now.bytes, all.changed += now.changed, all.full += now.full;
+        printf("%-20s %5ld %8ld %8ld %10ld %8.2f %8.2f\n", e, now.keys, now.bytes, now.changed,
+               now.full, double(now.bytes) / double(now.changed),
+               double(now.full) / double(now.changed));
+        all.keys += now.keys, all.bytes += now.bytes, all.changed += now.changed,
+            all.full += now.full;
     }
-    printf("%-20s %5ld %8ld %8ld %10ld %8.2f %8.2f\n", "total", all.keys, all.bytes, all.changed, all.full,
-           double(all.bytes) / double(all.changed), double(all.full) / double(all.changed));
+    printf("%-20s %5ld %8ld %8ld %10ld %8.2f %8.2f\n", "total", all.keys, all.bytes, all.changed,
+           all.full, double(all.bytes) / double(all.changed),
+           double(all.full) / double(all.changed));
     printf("target: bytes < 0.8 x changed cells: %s\n",
            double(all.bytes) < 0.8 * double(all.changed) ? "met" : "missed");
     return 0;

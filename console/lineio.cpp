@@ -42,9 +42,7 @@ bool white(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 } // namespace
 
-void infd(int f) {
-    fd = f, mem = nullptr, memsize = 0, pos = end = 0, eof = false;
-}
+void infd(int f) { fd = f, mem = nullptr, memsize = 0, pos = end = 0, eof = false; }
 
 void inmem(const void *data, size_t size) {
     mem = static_cast<const unsigned char *>(data), memsize = size, pos = end = 0, eof = false;

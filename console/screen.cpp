@@ -100,17 +100,14 @@ void gotoxy(int x, int y) {
 int wherex() { return scr.x - scr.l + 1; }
 int wherey() { return scr.y - scr.t + 1; }
 
-void delline() {
-    pullup(scr.y + 1);
-}
+void delline() { pullup(scr.y + 1); }
 
 void putch(int ch) {
     if (ch == '\n') {
         down();
         return;
     }
-    scr.c[scr.y - 1][scr.x - 1] = {(unsigned char)ch, (unsigned char)scr.fg,
-                                   (unsigned char)scr.bg};
+    scr.c[scr.y - 1][scr.x - 1] = {(unsigned char)ch, (unsigned char)scr.fg, (unsigned char)scr.bg};
     touch(scr.y);
     if (scr.x < scr.r) {
         scr.x++;
@@ -137,12 +134,8 @@ void cprintf(const char *format, ...) {
         case 's':
             for (const char *s = va_arg(ap, const char *); *s; s++) putch((unsigned char)*s);
             break;
-        case 'c':
-            putch((unsigned char)va_arg(ap, int));
-            break;
-        case '%':
-            putch('%');
-            break;
+        case 'c': putch((unsigned char)va_arg(ap, int)); break;
+        case '%': putch('%'); break;
         default: // an unknown conversion is not used by the program: stop here
             va_end(ap);
             return;

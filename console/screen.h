@@ -15,13 +15,13 @@ struct cell {
 };
 
 struct screen {
-    cell c[rows][cols]; // c[row - 1][column - 1]
-    int l, t, r, b;     // the active window, 1-based screen coordinates
-    int fg, bg;         // the current colours
-    int x, y;           // the cursor, 1-based screen coordinates
+    cell c[rows][cols];      // c[row - 1][column - 1]
+    int l, t, r, b;          // the active window, 1-based screen coordinates
+    int fg, bg;              // the current colours
+    int x, y;                // the cursor, 1-based screen coordinates
     unsigned long gen[rows]; // the version of each row's contents: a new number
-                        // whenever a cell changes, carried along when a whole
-                        // row moves, so a display can pass over rows it knows
+                             // whenever a cell changes, carried along when a whole
+                             // row moves, so a display can pass over rows it knows
 };
 
 extern screen scr;

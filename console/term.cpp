@@ -19,13 +19,13 @@
 
 namespace {
 
-int kbd = -1;         // where keys come from
-bool typed = false;   // lines are typed at the keyboard, not read from standard input
-termios saved;        // the keyboard's modes before we took it
-bool gone = false;    // the terminal has gone away: write nothing more
-termstate shown;      // what the terminal shows
-bool small = false;   // the terminal is smaller than the screen; a notice is shown
-bool fresh = true;    // the terminal must be cleared and drawn whole
+int kbd = -1;              // where keys come from
+bool typed = false;        // lines are typed at the keyboard, not read from standard input
+termios saved;             // the keyboard's modes before we took it
+bool gone = false;         // the terminal has gone away: write nothing more
+termstate shown;           // what the terminal shows
+bool small = false;        // the terminal is smaller than the screen; a notice is shown
+bool fresh = true;         // the terminal must be cleared and drawn whole
 int width = 0, height = 0; // the terminal's size when last measured
 char out[rendermax + 256];
 unsigned char in[4096]; // keys read and not yet taken: in[ipos .. iend)
@@ -43,8 +43,10 @@ void put(const char *p, size_t n) {
     while (n > 0 && !gone) {
         ssize_t w = write(1, p, n);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) gone = true;
-        else p += w, n -= size_t(w);
+        if (w <= 0)
+            gone = true;
+        else
+            p += w, n -= size_t(w);
     }
 }
 

@@ -18,9 +18,9 @@
 
 namespace {
 
-std::vector<bool> bad;   // per line: it holds a byte that no expression may hold
-size_t prompts = 0;      // key prompts seen: the index of the line being shown
-std::string pending;     // output not yet split into screens
+std::vector<bool> bad; // per line: it holds a byte that no expression may hold
+size_t prompts = 0;    // key prompts seen: the index of the line being shown
+std::string pending;   // output not yet split into screens
 
 [[noreturn]] void fail(const char *what, const std::string &screen) {
     fprintf(stderr, "fuzz_ipn: %s\n%s\n", what, screen.c_str());
@@ -63,7 +63,8 @@ void sink(const char *data, size_t size) {
 
 bool foreign(unsigned char c) {
     return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-             strchr("+-*/%^() \t\v\f\r", c)) || c == 0;
+             strchr("+-*/%^() \t\v\f\r", c)) ||
+           c == 0;
 }
 
 } // namespace

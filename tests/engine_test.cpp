@@ -41,9 +41,9 @@ TEST(compress, SqueezesAndShowsOnRow4) {
     const struct {
         const char *line, *squeezed;
     } cases[] = {
-        {"a+b", "a+b#"},          {" a + b ", "a+b#"},   {"a+b  ", "a+b#"},
-        {"a\tb", "ab#"},          {"a#b", "a#b#"},       {"  #", "##"},
-        {"\va\f+\rb", "a+b#"},    {"(x) * 7", "(x)*7#"}, {"a=b", "a=b#"},
+        {"a+b", "a+b#"},       {" a + b ", "a+b#"},   {"a+b  ", "a+b#"},
+        {"a\tb", "ab#"},       {"a#b", "a#b#"},       {"  #", "##"},
+        {"\va\f+\rb", "a+b#"}, {"(x) * 7", "(x)*7#"}, {"a=b", "a=b#"},
     };
     for (const auto &c : cases) {
         setline(c.line);
@@ -66,33 +66,21 @@ const struct {
     const char *line;
     int code;
 } syntax_cases[] = {
-    {"a", 0},
-    {"(a+b)*c", 0},
-    {"((a))", 0},
-    {"1+2*3^4^5-6/7%8", 0},
-    {"(a) ", 0},
-    {"ab", 3},
-    {"a b", 3},
-    {"-a", 1},
-    {") a", 1},
-    {"a+", 3},
-    {"a+ ", 3},
-    {"()", 3},
-    {"(a", 4},
-    {"a)", 5},
+    {"a", 0},      {"(a+b)*c", 0},
+    {"((a))", 0},  {"1+2*3^4^5-6/7%8", 0},
+    {"(a) ", 0},   {"ab", 3},
+    {"a b", 3},    {"-a", 1},
+    {") a", 1},    {"a+", 3},
+    {"a+ ", 3},    {"()", 3},
+    {"(a", 4},     {"a)", 5},
     {"a)+(b", 5}, // the pair a) passes first; the surplus ) fails as a left member
-    {"(a))", 5},
-    {"a=b", 2},
+    {"(a))", 5},   {"a=b", 2},
     {"a#b", 2}, // a# passes the table, then # has no row
-    {"#", 1},
-    {"(#", 3},
-    {"12", 3},
-    {"a)=", 5},   // surplus ) is tested before the class of the right member
-    {"a+=", 2},   // an unclassified right member before the forbidden pair
-    {"a+)", 3},
-    {"\xe4", 1},  // a high byte is never an operand
-    {"a+\xe4", 2},
-    {"(a))(", 5},
+    {"#", 1},      {"(#", 3},
+    {"12", 3},     {"a)=", 5},  // surplus ) is tested before the class of the right member
+    {"a+=", 2},                 // an unclassified right member before the forbidden pair
+    {"a+)", 3},    {"\xe4", 1}, // a high byte is never an operand
+    {"a+\xe4", 2}, {"(a))(", 5},
     {"((a)", 4},
 };
 
@@ -184,7 +172,7 @@ TEST(prior, Table) {
 std::vector<std::pair<std::string, std::string>> tracelines(const std::vector<screen> &s) {
     std::vector<std::pair<std::string, std::string>> t;
     for (size_t i = 0; i + 1 < s.size(); i++) {
-        int y = s[i].y; // the cursor stands on the line just printed
+        int y = s[i].y;                // the cursor stands on the line just printed
         if (s[i].x == 1 && y > 7) y--; // ... or after it, when the tape filled column 80
         t.push_back({text(s[i], y, 1, 40), text(s[i], y, 41, 80)});
     }
@@ -195,7 +183,7 @@ TEST(opz, TraceOfTheExample) {
     auto s = runipn("(a+b)*c\n");
     ASSERT_EQ(s.size(), 10u); // nine actions and the key prompt
     const std::pair<std::string, std::string> want[] = {
-        {"#(", ""},   {"#(", "a"},   {"#(+", "a"},  {"#(+", "ab"},   {"#(", "ab+"},
+        {"#(", ""},   {"#(", "a"},   {"#(+", "a"},   {"#(+", "ab"},  {"#(", "ab+"},
         {"#", "ab+"}, {"#*", "ab+"}, {"#*", "ab+c"}, {"#", "ab+c*"},
     };
     auto t = tracelines(s);

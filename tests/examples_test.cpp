@@ -42,9 +42,9 @@ std::vector<outcomeline> outcomes(const std::string &out) {
 TEST(examples, Correct) {
     auto r = runprog(slurp("correct.txt"));
     EXPECT_EQ(r.status, 0);
-    const char *want[] = {"a",     "ab+c*",     "abc*+", "ab-c-",           "abc^^",
-                          "abc+*d/e%", "a", "abcde^^*+fg/h%-", "ab+cd-*ef^^", "12345^^*+67/8%-",
-                          "xy3-*z/"};
+    const char *want[] = {"a",           "ab+c*",           "abc*+",  "ab-c-",
+                          "abc^^",       "abc+*d/e%",       "a",      "abcde^^*+fg/h%-",
+                          "ab+cd-*ef^^", "12345^^*+67/8%-", "xy3-*z/"};
     auto got = outcomes(r.out);
     ASSERT_EQ(got.size(), std::size(want));
     for (size_t i = 0; i < got.size(); i++) {

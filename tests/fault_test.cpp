@@ -24,12 +24,17 @@ TEST(faults, SignalsEndTheProgramAndRestoreTheTerminal) {
         int sig;
         int status;
     } cases[] = {
-        {SIGINT, 130},           {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP},
-        {SIGQUIT, 128 + SIGQUIT}, {SIGSEGV, 128 + SIGSEGV}, {SIGABRT, 128 + SIGABRT},
+        {SIGINT, 130},
+        {SIGTERM, 128 + SIGTERM},
+        {SIGHUP, 128 + SIGHUP},
+        {SIGQUIT, 128 + SIGQUIT},
+        {SIGSEGV, 128 + SIGSEGV},
+        {SIGABRT, 128 + SIGABRT},
     };
     for (const auto &c : cases)
         for (bool trace : {false, true}) {
-            SCOPED_TRACE(std::string(strsignal(c.sig)) + (trace ? " during a trace" : " at the prompt"));
+            SCOPED_TRACE(std::string(strsignal(c.sig)) +
+                         (trace ? " during a trace" : " at the prompt"));
             ptyrun p;
             reach(p, trace);
             kill(p.pid, c.sig);
@@ -55,7 +60,8 @@ TEST(faults, CtrlCAsAKey) {
 TEST(faults, TerminalClosedUnderTheProgram) {
     for (bool ctty : {true, false}) {
         for (bool trace : {false, true}) {
-            SCOPED_TRACE(std::string(ctty ? "hung up" : "read fails") + (trace ? " in a trace" : ""));
+            SCOPED_TRACE(std::string(ctty ? "hung up" : "read fails") +
+                         (trace ? " in a trace" : ""));
             ptyrun p(ctty);
             reach(p, trace);
             close(p.master);

@@ -42,8 +42,8 @@ std::vector<std::string> screens(const std::string &out) {
 }
 
 TEST(plain, BlankLinesShowOnlyThePrompt) {
-    const std::string want = screentext(
-        {{1, frame[0]}, {2, frame[1]}, {3, frame[2]}, {25, anykey()}});
+    const std::string want =
+        screentext({{1, frame[0]}, {2, frame[1]}, {3, frame[2]}, {25, anykey()}});
     for (const char *line : {"\n", "   \t  \n", "\r\n"}) {
         auto r = runprog(line);
         EXPECT_EQ(r.status, 0);
@@ -117,11 +117,11 @@ TEST(plain, LineTooLong) {
         std::string line;
         bool toolong;
     } cases[] = {
-        {std::string(79, 'a'), true},             // 79 squeezed characters
-        {std::string(80, 'a'), true},             // 80 bytes
-        {"a+b" + std::string(77, ' '), true},     // 80 bytes, most of them blanks
-        {"a+b" + std::string(76, ' '), false},    // 79 bytes
-        {std::string(5000000, 'x'), true},        // far longer than any buffer
+        {std::string(79, 'a'), true},              // 79 squeezed characters
+        {std::string(80, 'a'), true},              // 80 bytes
+        {"a+b" + std::string(77, ' '), true},      // 80 bytes, most of them blanks
+        {"a+b" + std::string(76, ' '), false},     // 79 bytes
+        {std::string(5000000, 'x'), true},         // far longer than any buffer
         {"a" + std::string(200, ' ') + "b", true}, // past the buffer, not blank
     };
     for (const auto &c : cases) {
@@ -161,8 +161,7 @@ TEST(plain, NulByteIsACharacterOfClassOther) {
     EXPECT_NE(s[0].find("Enter input string:a?+b\n Compressed string:a?+b#\n"
                         "Error 2, invalid character\n"),
               std::string::npos);
-    EXPECT_NE(s[1].find("Compressed string:?#\nError 1, invalid begin char\n"),
-              std::string::npos);
+    EXPECT_NE(s[1].find("Compressed string:?#\nError 1, invalid begin char\n"), std::string::npos);
 }
 
 TEST(plain, CrlfLineEnds) {

@@ -11,11 +11,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
-#include <thread>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 struct ptyrun {

@@ -57,7 +57,9 @@ TEST_F(encoder, RandomOperationsAreShownExactly) {
         case 0: window(pick(1, 80), pick(1, 25), pick(1, 80), pick(1, 25)); break;
         case 1: textcolor(pick(0, 15)); break;
         case 2: textbackground(pick(0, 7)); break;
-        case 3: if (pick(0, 5) == 0) clrscr(); break;
+        case 3:
+            if (pick(0, 5) == 0) clrscr();
+            break;
         case 4: gotoxy(pick(1, 80), pick(1, 25)); break;
         case 5: delline(); break;
         case 6: cprintf("\n"); break;
@@ -79,7 +81,8 @@ TEST_F(encoder, TheProgramsFramesAreShownExactly) {
     textbackground(4), textcolor(15);
     window(1, 7, 80, 23);
     clrscr();
-    for (int i = 0; i < 30; i++) cprintf("\n%s", "#(+            ab+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x");
+    for (int i = 0; i < 30; i++)
+        cprintf("\n%s", "#(+            ab+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x");
     sync("trace");
     fenster();
     sync("frame again");
@@ -127,27 +130,25 @@ TEST(keys, Parse) {
         {"ab", false, 'a', 1},
         {"\x03", false, 3, 1},
         {"\xe9", false, 0xe9, 1},
-        {"\x1b[A", false, keyseq, 3},     // arrow
+        {"\x1b[A", false, keyseq, 3}, // arrow
         {"\x1b[Ax", false, keyseq, 3},
-        {"\x1bOP", false, keyseq, 3},     // F1
-        {"\x1b[15~", false, keyseq, 5},   // F5
-        {"\x1b[1;5C", false, keyseq, 6},  // Ctrl-Right
-        {"\x1bx", false, keyseq, 2},      // Alt-x
-        {"\x1b", false, -1, 1},           // more may come
+        {"\x1bOP", false, keyseq, 3},    // F1
+        {"\x1b[15~", false, keyseq, 5},  // F5
+        {"\x1b[1;5C", false, keyseq, 6}, // Ctrl-Right
+        {"\x1bx", false, keyseq, 2},     // Alt-x
+        {"\x1b", false, -1, 1},          // more may come
         {"\x1b[1;", false, -1, 1},
         {"\x1bO", false, -1, 1},
-        {"\x1b", true, 0x1b, 1},          // a lone Escape
+        {"\x1b", true, 0x1b, 1}, // a lone Escape
         {"\x1b[1;", true, keyseq, 4},
         {"\x1b[1\x01", false, keyseq, 3}, // malformed: the stray byte is a key of its own
     };
     for (const auto &c : cases) {
         size_t used = 0;
-        int k = keyparse(reinterpret_cast<const unsigned char *>(c.in.data()), c.in.size(),
-                         &used, c.done);
+        int k = keyparse(reinterpret_cast<const unsigned char *>(c.in.data()), c.in.size(), &used,
+                         c.done);
         EXPECT_EQ(k, c.key) << testing::PrintToString(c.in);
-        if (k >= 0) {
-            EXPECT_EQ(used, c.used) << testing::PrintToString(c.in);
-        }
+        if (k >= 0) { EXPECT_EQ(used, c.used) << testing::PrintToString(c.in); }
     }
 }
 

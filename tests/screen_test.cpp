@@ -174,10 +174,14 @@ TEST(plaintext, FollowsTheModelThroughScrollsAndRewrites) {
         case 0: window(1, pick(1, 25), 80, pick(1, 25)); break; // full width: rows move whole
         case 1: window(pick(1, 80), pick(1, 25), pick(1, 80), pick(1, 25)); break;
         case 2: textbackground(pick(0, 7)); break;
-        case 3: if (pick(0, 4) == 0) clrscr(); break;
+        case 3:
+            if (pick(0, 4) == 0) clrscr();
+            break;
         case 4: gotoxy(pick(1, 80), pick(1, 25)); break;
         case 5: delline(); break;
-        case 6: for (int i = pick(1, 30); i > 0; i--) cprintf("\n"); break;
+        case 6:
+            for (int i = pick(1, 30); i > 0; i--) cprintf("\n");
+            break;
         default:
             for (int i = pick(1, 120); i > 0; i--) putch(pick(0, 3) ? pick(32, 126) : ' ');
         }

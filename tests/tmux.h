@@ -90,8 +90,8 @@ struct tmux {
     // Starts the program from the pane's shell, saving the terminal's modes
     // before and after and printing its exit status when it ends.
     void start(const std::string &args = "") {
-        type("stty -g > " + dir + "/before; " + IPN_PATH + args + "; echo rc=$?; stty -g > " +
-             dir + "/after");
+        type("stty -g > " + dir + "/before; " + IPN_PATH + args + "; echo rc=$?; stty -g > " + dir +
+             "/after");
         key("Enter");
     }
     bool modeskept() {

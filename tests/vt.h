@@ -13,14 +13,15 @@ struct vtcell {
 struct vt {
     int w, h;
     std::vector<std::vector<vtcell>> c;
-    int x = 0, y = 0; // 0-based
+    int x = 0, y = 0;  // 0-based
     bool wrap = false; // the cursor is in the last column with a wrap pending
     int fg = -1, bg = -1;
     bool visible = true;
     std::string bad; // the first sequence it did not understand
     bool scrolled = false;
 
-    vt(int width = 80, int height = 25) : w(width), h(height), c(height, std::vector<vtcell>(width)) {}
+    vt(int width = 80, int height = 25)
+        : w(width), h(height), c(height, std::vector<vtcell>(width)) {}
 
     void flag(const std::string &what) {
         if (bad.empty()) bad = what;
@@ -55,8 +56,10 @@ struct vt {
             } else if (b >= 32 && b <= 126) {
                 if (wrap) x = 0, wrap = false, down();
                 c[y][x] = {char(b), fg, bg};
-                if (x + 1 < w) x++;
-                else wrap = true;
+                if (x + 1 < w)
+                    x++;
+                else
+                    wrap = true;
             } else {
                 flag("raw byte " + std::to_string(b));
             }
@@ -84,9 +87,12 @@ struct vt {
         std::vector<int> v;
         int n = -1;
         for (char ch : par) {
-            if (ch == ';') v.push_back(n), n = -1;
-            else if (ch >= '0' && ch <= '9') n = (n < 0 ? 0 : n * 10) + (ch - '0');
-            else flag("parameter " + par);
+            if (ch == ';')
+                v.push_back(n), n = -1;
+            else if (ch >= '0' && ch <= '9')
+                n = (n < 0 ? 0 : n * 10) + (ch - '0');
+            else
+                flag("parameter " + par);
         }
         v.push_back(n);
         return v;
@@ -122,10 +128,14 @@ struct vt {
             break;
         case 'm':
             for (int p : v) {
-                if (p <= 0) fg = bg = -1;
-                else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) fg = p;
-                else if (p >= 40 && p <= 47) bg = p;
-                else flag("SGR " + par);
+                if (p <= 0)
+                    fg = bg = -1;
+                else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97))
+                    fg = p;
+                else if (p >= 40 && p <= 47)
+                    bg = p;
+                else
+                    flag("SGR " + par);
             }
             break;
         default: flag(std::string("final ") + f);
