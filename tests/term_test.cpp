@@ -33,12 +33,15 @@ TEST_F(terminal, ConversionKeyByKeyWithColours) {
     EXPECT_EQ(t.row(6), "Stack                                   Output tape");
     EXPECT_EQ(t.row(7), "");
     EXPECT_EQ(t.row(8), "#(");
-    std::string c = t.colours();
-    // The frame in yellow on blue, the labels and the trace in white on red.
-    EXPECT_TRUE(c.find("\x1b[44m") != std::string::npos || c.find(";44m") != std::string::npos);
-    EXPECT_TRUE(c.find("93m") != std::string::npos || c.find("1;33m") != std::string::npos);
-    EXPECT_NE(c.find("97"), std::string::npos);
-    EXPECT_NE(c.find("41m"), std::string::npos);
+    // The frame in yellow on blue (bright yellow, or bold brown), the labels
+    // and the trace in white on red.
+    auto has = [](const std::string &row, const char *a, const char *b = nullptr) {
+        return row.find(a) != std::string::npos || (b && row.find(b) != std::string::npos);
+    };
+    std::string top = t.colours(1), label = t.colours(6), trace = t.colours(8);
+    EXPECT_TRUE(has(top, "44m") && has(top, "93m", "1;33m")) << top;
+    EXPECT_TRUE(has(label, "41m") && has(label, "97m", "1;37m")) << label;
+    EXPECT_TRUE(has(trace, "41m") && has(trace, "97m", "1;37m")) << trace;
     step(9, "#(                                      a");
     step(10, "#(+                                     a");
     step(11, "#(+                                     ab");
@@ -49,8 +52,8 @@ TEST_F(terminal, ConversionKeyByKeyWithColours) {
     step(16, "#                                       ab+c*");
     step(25, "   notation ipn:ab+c*                                                  Any key");
     EXPECT_EQ(t.row(24), "   input string:(a+b)*c#");
-    c = t.colours();
-    EXPECT_NE(c.find("36m"), std::string::npos); // cyan summary
+    std::string summary = t.colours(25);
+    EXPECT_TRUE(has(summary, "44m") && has(summary, "36m")) << summary; // cyan on blue
     t.type("x");
     ASSERT_TRUE(t.rowis(8, ""));
     EXPECT_EQ(t.row(3), "Enter input string:");

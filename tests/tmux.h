@@ -57,7 +57,10 @@ struct tmux {
         cmd("resize-window -x " + std::to_string(w) + " -y " + std::to_string(h));
     }
     std::string screen() { return cmd("capture-pane -p"); }
-    std::string colours() { return cmd("capture-pane -p -e"); }
+    // Row y (1-based) with the escape sequences of its colours.
+    std::string colours(int y) {
+        return cmd("capture-pane -p -e -S " + std::to_string(y - 1) + " -E " + std::to_string(y - 1));
+    }
 
     // Row y (1-based) of the pane, trailing blanks removed.
     std::string row(int y) {
