@@ -198,10 +198,13 @@ TEST(plain, HugeLinesInConstantMemory) {
         {100u << 20, ' ', "a blank line of 100 MB"},
         {1u << 30, 'y', "1 GB of input"},
     };
+    // Memory stays flat: the peak resident size (KiB) of a short line, plus
+    // a little, is all a huge one may take.
+    const long base = runstream(1, 'x', "\na\n").maxrss;
     for (const auto &c : cases) {
         auto r = runstream(c.size, c.fill, "\na\n");
         EXPECT_EQ(r.status, 0) << c.what;
-        EXPECT_LT(r.maxrss, 8 * 1024) << c.what << ": peak resident size in KiB";
+        EXPECT_LT(r.maxrss, base + 2048) << c.what << ": peak resident size in KiB";
         bool blank = c.fill == ' ';
         EXPECT_EQ(r.tail.find("Error 6, line too long") != std::string::npos, !blank) << c.what;
         EXPECT_NE(r.tail.find("   notation ipn:a "), std::string::npos) << c.what;
