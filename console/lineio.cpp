@@ -81,3 +81,9 @@ void echoline(const char *s) {
         putch(c == '\t' || c == '\v' || c == '\f' || c == '\r' ? ' ' : c);
     }
 }
+
+char *fileline(char *s, int n, lineinfo *info) {
+    char *r = rdline(s, n, info);
+    if (r) echoline(r);
+    return r;
+}

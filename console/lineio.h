@@ -25,3 +25,6 @@ char *rdline(char *s, int n, lineinfo *info);
 // its bytes at the cursor, tab, vertical tab, form feed and carriage return
 // as a blank.
 void echoline(const char *s);
+
+// Reads one line with rdline and shows it with echoline.
+char *fileline(char *s, int n, lineinfo *info);

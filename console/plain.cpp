@@ -23,7 +23,7 @@ void writeall(const char *p, size_t n) {
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
             // A reader that closed the pipe has had all it wanted: end quietly.
-            if (errno == EPIPE) _exit(0);
+            if (w < 0 && errno == EPIPE) _exit(0);
             const char *why = w < 0 ? strerror(errno) : "nothing written";
             dprintf(2, "ipn: cannot write the output: %s\n", why);
             _exit(1);
@@ -38,15 +38,9 @@ int plainkey() {
     return ' ';
 }
 
-char *plainline(char *s, int n, lineinfo *info) {
-    char *r = rdline(s, n, info);
-    if (r) echoline(r);
-    return r;
-}
-
 } // namespace
 
-const display plain = {plainkey, plainline, plainflush};
+const display plain = {plainkey, fileline, plainflush};
 
 void plainfd(int fd) {
     outfd = fd, outsink = nullptr;

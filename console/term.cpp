@@ -271,10 +271,7 @@ char *typeline(char *s, int n, lineinfo *info) {
 }
 
 char *termline(char *s, int n, lineinfo *info) {
-    if (typed) return typeline(s, n, info);
-    char *r = rdline(s, n, info);
-    if (r) echoline(r);
-    return r;
+    return typed ? typeline(s, n, info) : fileline(s, n, info);
 }
 
 void termclose() {

@@ -20,11 +20,7 @@ inline const display recorder = {
         shots().push_back(scr);
         return int(' ');
     },
-    [](char *s, int n, lineinfo *info) {
-        char *r = rdline(s, n, info);
-        if (r) echoline(r);
-        return r;
-    },
+    fileline,
     [] {},
 };
 
