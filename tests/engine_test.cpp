@@ -101,6 +101,21 @@ TEST(syntax, CodesOfTheEngine) {
     }
 }
 
+TEST(syntax, HighBytesAreNeverOperands) {
+    for (int c = 128; c < 256; c++) {
+        const std::string b(1, char(c));
+        const struct {
+            std::string line;
+            int code;
+        } cases[] = {{b, 1}, {"a+" + b, 2}, {"(" + b + ")", 2}, {"a" + b, 2}};
+        for (const auto &k : cases) {
+            setline(k.line.c_str());
+            compress();
+            EXPECT_EQ(syntax(), k.code) << "byte " << c << " in " << testing::PrintToString(k.line);
+        }
+    }
+}
+
 TEST(syntax, MessageOnRow5) {
     for (const auto &c : syntax_cases) {
         auto s = runipn(std::string(c.line) + "\n");

@@ -5,6 +5,7 @@
 #include "console/keys.h"
 #include "console/render.h"
 #include "console/screen.h"
+#include "harness.h"
 #include "vt.h"
 
 #include <gtest/gtest.h>
@@ -50,24 +51,9 @@ struct encoder : ::testing::Test {
 
 TEST_F(encoder, RandomOperationsAreShownExactly) {
     std::mt19937 rng(7);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     sync("first draw");
     for (int step = 0; step < 3000; step++) {
-        switch (pick(0, 9)) {
-        case 0: window(pick(1, 80), pick(1, 25), pick(1, 80), pick(1, 25)); break;
-        case 1: textcolor(pick(0, 15)); break;
-        case 2: textbackground(pick(0, 7)); break;
-        case 3:
-            if (pick(0, 5) == 0) clrscr();
-            break;
-        case 4: gotoxy(pick(1, 80), pick(1, 25)); break;
-        case 5: delline(); break;
-        case 6: cprintf("\n"); break;
-        default: {
-            int n = pick(1, 90);
-            for (int i = 0; i < n; i++) putch(pick(0, 9) ? pick(32, 126) : pick(0, 255));
-        }
-        }
+        randomop(rng);
         if (step % 3 == 0) sync("step " + std::to_string(step));
         if (HasFatalFailure()) return;
     }

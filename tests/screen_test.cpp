@@ -166,26 +166,11 @@ std::string naive() {
 
 TEST(plaintext, FollowsTheModelThroughScrollsAndRewrites) {
     std::mt19937 rng(11);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     scrinit();
     char out[plainmax];
     for (int step = 0; step < 5000; step++) {
-        switch (pick(0, 8)) {
-        case 0: window(1, pick(1, 25), 80, pick(1, 25)); break; // full width: rows move whole
-        case 1: window(pick(1, 80), pick(1, 25), pick(1, 80), pick(1, 25)); break;
-        case 2: textbackground(pick(0, 7)); break;
-        case 3:
-            if (pick(0, 4) == 0) clrscr();
-            break;
-        case 4: gotoxy(pick(1, 80), pick(1, 25)); break;
-        case 5: delline(); break;
-        case 6:
-            for (int i = pick(1, 30); i > 0; i--) cprintf("\n");
-            break;
-        default:
-            for (int i = pick(1, 120); i > 0; i--) putch(pick(0, 3) ? pick(32, 126) : ' ');
-        }
-        if (pick(0, 2) == 0) {
+        randomop(rng);
+        if (step % 2 == 0) {
             int n = plaintext(out);
             ASSERT_EQ(std::string(out, size_t(n)), naive()) << "step " << step;
         }

@@ -59,7 +59,8 @@ struct tmux {
     std::string screen() { return cmd("capture-pane -p"); }
     // Row y (1-based) with the escape sequences of its colours.
     std::string colours(int y) {
-        return cmd("capture-pane -p -e -S " + std::to_string(y - 1) + " -E " + std::to_string(y - 1));
+        return cmd("capture-pane -p -e -S " + std::to_string(y - 1) + " -E " +
+                   std::to_string(y - 1));
     }
 
     // Row y (1-based) of the pane, trailing blanks removed.
