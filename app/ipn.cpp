@@ -36,10 +36,7 @@ int ipn() {
             if (info.len > 79 || kept > 78) {
                 report(t8);
             } else {
-                ptr1 = ptr;
-                p1 = p2 = buf;
-                sp = stack;
-                *sp = '#';
+                reset();
                 compress();
                 int code = syntax();
                 report(msg[code]);

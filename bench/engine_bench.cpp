@@ -28,13 +28,6 @@ std::string expression(int n) {
     return e;
 }
 
-void reset() {
-    ptr = ptr1 = niz;
-    p1 = p2 = buf;
-    sp = stack;
-    *sp = '#';
-}
-
 void run(benchmark::State &state, bool convert) {
     disp = &still;
     scrinit();
@@ -47,6 +40,7 @@ void run(benchmark::State &state, bool convert) {
         textbackground(1);
         textcolor(14);
         memcpy(niz, e.c_str(), e.size() + 1);
+        ptr = niz;
         reset();
         compress();
         int code = syntax();

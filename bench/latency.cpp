@@ -1,15 +1,13 @@
 // Whole-program timings on a pseudo-terminal: the start-up time from exec
 // to the first frame written, against `true`; and the time from writing a
 // key to the last byte of the update it causes.
+#include "tests/pty.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <string>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -23,24 +21,7 @@ double us(clk::duration d) { return std::chrono::duration<double, std::micro>(d)
 struct pty {
     int master = -1;
     pid_t pid = -1;
-    explicit pty(const char *path) {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        grantpt(master);
-        unlockpt(master);
-        winsize ws = {25, 80, 0, 0};
-        ioctl(master, TIOCSWINSZ, &ws);
-        const char *slave = ptsname(master);
-        pid = fork();
-        if (pid == 0) {
-            setsid();
-            int s = open(slave, O_RDWR);
-            ioctl(s, TIOCSCTTY, 0);
-            dup2(s, 0), dup2(s, 1), dup2(s, 2);
-            close(master);
-            execl(path, path, (char *)nullptr);
-            _exit(127);
-        }
-    }
+    pty() { pid = ptyspawn(&master); }
     ~pty() {
         if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
         close(master);
@@ -73,7 +54,7 @@ int main() {
     for (int i = 0; i < 50; i++) {
         auto t0 = clk::now();
         {
-            pty p(IPN_PATH);
+            pty p;
             p.until(shown);
             start.push_back(us(clk::now() - t0));
         }
@@ -90,7 +71,7 @@ int main() {
     printf("start-up to the first frame: median %.0f us; true: median %.0f us; ratio %.1f\n", s, t,
            s / t);
 
-    pty p(IPN_PATH);
+    pty p;
     p.until(shown);
     std::vector<double> lag;
     const std::string expr = "a+b*c^d^e-f/g%h";

@@ -26,10 +26,7 @@ struct tally {
 void press() {
     long c = 0;
     for (int y = 0; y < rows; y++)
-        for (int x = 0; x < cols; x++) {
-            const cell &a = before.c[y][x], &b = scr.c[y][x];
-            c += glyph(a.ch) != glyph(b.ch) || a.bg != b.bg || (glyph(b.ch) != ' ' && a.fg != b.fg);
-        }
+        for (int x = 0; x < cols; x++) c += !alike(before.c[y][x], scr.c[y][x]);
     termstate blank;
     termforget(blank);
     blank.width = cols;

@@ -8,13 +8,6 @@ namespace {
 // Basic terminal colour of each model colour 0-7.
 constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// Two cells look alike: the same glyph on the same background, and the same
-// text colour unless the glyph is a blank.
-bool alike(const cell &a, const cell &b) {
-    char g = glyph(a.ch);
-    return g == glyph(b.ch) && a.bg == b.bg && (g == ' ' || a.fg == b.fg);
-}
-
 // A growing byte string inside the caller's buffer.
 struct sink {
     char *p;
@@ -157,26 +150,35 @@ struct encoder {
 
 } // namespace
 
+bool alike(const cell &a, const cell &b) {
+    char g = glyph(a.ch);
+    return g == glyph(b.ch) && a.bg == b.bg && (g == ' ' || a.fg == b.fg);
+}
+
 int sgrfg(int c) { return (c < 8 ? 30 : 90) + ansi[c & 7]; }
 int sgrbg(int c) { return 40 + ansi[c & 7]; }
 
 void termforget(termstate &t) {
     for (auto &r : t.c)
         for (auto &c : r) c = {0, 0, 255};
+    for (unsigned long &v : t.seen) v = 0;
     t.x = t.y = -1;
     t.fg = t.bg = -1;
 }
 
 size_t render(termstate &t, const screen &s, char *out) {
+    static const char hide[] = "\x1b[?25l";
     encoder e{t, s, {out}};
-    bool changed = false;
-    for (int y = 0; y < rows && !changed; y++)
-        for (int x = 0; x < cols && !changed; x++) changed = !alike(t.c[y][x], s.c[y][x]);
-    if (changed) {
-        e.o.put("\x1b[?25l");
-        for (int y = 0; y < rows; y++) e.row(y);
+    // Hide the cursor first; if no cell needs drawing, take it back.
+    e.o.put(hide);
+    for (int y = 0; y < rows; y++) {
+        if (t.seen[y] == s.gen[y]) continue; // drawn whole since it last changed
+        e.row(y);
+        t.seen[y] = s.gen[y];
     }
+    bool drawn = e.o.p != out + sizeof hide - 1;
+    if (!drawn) e.o.p = out;
     e.moveto(s.x - 1, s.y - 1);
-    if (changed) e.o.put("\x1b[?25h");
+    if (drawn) e.o.put("\x1b[?25h");
     return size_t(e.o.p - out);
 }

@@ -10,9 +10,10 @@
 // and differs from every cell of the model.
 struct termstate {
     cell c[rows][cols];
-    int x, y;   // the terminal's cursor, 0-based; -1 when unknown
-    int fg, bg; // the colours set by the last SGR; -1 when unknown
-    int width;  // the terminal's width in columns, at least 80
+    unsigned long seen[rows]; // the version of each model row last drawn whole; 0: none
+    int x, y;                 // the terminal's cursor, 0-based; -1 when unknown
+    int fg, bg;               // the colours set by the last SGR; -1 when unknown
+    int width;                // the terminal's width in columns, at least 80
 };
 
 // The most bytes one call of render can append.
@@ -28,6 +29,10 @@ void termforget(termstate &t);
 // cursor is hidden while cells are drawn and left where the model's cursor
 // stands. Updates t; returns the number of bytes appended.
 size_t render(termstate &t, const screen &s, char *out);
+
+// Two cells look alike on a terminal: the same glyph on the same background,
+// and the same text colour unless the glyph is a blank.
+bool alike(const cell &a, const cell &b);
 
 // The SGR parameters of the model's colours: text 0-15, background 0-7.
 int sgrfg(int c);

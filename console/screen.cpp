@@ -120,11 +120,6 @@ void putch(int ch) {
 void cprintf(const char *format, ...) {
     va_list ap;
     va_start(ap, format);
-    if (format[0] == '%' && format[1] == 'c' && !format[2]) { // the trace's one character
-        putch((unsigned char)va_arg(ap, int));
-        va_end(ap);
-        return;
-    }
     for (const char *f = format; *f; f++) {
         if (*f != '%') {
             putch((unsigned char)*f);

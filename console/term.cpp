@@ -104,37 +104,32 @@ void handlers() {
     for (int s : handled) sigdelset(&waitmask, s);
 }
 
-// Reads the terminal's size and decides between the screen and the notice.
+// Reads the terminal's size; any change of it, or of whether the screen
+// fits, asks for the terminal to be cleared and drawn again.
 void measure() {
     winsize ws = {};
     if (ioctl(1, TIOCGWINSZ, &ws) < 0 || ws.ws_col == 0) ws.ws_col = cols, ws.ws_row = rows;
     bool fits = ws.ws_col >= cols && ws.ws_row >= rows;
-    if (!fits) {
-        char n[128];
-        int len = snprintf(n, sizeof n,
-                           "\x1b[0m\x1b[H\x1b[2JThis terminal is %d x %d; ipn needs %d x %d.",
-                           ws.ws_col, ws.ws_row, cols, rows);
-        put(n, size_t(len));
-    }
-    // Any change of size may leave stray cells: clear and draw again.
-    if (fits && (small || ws.ws_col != width || ws.ws_row != height)) fresh = true;
+    if (small == fits || ws.ws_col != width || ws.ws_row != height) fresh = true;
     small = !fits;
     width = shown.width = ws.ws_col, height = ws.ws_row;
 }
 
-// Brings the terminal up to date with the model, in one write.
+// Brings the terminal up to date with the model, in one write: the screen,
+// or on a terminal too small for it, a notice with the size it needs.
 void present() {
-    if (small || gone) return;
+    if (gone || (small && !fresh)) return;
     size_t n = 0;
     if (fresh) {
         // Clear the whole terminal once, also the cells outside the screen.
-        const char clear[] = "\x1b[0m\x1b[H\x1b[2J";
-        memcpy(out, clear, sizeof clear - 1);
-        n = sizeof clear - 1;
+        n = size_t(sprintf(out, "\x1b[0m\x1b[H\x1b[2J"));
+        if (small)
+            n += size_t(sprintf(out + n, "This terminal is %d x %d; ipn needs %d x %d.", width,
+                                height, cols, rows));
         termforget(shown);
         fresh = false;
     }
-    n += render(shown, scr, out + n);
+    if (!small) n += render(shown, scr, out + n);
     put(out, n);
 }
 
@@ -245,8 +240,7 @@ char *typeline(char *s, int n, lineinfo *info) {
         gotoxy(at[len][0], at[len][1]);
     };
     for (;;) {
-        if (ipos == iend) present();
-        int k = key();
+        int k = key(); // presents the echo before it waits
         if (k == '\r' || k == '\n') break;
         if (k == 0x7f || k == '\b') {
             if (len > 0) back();

@@ -31,4 +31,11 @@ constexpr classes table;
 
 } // namespace
 
+void reset() {
+    ptr1 = ptr;
+    p1 = p2 = buf;
+    sp = stack;
+    *sp = '#';
+}
+
 int kind(char c) { return table.of[(unsigned char)c]; }

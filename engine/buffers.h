@@ -12,6 +12,10 @@ extern char stack[80]; // the operator stack, stack[0] up to and including *sp
 extern char *sp;       // the top element itself
 extern char *sp1;      // display cursor of the stack
 
+// The per-line reset before compress: ptr1 to ptr, the start of niz; an
+// empty output tape; the stack holding only the end marker.
+void reset();
+
 // The classes of a character; letters and digits are plain ASCII only.
 enum { opd, opr, opening, closing, marker, blank, other };
 

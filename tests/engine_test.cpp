@@ -31,10 +31,8 @@ TEST(classes, EveryByte) {
 void setline(const char *line) {
     scrinit();
     strcpy(niz, line);
-    ptr = ptr1 = niz;
-    p1 = p2 = buf;
-    sp = stack;
-    *sp = '#';
+    ptr = niz;
+    reset();
 }
 
 TEST(compress, SqueezesAndShowsOnRow4) {

@@ -1,10 +1,12 @@
 // Runs the built program as a child process with the given standard input.
 #pragma once
 
+#include "child.h"
+
 #include <fcntl.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/resource.h>
+#include <thread>
 
 struct outcome {
     std::string out, err;
@@ -12,8 +14,8 @@ struct outcome {
 };
 
 // Writes input to a file and runs the program with it as standard input.
-// out_fd: -1 captures standard output; otherwise the path `out` is opened
-// as standard output ("" closes it).
+// Standard output is captured, or with outpath it is that file opened for
+// writing ("" closes it instead).
 inline outcome runprog(const std::string &input, const char *outpath = nullptr) {
     char in[] = "/tmp/ipn-in-XXXXXX";
     int fd = mkstemp(in);
@@ -38,8 +40,7 @@ inline outcome runprog(const std::string &input, const char *outpath = nullptr) 
         dup2(pe[1], 2);
         close(po[0]), close(pe[0]), close(po[1]), close(pe[1]), close(fd);
         setsid(); // no controlling terminal: the plain display in every case
-        execl(IPN_PATH, "ipn", (char *)nullptr);
-        _exit(127);
+        execipn();
     }
     close(po[1]), close(pe[1]), close(fd);
     outcome r;
@@ -50,12 +51,9 @@ inline outcome runprog(const std::string &input, const char *outpath = nullptr) 
     close(po[0]), close(pe[0]);
     int st = 0;
     waitpid(pid, &st, 0);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    r.status = statusof(st);
     return r;
 }
-
-#include <sys/resource.h>
-#include <thread>
 
 // Streams `size` bytes of `fill`, then `rest`, into the program's standard
 // input while reading its output. Keeps the output's last 64 KiB, its size,
@@ -75,8 +73,7 @@ inline streamed runstream(size_t size, char fill, const std::string &rest) {
         dup2(in[0], 0), dup2(out[1], 1);
         close(in[0]), close(in[1]), close(out[0]), close(out[1]);
         setsid();
-        execl(IPN_PATH, "ipn", (char *)nullptr);
-        _exit(127);
+        execipn();
     }
     close(in[0]), close(out[1]);
     std::thread writer([&] {
@@ -103,6 +100,6 @@ inline streamed runstream(size_t size, char fill, const std::string &rest) {
     rusage ru{};
     wait4(pid, &st, 0, &ru);
     r.maxrss = ru.ru_maxrss;
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    r.status = statusof(st);
     return r;
 }

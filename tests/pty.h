@@ -2,6 +2,7 @@
 // writes on the small terminal of vt.h.
 #pragma once
 
+#include "child.h"
 #include "vt.h"
 
 #include <cerrno>
@@ -18,6 +19,33 @@
 #include <thread>
 #include <unistd.h>
 
+// Starts the program on a new pseudo-terminal of 80 x 25 and sets *master to
+// the terminal's other side. ctty: the terminal becomes the program's
+// controlling terminal, so that it gets SIGHUP when the terminal goes and
+// Ctrl-C as a signal. input: a file for standard input instead of the terminal.
+inline pid_t ptyspawn(int *master, bool ctty = true, const char *input = nullptr) {
+    *master = posix_openpt(O_RDWR | O_NOCTTY);
+    grantpt(*master);
+    unlockpt(*master);
+    winsize ws = {25, 80, 0, 0};
+    ioctl(*master, TIOCSWINSZ, &ws);
+    const char *slave = ptsname(*master);
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        int s = open(slave, O_RDWR | (ctty ? 0 : O_NOCTTY));
+        if (ctty) ioctl(s, TIOCSCTTY, 0);
+        rlimit core = {0, 0};
+        setrlimit(RLIMIT_CORE, &core);
+        dup2(input ? open(input, O_RDONLY) : s, 0);
+        dup2(s, 1);
+        dup2(open("/dev/null", O_WRONLY), 2);
+        close(*master);
+        execipn();
+    }
+    return pid;
+}
+
 struct ptyrun {
     int master = -1;
     pid_t pid = -1;
@@ -26,31 +54,9 @@ struct ptyrun {
     vt screen{80, 25};
     rusage usage{};
 
-    // ctty: the terminal becomes the program's controlling terminal, so that
-    // it gets SIGHUP when the terminal goes and Ctrl-C as a signal.
     explicit ptyrun(bool ctty = true, const char *input = nullptr) {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        grantpt(master);
-        unlockpt(master);
-        winsize ws = {25, 80, 0, 0};
-        ioctl(master, TIOCSWINSZ, &ws);
+        pid = ptyspawn(&master, ctty, input);
         tcgetattr(master, &before);
-        const char *slave = ptsname(master);
-        pid = fork();
-        if (pid == 0) {
-            setsid();
-            int s = open(slave, O_RDWR | (ctty ? 0 : O_NOCTTY));
-            if (ctty) ioctl(s, TIOCSCTTY, 0);
-            rlimit core = {0, 0};
-            setrlimit(RLIMIT_CORE, &core);
-            dup2(input ? open(input, O_RDONLY) : s, 0);
-            dup2(s, 1);
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 2);
-            close(master);
-            execl(IPN_PATH, "ipn", (char *)nullptr);
-            _exit(127);
-        }
     }
     ~ptyrun() {
         if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
@@ -96,7 +102,7 @@ struct ptyrun {
         if (!done) return -1;
         pid = -1;
         drain(0);
-        return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        return statusof(st);
     }
 
     // CPU time the ended program used, in seconds.
