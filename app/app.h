@@ -1,4 +1,4 @@
-// The front end: the screen frame and the main loop.
+// The front end: the screen frame, the main loop and the choice of display.
 #pragma once
 
 // Draws the frame on the whole screen in yellow on blue: the title, its rule
@@ -9,3 +9,14 @@ void fenster();
 // line that is not blank through the engine and shows the key prompt after
 // each. Returns 0, the program's exit status, when input ends.
 int ipn();
+
+// Tells the line input the engine's white space and what a NUL byte inside
+// a line becomes: a byte of class other, so that the line stays terminated
+// and the syntax check refuses it.
+void use_expression_line_rules();
+
+// Sets up the screen model and the line input, and picks the display for
+// this process: the terminal display when standard output is a terminal and
+// there is a keyboard, the plain display otherwise. Arranges for the display
+// to be closed on exit.
+void open_display();

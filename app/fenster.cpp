@@ -1,5 +1,5 @@
-#include "app/app.h"
-#include "console/conio.h"
+#include "app.h"
+#include "conio.h"
 
 #include <cstring>
 

@@ -1,6 +1,7 @@
-#include "app/app.h"
-#include "console/conio.h"
-#include "engine/engine.h"
+#include "app.h"
+#include "conio.h"
+#include "display.h"
+#include "engine.h"
 
 #include <cstring>
 
@@ -23,20 +24,20 @@ int ipn() {
     const char *msg[] = {t2, t3, t4, t5, t6, t7};
     for (;;) {
         fenster();
-        lineinfo info;
-        ptr = getln(niz, sizeof niz, &info);
+        line_info info;
+        ptr = get_line(niz, sizeof niz, &info);
         if (!ptr) return 0;
         // flag: the line holds a character that is not white space; kept:
         // how many such characters the squeezed line will have.
         int flag = info.tail, kept = 0;
         for (ptr1 = niz; *ptr1; ptr1++)
-            if (!white(*ptr1)) flag = 1, kept++;
+            if (!is_white(*ptr1)) flag = 1, kept++;
         int x = 72, y = 25;
         if (strlen(niz) && flag) {
             if (info.len > 79 || kept > 78) {
                 report(t8);
             } else {
-                reset();
+                reset_buffers();
                 compress();
                 int code = syntax();
                 report(msg[code]);

@@ -1,7 +1,6 @@
-#include "app/app.h"
-#include "console/display.h"
+#include "app.h"
 
 int main() {
-    conopen();
+    open_display();
     return ipn();
 }

@@ -1,9 +1,10 @@
 // The engine's cost per expression against its length: compress, syntax and
 // opz with its trace, on the screen model with a display that never waits.
-#include "app/app.h"
-#include "console/display.h"
-#include "console/screen.h"
-#include "engine/engine.h"
+#include "app.h"
+#include "conio.h"
+#include "display.h"
+#include "engine.h"
+#include "screen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@ const display still = {[] {
                            printed += long(sp - stack + 1 + p2 - buf);
                            return int(' ');
                        },
-                       [](char *, int, lineinfo *) -> char * { return nullptr; }, [] {}};
+                       [](char *, int, line_info *) -> char * { return nullptr; }, [] {}};
 
 // A correct expression of n characters (n odd): operands and all six operators.
 std::string expression(int n) {
@@ -29,8 +30,8 @@ std::string expression(int n) {
 }
 
 void run(benchmark::State &state, bool convert) {
-    disp = &still;
-    scrinit();
+    active_display = &still;
+    screen_init();
     std::string e = expression(int(state.range(0)));
     fenster();
     printed = 0;
@@ -41,7 +42,7 @@ void run(benchmark::State &state, bool convert) {
         textcolor(14);
         memcpy(niz, e.c_str(), e.size() + 1);
         ptr = niz;
-        reset();
+        reset_buffers();
         compress();
         int code = syntax();
         if (convert && code == 0) opz();

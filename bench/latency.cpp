@@ -1,7 +1,7 @@
 // Whole-program timings on a pseudo-terminal: the start-up time from exec
 // to the first frame written, against `true`; and the time from writing a
 // key to the last byte of the update it causes.
-#include "tests/pty.h"
+#include "pty.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,10 +1,11 @@
 // Bytes the terminal display sends per key press, for a fixed set of
 // expressions typed and converted key by key, beside two references on the
 // same frames: a full redraw of every cell, and the number of cells changed.
-#include "app/app.h"
-#include "console/display.h"
-#include "console/render.h"
-#include "console/screen.h"
+#include "app.h"
+#include "conio.h"
+#include "display.h"
+#include "encoder.h"
+#include "screen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,8 +13,8 @@
 
 namespace {
 
-termstate shown; // what the terminal shows after each update
-screen before;   // the model at the previous key press
+term_state shown; // what the terminal shows after each update
+screen before;    // the model at the previous key press
 char out[rendermax];
 const char *typing = nullptr; // the expression being typed
 bool typed = false;
@@ -26,9 +27,9 @@ struct tally {
 void press() {
     long c = 0;
     for (int y = 0; y < rows; y++)
-        for (int x = 0; x < cols; x++) c += !alike(before.c[y][x], scr.c[y][x]);
-    termstate blank;
-    termforget(blank);
+        for (int x = 0; x < cols; x++) c += !look_alike(before.c[y][x], scr.c[y][x]);
+    term_state blank;
+    forget_terminal(blank);
     blank.width = cols;
     now.full += long(render(blank, scr, out));
     now.bytes += long(render(shown, scr, out));
@@ -44,7 +45,7 @@ int key() {
 
 // Types the expression one key at a time, echoing it, then Enter; the next
 // call is the end of input.
-char *line(char *s, int, lineinfo *info) {
+char *line(char *s, int, line_info *info) {
     if (typed) {
         press(); // the key that brought back the frame
         return nullptr;
@@ -71,8 +72,8 @@ int main() {
            "bytes/ch", "full/ch");
     tally all;
     for (const char *e : set) {
-        scrinit();
-        termforget(shown);
+        screen_init();
+        forget_terminal(shown);
         shown.width = cols;
         fenster();
         render(shown, scr, out); // the first full draw is not a key press
@@ -80,7 +81,7 @@ int main() {
         typing = e;
         typed = false;
         now = {};
-        disp = &counting;
+        active_display = &counting;
         ipn();
         printf("%-20s %5ld %8ld %8ld %10ld %8.2f %8.2f\n", e, now.keys, now.bytes, now.changed,
                now.full, double(now.bytes) / double(now.changed),

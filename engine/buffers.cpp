@@ -1,4 +1,4 @@
-#include "engine/buffers.h"
+#include "buffers.h"
 
 char niz[80];
 char *ptr;
@@ -12,30 +12,30 @@ char *sp1;
 
 namespace {
 
-struct classes {
-    unsigned char of[256];
-    constexpr classes() : of() {
-        for (int c = 0; c < 256; c++) of[c] = other;
-        for (int c = 'A'; c <= 'Z'; c++) of[c] = opd;
-        for (int c = 'a'; c <= 'z'; c++) of[c] = opd;
-        for (int c = '0'; c <= '9'; c++) of[c] = opd;
-        for (const char *p = "+-*/%^"; *p; p++) of[(unsigned char)*p] = opr;
-        of[int('(')] = opening;
-        of[int(')')] = closing;
-        of[int('#')] = marker;
-        for (const char *p = " \t\n\v\f\r"; *p; p++) of[(unsigned char)*p] = blank;
+struct class_table {
+    char_class of[256];
+    constexpr class_table() : of() {
+        for (auto &c : of) c = char_class::other;
+        for (int c = 'A'; c <= 'Z'; c++) of[c] = char_class::operand;
+        for (int c = 'a'; c <= 'z'; c++) of[c] = char_class::operand;
+        for (int c = '0'; c <= '9'; c++) of[c] = char_class::operand;
+        for (const char *p = "+-*/%^"; *p; p++) of[(unsigned char)*p] = char_class::binary_op;
+        of[int('(')] = char_class::open_paren;
+        of[int(')')] = char_class::close_paren;
+        of[int('#')] = char_class::end_marker;
+        for (const char *p = " \t\n\v\f\r"; *p; p++) of[(unsigned char)*p] = char_class::white;
     }
 };
 
-constexpr classes table;
+constexpr class_table classes;
 
 } // namespace
 
-void reset() {
+void reset_buffers() {
     ptr1 = ptr;
     p1 = p2 = buf;
     sp = stack;
     *sp = '#';
 }
 
-int kind(char c) { return table.of[(unsigned char)c]; }
+char_class class_of(char c) { return classes.of[(unsigned char)c]; }

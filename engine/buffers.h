@@ -14,14 +14,22 @@ extern char *sp1;      // display cursor of the stack
 
 // The per-line reset before compress: ptr1 to ptr, the start of niz; an
 // empty output tape; the stack holding only the end marker.
-void reset();
+void reset_buffers();
 
 // The classes of a character; letters and digits are plain ASCII only.
-enum { opd, opr, opening, closing, marker, blank, other };
+enum class char_class : unsigned char {
+    operand,     // A-Z, a-z, 0-9: one character each
+    binary_op,   // + - * / % ^
+    open_paren,  // (
+    close_paren, // )
+    end_marker,  // #
+    white,       // space, tab, line feed, vertical tab, form feed, carriage return
+    other,       // everything else, every byte from 128 to 255 among them
+};
 
-// The class of c; every byte from 128 to 255 is of class other.
-int kind(char c);
+// The class of c.
+char_class class_of(char c);
 
-inline bool operand(char c) { return kind(c) == opd; }
-inline bool oper(char c) { return kind(c) == opr; }
-inline bool white(char c) { return kind(c) == blank; }
+inline bool is_operand(char c) { return class_of(c) == char_class::operand; }
+inline bool is_operator(char c) { return class_of(c) == char_class::binary_op; }
+inline bool is_white(char c) { return class_of(c) == char_class::white; }

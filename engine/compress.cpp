@@ -1,9 +1,9 @@
-#include "console/conio.h"
-#include "engine/engine.h"
+#include "conio.h"
+#include "engine.h"
 
 void compress() {
     for (; *ptr1; ptr1++) {
-        if (white(*ptr1)) continue;
+        if (is_white(*ptr1)) continue;
         if (ptr != ptr1) *ptr = *ptr1;
         ptr++;
     }

@@ -2,7 +2,7 @@
 // buffers.h and writes to the screen through the console operations.
 #pragma once
 
-#include "engine/buffers.h"
+#include "buffers.h"
 
 // Squeezes every white-space character out of the line in niz, in place,
 // appends the end marker '#' and shows the result on row 4. Expects the
@@ -10,15 +10,55 @@
 // characters once squeezed.
 void compress();
 
+// Where the syntax check found the error it reports: the index in niz of
+// the character at fault, and 1, or 2 when the fault is the pair that starts
+// there. Set by every call of syntax; at 0, width 0 after a correct one.
+struct syntax_fault {
+    int at;
+    int width;
+};
+extern syntax_fault fault;
+
 // Checks the squeezed expression in niz with the table of allowed pairs and
 // the parenthesis count. Returns 0 when it is well formed, else the code of
 // the first error: 1 bad first character, 2 a character without a class,
 // 3 a forbidden pair, 4 unbalanced parentheses, 5 a ')' before its '('.
+// Sets fault: for code 4 the last '(' that is never closed.
 int syntax();
 
 // The priority of symb: nmr 1 as it comes from the expression, 2 on the top
 // of the stack. 0 for a character the table does not know.
 int prior(char symb, int nmr);
+
+// The four actions of the conversion.
+enum class action_kind : unsigned char {
+    to_tape,      // an operand goes to the output tape
+    pair_dropped, // a ')' meets a '(' on the top of the stack: both vanish
+    push,         // the symbol read outranks the top of the stack: it is pushed
+    pop,          // it does not: the top is popped, to the tape unless it is '('
+};
+
+// What one action of the conversion did, and why.
+struct action {
+    action_kind kind;
+    char read;      // the symbol at ptr when the action was chosen
+    char top;       // the top of the stack then
+    int read_prior; // prior(read, 1); compared for push and pop only
+    int top_prior;  // prior(top, 2); compared for push and pop only
+    bool written;   // pop only: the popped symbol went to the tape
+};
+
+// The conversion has nothing left to do: the input is used up, or the end
+// marker read meets the end marker on the stack.
+bool conversion_done();
+
+// Performs exactly one action of the conversion on the buffers (ptr, sp, p2)
+// and returns what it did. Expects !conversion_done().
+action step();
+
+// The last action opz performed, for whatever explains it at the key wait
+// that follows.
+extern action last_action;
 
 // Converts the checked expression in niz into inverse Polish notation on the
 // output tape, showing the stack and the tape after every action and waiting

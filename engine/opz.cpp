@@ -1,20 +1,6 @@
-#include "console/conio.h"
-#include "engine/engine.h"
-
-int prior(char symb, int nmr) {
-    switch (symb) {
-    case '#': return 0;
-    case '(': return nmr == 1 ? 6 : 1;
-    case ')': return 1;
-    case '+':
-    case '-': return 2;
-    case '*':
-    case '/':
-    case '%': return 3;
-    case '^': return nmr == 1 ? 5 : 4;
-    default: return 0;
-    }
-}
+#include "conio.h"
+#include "display.h"
+#include "engine.h"
 
 // Shows the stack from its bottom at column 1 and the output tape at column
 // 41 on a new line of the trace window, then waits for a key.
@@ -39,18 +25,8 @@ void opz() {
     textcolor(15);
     clrscr();
 
-    for (ptr = niz; *ptr; p1 = buf) {
-        if (*ptr == '#' && *sp == '#') break;
-        if (operand(*ptr))
-            *p2++ = *ptr++;
-        else if (*ptr == ')' && *sp == '(')
-            sp--, ptr++;
-        else if (prior(*ptr, 1) > prior(*sp, 2))
-            *++sp = *ptr++;
-        else {
-            if (*sp != '(') *p2++ = *sp;
-            sp--;
-        }
+    for (ptr = niz; !conversion_done(); p1 = buf) {
+        last_action = step();
         trace();
     }
 

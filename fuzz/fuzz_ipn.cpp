@@ -3,11 +3,11 @@
 // every screen is 25 rows of at most 80 printable characters and a form-feed
 // line; a line holding a byte outside the classes of an expression is never
 // reported correct; there is one key prompt per line read.
-#include "app/app.h"
-#include "console/display.h"
-#include "console/lineio.h"
-#include "console/plain.h"
-#include "console/screen.h"
+#include "app.h"
+#include "display.h"
+#include "line_input.h"
+#include "plain_display.h"
+#include "screen.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -83,12 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     prompts = 0;
     pending.clear();
 
-    scrinit();
-    inmem(data, size);
-    plainsink(sink);
-    disp = &plain;
+    screen_init();
+    use_expression_line_rules();
+    read_from_memory(data, size);
+    plain_to_sink(sink);
+    active_display = &plain_display;
     ipn();
-    plainflush();
+    plain_flush();
     if (!pending.empty()) fail("the output ends inside a screen", pending);
     if (prompts != bad.size()) fail("not one key prompt per line", std::to_string(prompts));
     return 0;

@@ -1,7 +1,7 @@
 // The engine: character classes, compression, the syntax check and the
 // conversion with its trace, read back from the screen model.
-#include "console/conio.h"
-#include "engine/engine.h"
+#include "conio.h"
+#include "engine.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -12,27 +12,28 @@ namespace {
 
 TEST(classes, EveryByte) {
     for (int c = 0; c < 256; c++) {
-        int want = other;
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) want = opd;
-        if (c && strchr("+-*/%^", c)) want = opr;
-        if (c == '(') want = opening;
-        if (c == ')') want = closing;
-        if (c == '#') want = marker;
-        if (c && strchr(" \t\n\v\f\r", c)) want = blank;
-        EXPECT_EQ(kind(char(c)), want) << "byte " << c;
+        char_class want = char_class::other;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            want = char_class::operand;
+        if (c && strchr("+-*/%^", c)) want = char_class::binary_op;
+        if (c == '(') want = char_class::open_paren;
+        if (c == ')') want = char_class::close_paren;
+        if (c == '#') want = char_class::end_marker;
+        if (c && strchr(" \t\n\v\f\r", c)) want = char_class::white;
+        EXPECT_EQ(class_of(char(c)), want) << "byte " << c;
     }
-    EXPECT_TRUE(operand('7'));
-    EXPECT_TRUE(operand('Q'));
-    for (char c : {'_', '.', '='}) EXPECT_FALSE(operand(c) || oper(c) || white(c));
-    EXPECT_EQ(kind(char(0xe4)), other);
+    EXPECT_TRUE(is_operand('7'));
+    EXPECT_TRUE(is_operand('Q'));
+    for (char c : {'_', '.', '='}) EXPECT_FALSE(is_operand(c) || is_operator(c) || is_white(c));
+    EXPECT_EQ(class_of(char(0xe4)), char_class::other);
 }
 
 // Puts a line in niz as the main loop leaves it for compress.
 void setline(const char *line) {
-    scrinit();
+    screen_init();
     strcpy(niz, line);
     ptr = niz;
-    reset();
+    reset_buffers();
 }
 
 TEST(compress, SqueezesAndShowsOnRow4) {
@@ -96,6 +97,27 @@ TEST(syntax, CodesOfTheEngine) {
         setline(c.line);
         compress();
         EXPECT_EQ(syntax(), c.code) << c.line;
+    }
+}
+
+// Where each error is: the character at fault, or the pair that starts
+// there (width 2); for a '(' never closed, the last such '('.
+TEST(syntax, ReportsWhereItFailed) {
+    const struct {
+        const char *line;
+        int code, at, width;
+    } cases[] = {
+        {"(a+b)*c", 0, 0, 0}, {"-a", 1, 0, 1},     {"#", 1, 0, 1},     {"a=b", 2, 1, 1},
+        {"a#b", 2, 1, 1},     {"a+\xe4", 2, 2, 1}, {"ab", 3, 0, 2},    {"a+*b", 3, 1, 2},
+        {"a+", 3, 1, 2},      {"()", 3, 0, 2},     {"(a", 4, 0, 1},    {"((a)+(b", 4, 5, 1},
+        {"(a+(b)", 4, 0, 1},  {"a)", 5, 1, 1},     {"a)+(b", 5, 1, 1}, {"(a))", 5, 3, 1},
+    };
+    for (const auto &c : cases) {
+        setline(c.line);
+        compress();
+        EXPECT_EQ(syntax(), c.code) << c.line;
+        EXPECT_EQ(fault.at, c.at) << c.line;
+        EXPECT_EQ(fault.width, c.width) << c.line;
     }
 }
 
@@ -179,6 +201,60 @@ TEST(prior, Table) {
         EXPECT_EQ(prior(c.symb, 1), c.in) << c.symb;
         EXPECT_EQ(prior(c.symb, 2), c.st) << c.symb;
     }
+}
+
+// One action from a given state: the symbol read and the stack, bottom
+// first. The step must choose the action and report the priorities compared.
+TEST(step, ChoosesTheActionAndTellsWhy) {
+    const struct {
+        const char *input, *stack;
+        action_kind kind;
+        int read_prior, top_prior; // compared for push and pop only
+        bool written;
+        const char *stack_after, *tape_after;
+    } cases[] = {
+        {"b#", "#+", action_kind::to_tape, 0, 0, false, "#+", "b"},
+        {")#", "#(", action_kind::pair_dropped, 0, 0, false, "#", ""},
+        {"(a)#", "#", action_kind::push, 6, 0, false, "#(", ""},
+        {"(a)#", "#*", action_kind::push, 6, 3, false, "#*(", ""},
+        {"+b#", "#(", action_kind::push, 2, 1, false, "#(+", ""},
+        {"*c#", "#+", action_kind::push, 3, 2, false, "#+*", ""},
+        {"-c#", "#+", action_kind::pop, 2, 2, true, "#", "+"},
+        {"/c#", "#*", action_kind::pop, 3, 3, true, "#", "*"},
+        {"^c#", "#^", action_kind::push, 5, 4, false, "#^^", ""}, // the power groups to the right
+        {"^c#", "#(", action_kind::push, 5, 1, false, "#(^", ""},
+        {")#", "#(+", action_kind::pop, 1, 2, true, "#(", "+"},
+        {"#", "#+", action_kind::pop, 0, 2, true, "#", "+"},
+        {"#", "#(", action_kind::pop, 0, 1, false, "#", ""}, // a '(' leaves no trace
+    };
+    for (const auto &c : cases) {
+        strcpy(niz, c.input);
+        ptr = niz;
+        reset_buffers();
+        for (const char *s = c.stack + 1; *s; s++) *++sp = *s;
+        ASSERT_FALSE(conversion_done()) << c.input << " over " << c.stack;
+        action a = step();
+        const std::string what = std::string(c.input) + " over " + c.stack;
+        EXPECT_EQ(a.kind, c.kind) << what;
+        EXPECT_EQ(a.read, c.input[0]) << what;
+        EXPECT_EQ(a.top, c.stack[strlen(c.stack) - 1]) << what;
+        EXPECT_EQ(a.read_prior, c.read_prior) << what;
+        EXPECT_EQ(a.top_prior, c.top_prior) << what;
+        EXPECT_EQ(a.written, c.written) << what;
+        EXPECT_EQ(std::string(stack, size_t(sp - stack + 1)), c.stack_after) << what;
+        EXPECT_EQ(std::string(buf, size_t(p2 - buf)), c.tape_after) << what;
+        // Only a pop leaves the symbol read for the next action.
+        EXPECT_EQ(ptr - niz, c.kind == action_kind::pop ? 0 : 1) << what;
+    }
+}
+
+TEST(step, DoneWhenTheEndMarkerMeetsTheEndMarker) {
+    strcpy(niz, "#");
+    ptr = niz;
+    reset_buffers();
+    EXPECT_TRUE(conversion_done());
+    *++sp = '+';
+    EXPECT_FALSE(conversion_done());
 }
 
 // The trace lines of a conversion: (stack, output) of each action.

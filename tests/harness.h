@@ -2,13 +2,13 @@
 // copy of the screen model at every key wait.
 #pragma once
 
-#include "app/app.h"
-#include "console/conio.h"
-#include "console/display.h"
-#include "console/lineio.h"
-#include "console/screen.h"
+#include "app.h"
+#include "conio.h"
+#include "display.h"
+#include "line_input.h"
+#include "screen.h"
+#include "screen_text.h"
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -22,55 +22,17 @@ inline const display recorder = {
         shots().push_back(scr);
         return int(' ');
     },
-    fileline,
+    file_line,
     [] {},
 };
 
 // The screens shown at each key wait while the program reads `input`.
 inline std::vector<screen> runipn(const std::string &input) {
     shots().clear();
-    scrinit();
-    inmem(input.data(), input.size());
-    disp = &recorder;
+    screen_init();
+    use_expression_line_rules();
+    read_from_memory(input.data(), input.size());
+    active_display = &recorder;
     ipn();
     return shots();
-}
-
-// Row y (1-based) of a screen as text, trailing blanks removed.
-inline std::string text(const screen &s, int y) {
-    std::string r;
-    for (int x = 0; x < cols; x++) r += glyph(s.c[y - 1][x].ch);
-    return r.erase(r.find_last_not_of(' ') + 1);
-}
-
-// Columns from..to (1-based) of row y, as text with trailing blanks removed.
-inline std::string text(const screen &s, int y, int from, int to) {
-    std::string r = text(s, y);
-    r.resize(cols, ' ');
-    r = r.substr(from - 1, to - from + 1);
-    return r.erase(r.find_last_not_of(' ') + 1);
-}
-
-// Performs one console operation chosen at random: windows (some of full
-// width, whose rows move whole when they scroll), colours, clearing, cursor
-// moves, line deletion, line feeds and runs of text of any bytes.
-inline void randomop(std::mt19937 &rng) {
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    switch (pick(0, 10)) {
-    case 0: window(1, pick(1, 25), 80, pick(1, 25)); break;
-    case 1: window(pick(1, 80), pick(1, 25), pick(1, 80), pick(1, 25)); break;
-    case 2: textcolor(pick(0, 15)); break;
-    case 3: textbackground(pick(0, 7)); break;
-    case 4:
-        if (pick(0, 4) == 0) clrscr();
-        break;
-    case 5: gotoxy(pick(1, 80), pick(1, 25)); break;
-    case 6: delline(); break;
-    case 7:
-        for (int i = pick(1, 30); i > 0; i--) cprintf("\n");
-        break;
-    default:
-        for (int i = pick(1, 120); i > 0; i--)
-            putch(pick(0, 3) ? pick(32, 126) : pick(0, 1) ? ' ' : pick(0, 255));
-    }
 }

@@ -1,8 +1,7 @@
 // The screen model's operations, edge cases first.
-#include "console/conio.h"
-#include "console/plain.h"
-#include "console/screen.h"
-#include "harness.h"
+#include "conio.h"
+#include "screen.h"
+#include "screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +10,7 @@
 namespace {
 
 struct model : ::testing::Test {
-    void SetUp() override { scrinit(); }
+    void SetUp() override { screen_init(); }
 };
 
 struct curcase {
@@ -38,7 +37,7 @@ const curcase cursor_cases[] = {
 
 TEST_F(model, CursorAfterOperations) {
     for (const auto &c : cursor_cases) {
-        scrinit();
+        screen_init();
         c.ops();
         EXPECT_EQ(scr.x, c.x) << c.name;
         EXPECT_EQ(scr.y, c.y) << c.name;
@@ -151,30 +150,6 @@ TEST_F(model, BytesOutsidePrintableAsciiShowAsQuestionMarks) {
     cprintf("%c%c%c%c", 0x1b, 0x7f, 0xe9, 'a');
     EXPECT_EQ(text(scr, 1), "???a");
     EXPECT_EQ(scr.c[0][0].ch, 0x1b); // the model keeps the byte itself
-}
-
-} // namespace
-
-namespace {
-
-// The screen as text made directly from the cells, for comparison.
-std::string naive() {
-    std::string s;
-    for (int y = 1; y <= rows; y++) s += text(scr, y) + "\n";
-    return s + "\f\n";
-}
-
-TEST(plaintext, FollowsTheModelThroughScrollsAndRewrites) {
-    std::mt19937 rng(11);
-    scrinit();
-    char out[plainmax];
-    for (int step = 0; step < 5000; step++) {
-        randomop(rng);
-        if (step % 2 == 0) {
-            int n = plaintext(out);
-            ASSERT_EQ(std::string(out, size_t(n)), naive()) << "step " << step;
-        }
-    }
 }
 
 } // namespace

@@ -2,18 +2,18 @@
 // terminal from what it shows to what the screen model holds.
 #pragma once
 
-#include "console/screen.h"
+#include "screen.h"
 
 #include <cstddef>
 
 // What the terminal is known to show. A cell with background 255 is unknown
 // and differs from every cell of the model.
-struct termstate {
+struct term_state {
     cell c[rows][cols];
-    unsigned long seen[rows]; // the version of each model row last drawn whole; 0: none
-    int x, y;                 // the terminal's cursor, 0-based; -1 when unknown
-    int fg, bg;               // the colours set by the last SGR; -1 when unknown
-    int width;                // the terminal's width in columns, at least 80
+    presented_rows drawn; // the model rows drawn whole since their last change
+    int x, y;             // the terminal's cursor, 0-based; -1 when unknown
+    int fg, bg;           // the colours set by the last SGR; -1 when unknown
+    int width;            // the terminal's width in columns, at least 80
 };
 
 // The most bytes one call of render can append.
@@ -21,19 +21,19 @@ constexpr size_t rendermax = 64 * 1024;
 
 // Forgets what the terminal shows, as after it has been cleared to its own
 // colours or is in an unknown state.
-void termforget(termstate &t);
+void forget_terminal(term_state &t);
 
 // Appends to out the bytes that make the terminal show s, sending only the
 // cells that differ from t and with as few bytes as it can: erase for blank
 // runs, the cheapest cursor motion, colours only when they change. The
 // cursor is hidden while cells are drawn and left where the model's cursor
 // stands. Updates t; returns the number of bytes appended.
-size_t render(termstate &t, const screen &s, char *out);
+size_t render(term_state &t, const screen &s, char *out);
 
 // Two cells look alike on a terminal: the same glyph on the same background,
 // and the same text colour unless the glyph is a blank.
-bool alike(const cell &a, const cell &b);
+bool look_alike(const cell &a, const cell &b);
 
 // The SGR parameters of the model's colours: text 0-15, background 0-7.
-int sgrfg(int c);
-int sgrbg(int c);
+int sgr_text_colour(int c);
+int sgr_background(int c);

@@ -1,6 +1,8 @@
-#include "console/keys.h"
+#include "key_reader.h"
 
-int keyparse(const unsigned char *b, size_t n, size_t *used, bool done) {
+#include <cstring>
+
+int parse_key(const unsigned char *b, size_t n, size_t *used, bool done) {
     *used = 1;
     if (b[0] != 0x1b) return b[0];
     size_t i = 1;
@@ -21,5 +23,22 @@ int keyparse(const unsigned char *b, size_t n, size_t *used, bool done) {
     }
     if (!complete && !done) return -1;
     *used = i;
-    return i == 1 ? 0x1b : keyseq;
+    return i == 1 ? 0x1b : key_sequence;
+}
+
+unsigned char *key_bytes::room(size_t *n) {
+    if (pos > 0) {
+        memmove(b, b + pos, end - pos);
+        end -= pos, pos = 0;
+    }
+    *n = sizeof b - end;
+    return b + end;
+}
+
+int key_bytes::next(bool pause_over) {
+    if (pos == end) return -1;
+    size_t used;
+    int k = parse_key(b + pos, end - pos, &used, pause_over || full());
+    if (k >= 0) pos += used;
+    return k;
 }

@@ -2,26 +2,26 @@
 // terminal. It never waits for a key and never writes an escape sequence.
 #pragma once
 
-#include "console/display.h"
-#include "console/screen.h"
+#include "display.h"
+#include "screen.h"
 
 #include <cstddef>
 
-extern const display plain;
+extern const display plain_display;
 
 // Plain output goes to the file descriptor fd. A write error ends the
 // program with a message and status 1.
-void plainfd(int fd);
+void plain_to_fd(int fd);
 
 // Plain output goes to sink instead, in pieces, for running the program in
 // memory.
-void plainsink(void (*sink)(const char *data, size_t size));
+void plain_to_sink(void (*sink)(const char *data, size_t size));
 
 // Appends the whole screen as text: 25 lines, each a row with its trailing
 // blanks removed, then a line holding a single form feed. Returns the length
-// written to out, which must hold at least plainmax bytes.
-constexpr int plainmax = rows * (cols + 1) + 2;
-int plaintext(char *out);
+// written to out, which must hold at least plain_screen_max bytes.
+constexpr int plain_screen_max = rows * (cols + 1) + 2;
+int plain_screen_text(char *out);
 
 // Sends the pending plain output.
-void plainflush();
+void plain_flush();

@@ -1,4 +1,4 @@
-#include "console/render.h"
+#include "encoder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,7 +9,7 @@ namespace {
 constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // A growing byte string inside the caller's buffer.
-struct sink {
+struct byte_sink {
     char *p;
     void put(const char *s) {
         size_t n = strlen(s);
@@ -62,18 +62,18 @@ void motion(int tx, int ty, int x, int y, char *best) {
 }
 
 struct encoder {
-    termstate &t;
+    term_state &t;
     const screen &s;
-    sink o;
+    byte_sink o;
 
     void colours(int fg, int bg) {
         bool f = fg >= 0 && fg != t.fg, b = bg != t.bg;
         if (f && b)
-            o.p += sprintf(o.p, "\x1b[%d;%dm", sgrfg(fg), sgrbg(bg));
+            o.p += snprintf(o.p, 16, "\x1b[%d;%dm", sgr_text_colour(fg), sgr_background(bg));
         else if (f)
-            o.p += sprintf(o.p, "\x1b[%dm", sgrfg(fg));
+            o.p += snprintf(o.p, 16, "\x1b[%dm", sgr_text_colour(fg));
         else if (b)
-            o.p += sprintf(o.p, "\x1b[%dm", sgrbg(bg));
+            o.p += snprintf(o.p, 16, "\x1b[%dm", sgr_background(bg));
         if (fg >= 0) t.fg = fg;
         t.bg = bg;
     }
@@ -102,7 +102,7 @@ struct encoder {
         if (t.y == y && t.x >= 0 && x > t.x && x - t.x <= 3) {
             // Rewriting the few cells between costs less than any motion.
             int k = t.x;
-            while (k < x && alike(t.c[y][k], s.c[y][k]) && fits(k, y)) k++;
+            while (k < x && look_alike(t.c[y][k], s.c[y][k]) && fits(k, y)) k++;
             if (k == x) {
                 for (k = t.x; k < x; k++) o.put(glyph(s.c[y][k].ch));
                 t.x = x;
@@ -120,7 +120,7 @@ struct encoder {
     void row(int y) {
         const cell *m = s.c[y];
         for (int x = 0; x < cols; x++) {
-            if (alike(t.c[y][x], m[x])) continue;
+            if (look_alike(t.c[y][x], m[x])) continue;
             if (glyph(m[x].ch) == ' ') {
                 // A run of blanks on one background: erase it when that is
                 // cheaper than writing it.
@@ -150,31 +150,31 @@ struct encoder {
 
 } // namespace
 
-bool alike(const cell &a, const cell &b) {
+bool look_alike(const cell &a, const cell &b) {
     char g = glyph(a.ch);
     return g == glyph(b.ch) && a.bg == b.bg && (g == ' ' || a.fg == b.fg);
 }
 
-int sgrfg(int c) { return (c < 8 ? 30 : 90) + ansi[c & 7]; }
-int sgrbg(int c) { return 40 + ansi[c & 7]; }
+int sgr_text_colour(int c) { return (c < 8 ? 30 : 90) + ansi[c & 7]; }
+int sgr_background(int c) { return 40 + ansi[c & 7]; }
 
-void termforget(termstate &t) {
+void forget_terminal(term_state &t) {
     for (auto &r : t.c)
         for (auto &c : r) c = {0, 0, 255};
-    for (unsigned long &v : t.seen) v = 0;
+    t.drawn.forget();
     t.x = t.y = -1;
     t.fg = t.bg = -1;
 }
 
-size_t render(termstate &t, const screen &s, char *out) {
+size_t render(term_state &t, const screen &s, char *out) {
     static const char hide[] = "\x1b[?25l";
     encoder e{t, s, {out}};
     // Hide the cursor first; if no cell needs drawing, take it back.
     e.o.put(hide);
     for (int y = 0; y < rows; y++) {
-        if (t.seen[y] == s.gen[y]) continue; // drawn whole since it last changed
+        if (!t.drawn.changed(s, y)) continue;
         e.row(y);
-        t.seen[y] = s.gen[y];
+        t.drawn.mark(s, y);
     }
     bool drawn = e.o.p != out + sizeof hide - 1;
     if (!drawn) e.o.p = out;

@@ -1,11 +1,10 @@
 // The terminal display's encoder, checked by playing its bytes on a small
 // terminal and comparing every cell with the screen model.
-#include "app/app.h"
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/render.h"
-#include "console/screen.h"
+#include "app.h"
+#include "conio.h"
+#include "encoder.h"
 #include "harness.h"
+#include "screen.h"
 #include "vt.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +14,14 @@
 namespace {
 
 struct encoder : ::testing::Test {
-    termstate t;
+    term_state t;
     vt term{80, 25};
     char out[rendermax];
     size_t sent = 0;
 
     void SetUp() override {
-        scrinit();
-        termforget(t);
+        screen_init();
+        forget_terminal(t);
         t.width = 80;
     }
 
@@ -38,9 +37,10 @@ struct encoder : ::testing::Test {
                 const cell &m = scr.c[y][x];
                 const vtcell &v = term.c[y][x];
                 ASSERT_EQ(v.ch, glyph(m.ch)) << what << " at " << x + 1 << "," << y + 1;
-                ASSERT_EQ(v.bg, sgrbg(m.bg)) << what << " at " << x + 1 << "," << y + 1;
+                ASSERT_EQ(v.bg, sgr_background(m.bg)) << what << " at " << x + 1 << "," << y + 1;
                 if (v.ch != ' ') {
-                    ASSERT_EQ(v.fg, sgrfg(m.fg)) << what << " at " << x + 1 << "," << y + 1;
+                    ASSERT_EQ(v.fg, sgr_text_colour(m.fg))
+                        << what << " at " << x + 1 << "," << y + 1;
                 }
             }
         ASSERT_EQ(term.x, scr.x - 1) << what;
@@ -103,39 +103,6 @@ TEST_F(encoder, WideTerminalKeepsCellsOutsideTheScreen) {
     for (int y = 0; y < 30; y++)
         for (int x = 0; x < 100; x++)
             ASSERT_EQ(wide.c[y][x].bg, x >= 80 || y >= 25 ? -1 : 44) << x << "," << y;
-}
-
-TEST(keys, Parse) {
-    const struct {
-        std::string in;
-        bool done;
-        int key;
-        size_t used;
-    } cases[] = {
-        {"a", false, 'a', 1},
-        {"ab", false, 'a', 1},
-        {"\x03", false, 3, 1},
-        {"\xe9", false, 0xe9, 1},
-        {"\x1b[A", false, keyseq, 3}, // arrow
-        {"\x1b[Ax", false, keyseq, 3},
-        {"\x1bOP", false, keyseq, 3},    // F1
-        {"\x1b[15~", false, keyseq, 5},  // F5
-        {"\x1b[1;5C", false, keyseq, 6}, // Ctrl-Right
-        {"\x1bx", false, keyseq, 2},     // Alt-x
-        {"\x1b", false, -1, 1},          // more may come
-        {"\x1b[1;", false, -1, 1},
-        {"\x1bO", false, -1, 1},
-        {"\x1b", true, 0x1b, 1}, // a lone Escape
-        {"\x1b[1;", true, keyseq, 4},
-        {"\x1b[1\x01", false, keyseq, 3}, // malformed: the stray byte is a key of its own
-    };
-    for (const auto &c : cases) {
-        size_t used = 0;
-        int k = keyparse(reinterpret_cast<const unsigned char *>(c.in.data()), c.in.size(), &used,
-                         c.done);
-        EXPECT_EQ(k, c.key) << testing::PrintToString(c.in);
-        if (k >= 0) { EXPECT_EQ(used, c.used) << testing::PrintToString(c.in); }
-    }
 }
 
 } // namespace

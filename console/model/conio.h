@@ -1,5 +1,5 @@
-// The console operations. All of them act on the screen model (screen.h);
-// only getch and getln involve the active display (display.h).
+// The console operations. All of them act on the screen model (screen.h)
+// alone; the key wait and the line read are the display's (display.h).
 #pragma once
 
 // Makes the rectangle (screen coordinates) the active window and puts the
@@ -35,18 +35,3 @@ void putch(int ch);
 
 // Formats "%s", "%c" and "%%" and writes the result with putch.
 void cprintf(const char *format, ...);
-
-// Waits for one key press, without echo, and returns it.
-int getch();
-
-// What a line read reports besides the line itself.
-struct lineinfo {
-    long len;  // the line's full length in bytes, its line end not counted
-    bool tail; // the bytes past the kept ones hold a character that is not white space
-};
-
-// Reads one line into s, keeping at most n - 1 bytes and a terminating NUL,
-// and echoes it at the cursor. Returns s, or nullptr when input ends before
-// the line's first byte or the read fails. A NUL byte inside the line is kept
-// as the byte 0x80, which is of the same class, so that s stays terminated.
-char *getln(char *s, int n, lineinfo *info);

@@ -1,0 +1,41 @@
+// Lines of input read whole, of any length, in constant memory.
+#pragma once
+
+#include "display.h"
+
+#include <cstddef>
+
+// What the reader must know of the bytes it reads, given by the program:
+// which bytes count as white space (for line_info::tail), and the byte that
+// a NUL inside a line is kept as, so that the kept line stays terminated.
+struct line_rules {
+    bool (*white)(char c);
+    char nul_as;
+};
+
+// The rules for every line read from now on.
+void set_line_rules(const line_rules &rules);
+
+// Lines come from the file descriptor fd from now on.
+void read_from_fd(int fd);
+
+// Lines come from the bytes data[0 .. size) from now on; they must outlive
+// the reading.
+void read_from_memory(const void *data, size_t size);
+
+// Called just before a read of the file descriptor, which may block; the
+// plain display sends its pending output there.
+extern void (*before_blocking_read)();
+
+// Reads one line into s without its line end, keeping at most n - 1 bytes
+// and a NUL. Returns s, or nullptr when input ends before the line's first
+// byte or the read fails. No echo.
+char *read_line(char *s, int n, line_info *info);
+
+// Shows a line read from a file after the prompt as if it had been typed:
+// its bytes at the cursor, tab, vertical tab, form feed and carriage return
+// as a blank.
+void echo_line(const char *s);
+
+// Reads one line with read_line and shows it with echo_line.
+char *file_line(char *s, int n, line_info *info);

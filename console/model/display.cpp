@@ -1,0 +1,18 @@
+#include "display.h"
+
+namespace {
+
+int no_key() { return ' '; }
+char *no_line(char *, int, line_info *) { return nullptr; }
+void no_close() {}
+
+// Until the program picks a display: no keys to wait for, no lines.
+const display no_display = {no_key, no_line, no_close};
+
+} // namespace
+
+const display *active_display = &no_display;
+
+int getch() { return active_display->key(); }
+
+char *get_line(char *s, int n, line_info *info) { return active_display->line(s, n, info); }

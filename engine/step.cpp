@@ -1,0 +1,45 @@
+#include "engine.h"
+
+action last_action;
+
+int prior(char symb, int nmr) {
+    switch (symb) {
+    case '#': return 0;
+    case '(': return nmr == 1 ? 6 : 1;
+    case ')': return 1;
+    case '+':
+    case '-': return 2;
+    case '*':
+    case '/':
+    case '%': return 3;
+    case '^': return nmr == 1 ? 5 : 4;
+    default: return 0;
+    }
+}
+
+bool conversion_done() { return *ptr == 0 || (*ptr == '#' && *sp == '#'); }
+
+action step() {
+    action a = {action_kind::to_tape, *ptr, *sp, 0, 0, false};
+    if (is_operand(*ptr)) {
+        *p2++ = *ptr++;
+        return a;
+    }
+    if (*ptr == ')' && *sp == '(') {
+        sp--, ptr++;
+        a.kind = action_kind::pair_dropped;
+        return a;
+    }
+    a.read_prior = prior(*ptr, 1), a.top_prior = prior(*sp, 2);
+    if (a.read_prior > a.top_prior) {
+        *++sp = *ptr++;
+        a.kind = action_kind::push;
+        return a;
+    }
+    // ptr stays: the same symbol meets the new top in the next action.
+    a.kind = action_kind::pop;
+    a.written = *sp != '(';
+    if (a.written) *p2++ = *sp;
+    sp--;
+    return a;
+}
