@@ -11,6 +11,7 @@ const display no_display = {no_key, no_line, no_close};
 
 } // namespace
 
+int key_wait_limit_ms = -1;
 const display *active_display = &no_display;
 
 int getch() { return active_display->key(); }

@@ -20,10 +20,16 @@ struct display {
     void (*close)();                                // undoes what opening it changed, flushes
 };
 
+// How long a key wait of getch lasts before the program goes on by itself,
+// in milliseconds; -1 (the default) waits for a key. The wait for a typed
+// line is never cut short.
+extern int key_wait_limit_ms;
+
 // The display in use; getch and get_line go to it.
 extern const display *active_display;
 
-// Presents the screen and waits for one key press, without echo; returns it.
+// Presents the screen and waits for one key press, without echo; returns it,
+// or -1 when key_wait_limit_ms passed first.
 int getch();
 
 // Reads one line into s, keeping at most n - 1 bytes and a terminating NUL,
