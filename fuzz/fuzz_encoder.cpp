@@ -1,0 +1,141 @@
+// Runs console operations read from the fuzzer's input on the screen model
+// and, at every frame, plays the encoder's bytes on the small terminal of the
+// tests, fed from the start. After each frame the terminal must show exactly
+// the model's cells, colours and cursor, and no sequence it does not know;
+// nothing may appear outside the screen on a larger terminal; and no byte outside printable ASCII
+// that a cell holds may reach the output, which carries only printable ASCII and the control bytes
+// of its own sequences and motions.
+#include "app.h"
+#include "conio.h"
+#include "encoder.h"
+#include "report.h"
+#include "screen.h"
+#include "vt.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The fuzzer's input read one byte at a time; zeros once it is used up.
+struct input {
+    const uint8_t *p, *end;
+    bool more() const { return p < end; }
+    int byte() { return p < end ? *p++ : 0; }
+    // A number from lo to hi.
+    int pick(int lo, int hi) { return lo + byte() % (hi - lo + 1); }
+};
+
+struct run {
+    term_state t;
+    vt term;
+    std::unique_ptr<char[]> out{new char[rendermax]}; // exactly the most render may append
+    int frames = 0;
+    std::string log; // the bytes sent so far, for the report of a fault
+
+    run(int width, int height) : term(width, height) {
+        forget_terminal(t);
+        t.width = width;
+    }
+
+    [[noreturn]] void fail(const std::string &what) {
+        fault("fuzz_encoder",
+              "frame " + std::to_string(frames) + " on " + std::to_string(term.w) + " x " +
+                  std::to_string(term.h) + ": " + what,
+              "bytes sent:\n" + shown(log));
+    }
+
+    [[noreturn]] void fail(const std::string &what, int x, int y) {
+        fail(what + " at " + std::to_string(x + 1) + "," + std::to_string(y + 1));
+    }
+
+    // Nothing has been written outside the screen, on a larger terminal.
+    void outside() {
+        for (int y = 0; y < term.h; y++)
+            for (int x = y < rows ? cols : 0; x < term.w; x++)
+                if (term.c[y][x].ch != ' ') fail("a character outside the screen", x, y);
+    }
+
+    // The terminal cleared to its own colours, as the display does when it
+    // takes the terminal or after a resume.
+    void clear_whole() {
+        outside();
+        static const char clear[] = "\x1b[0m\x1b[H\x1b[2J";
+        term.feed(clear);
+        log += clear;
+        forget_terminal(t);
+    }
+
+    // Renders the model, plays the bytes and compares.
+    void frame() {
+        frames++;
+        size_t n = render(t, scr, out.get());
+        if (n > rendermax) fail("render appended more than rendermax bytes");
+        std::string bytes(out.get(), n);
+        log += bytes;
+        for (unsigned char b : bytes)
+            if ((b < 32 || b > 126) && b != 0x1b && b != '\r' && b != '\n' && b != '\b')
+                fail("the output holds the raw byte " + std::to_string(b));
+        term.feed(bytes);
+        if (!term.bad.empty()) fail("the terminal did not understand: " + term.bad);
+        if (term.scrolled) fail("the terminal scrolled");
+        for (int y = 0; y < rows; y++)
+            for (int x = 0; x < cols; x++) {
+                const vtcell &v = term.c[y][x];
+                const cell &m = scr.c[y][x];
+                if (v.ch != glyph(m.ch))
+                    fail(std::string("shows '") + v.ch + "' for '" + glyph(m.ch) + "'", x, y);
+                if (v.bg != sgr_background(m.bg)) fail("wrong background", x, y);
+                if (v.ch != ' ' && v.fg != sgr_text_colour(m.fg)) fail("wrong text colour", x, y);
+            }
+        if (term.x != scr.x - 1 || term.y != scr.y - 1) fail("the cursor is not the model's");
+        if (!term.visible) fail("the cursor is hidden");
+    }
+};
+
+// Performs the console operation that the next bytes of the input describe:
+// windows, colours, clearing, cursor moves, line deletion, line feeds, text
+// of any bytes, the program's frame; or presents a frame, or clears the
+// terminal whole.
+void operation(input &in, run &r) {
+    switch (in.byte() % 14) {
+    case 0: window(1, in.pick(1, 25), 80, in.pick(1, 25)); break;
+    case 1: window(in.pick(1, 80), in.pick(1, 25), in.pick(1, 80), in.pick(1, 25)); break;
+    case 2: textcolor(in.pick(0, 15)); break;
+    case 3: textbackground(in.pick(0, 7)); break;
+    case 4: clrscr(); break;
+    case 5: gotoxy(in.pick(1, 80), in.pick(1, 25)); break;
+    case 6: delline(); break;
+    case 7:
+        for (int i = in.pick(1, 30); i > 0; i--) putch('\n');
+        break;
+    case 8:
+        for (int i = in.pick(1, 64); i > 0 && in.more(); i--) putch(in.byte());
+        break;
+    case 9: {
+        int ch = in.byte();
+        for (int i = in.pick(1, 255) * 4; i > 0; i--) putch(ch);
+        break;
+    }
+    case 10: fenster(); break;
+    case 11: r.clear_whole(); break;
+    default: r.frame();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    input in{data, data + size};
+    int width = in.pick(80, 300), height = in.pick(25, 60);
+    screen_init();
+    run r(width, height);
+    r.frame();
+    while (in.more()) operation(in, r);
+    r.frame();
+    r.outside();
+    return 0;
+}
