@@ -56,7 +56,8 @@ struct run {
     void outside() {
         for (int y = 0; y < term.h; y++)
             for (int x = y < rows ? cols : 0; x < term.w; x++)
-                if (term.c[y][x].ch != ' ') fail("a character outside the screen", x, y);
+                if (term.c[y][x].ch != ' ' || term.c[y][x].bg != -1)
+                    fail("a cell outside the screen was written", x, y);
     }
 
     // The terminal cleared to its own colours, as the display does when it

@@ -9,7 +9,8 @@
 // sequences dropped whole.
 //
 // Bytes: any bytes, with split points anywhere. Short pauses change nothing:
-// the presses are those of the bytes fed whole. A long pause ends what has
+// the presses are those of the bytes fed whole, and those of the bytes read
+// one at a time. A long pause ends what has
 // started: the presses are those of the pieces between long pauses, each fed
 // whole. Fed whole, nothing is lost: the presses' bytes, joined, are the
 // input; a press that does not start with ESC is one byte, its code; one
@@ -27,11 +28,16 @@
 
 namespace {
 
+// The presses one a line, a run of equal ones on one line with its count.
 std::string shown(const std::vector<press> &presses) {
     std::string t;
-    for (size_t i = 0; i < presses.size() && i < 40; i++)
-        t += "  " + std::to_string(presses[i].code) + " \"" + ::shown(presses[i].bytes) + "\"\n";
-    if (presses.size() > 40) t += "  and " + std::to_string(presses.size() - 40) + " more\n";
+    int lines = 0;
+    for (size_t i = 0, n; i < presses.size() && lines < 40; i += n, lines++) {
+        for (n = 1; i + n < presses.size() && presses[i + n] == presses[i];) n++;
+        t += "  " + std::to_string(presses[i].code) + " \"" + ::shown(presses[i].bytes) + "\"" +
+             (n > 1 ? " x " + std::to_string(n) : "") + "\n";
+    }
+    if (lines == 40) t += "  and more\n";
     return t;
 }
 
@@ -43,9 +49,10 @@ std::string shown(const std::vector<piece> &pieces) {
 }
 
 [[noreturn]] void fail(const std::string &what, const std::vector<piece> &pieces,
-                       const std::vector<press> &got, const std::vector<press> &want) {
+                       const std::vector<press> &got, const std::vector<press> &want,
+                       const char *want_is = "expected") {
     fault("fuzz_key_reader", what,
-          "input:\n" + shown(pieces) + "presses:\n" + shown(got) + "expected:\n" + shown(want));
+          "input:\n" + shown(pieces) + "presses:\n" + shown(got) + want_is + ":\n" + shown(want));
 }
 
 void keys(byte_source &in) {
@@ -106,7 +113,12 @@ void bytes(byte_source &in) {
 
     std::vector<press> at_once = key_feed::of(whole);
     std::vector<press> got = key_feed::of(shorts);
-    if (got != at_once) fail("short pauses changed the presses", shorts, got, at_once);
+    if (got != at_once) fail("short pauses changed the presses", shorts, got, at_once, "fed whole");
+    std::vector<piece> bytewise;
+    for (char c : data) bytewise.push_back({std::string(1, c), false});
+    got = key_feed::of(bytewise);
+    if (got != at_once)
+        fail("a read of each byte changed the presses", whole, got, at_once, "fed whole");
 
     std::vector<press> want;
     std::string segment;
@@ -118,7 +130,9 @@ void bytes(byte_source &in) {
         segment.clear();
     }
     got = key_feed::of(pieces);
-    if (got != want) fail("a long pause does not end what has started", pieces, got, want);
+    if (got != want)
+        fail("a long pause does not end what has started", pieces, got, want,
+             "each piece between long pauses fed whole");
 
     std::string joined;
     for (const press &p : at_once) {

@@ -62,10 +62,14 @@ inline sent_key next(byte_source &in) {
     auto dropped = [&](const std::string &b) { k.bytes = b; };
     switch (in.byte() % 16) {
     case 0:
-    case 1:
-    case 2: { // printable ASCII
+    case 1: { // printable ASCII
         int c = in.pick(32, 126);
         one(c, std::string(1, char(c)));
+        break;
+    }
+    case 2: { // a paste: a run of printable bytes, each a key
+        int c = in.pick(32, 126);
+        for (int i = in.pick(1, 255) * 8; i > 0; i--) one(c, std::string(1, char(c)));
         break;
     }
     case 3: { // a control byte but ESC, or DEL
