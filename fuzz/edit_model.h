@@ -14,23 +14,28 @@ struct edit_model {
     size_t echoed = 0;      // the most bytes ever echoed: the cells the editor may have written
     bool ended = false;     // Enter ended the line
     bool input_end = false; // Ctrl-D on an empty line ended input
-    bool overflow = false;  // a byte did not fit since this was last cleared
+    int rung = 0;           // bells: one for each byte typed past the limit
 
     explicit edit_model(size_t limit) : keep(limit) {}
 
-    // Takes back the last character: a byte typed past the limit first,
-    // else the last kept character whole, a UTF-8 lead byte with the
-    // continuation bytes after it.
+    // Takes back the bytes typed past the limit, all of them, since none
+    // was shown; else the last character: a UTF-8 lead byte with the
+    // continuation bytes after it, as many as it asks for or fewer; any other
+    // byte alone.
     void back() {
         if (!past.empty()) {
-            past.pop_back();
+            past.clear();
             return;
         }
         auto byte = [&](size_t i) { return static_cast<unsigned char>(line[i]); };
-        size_t end = line.size(), at = end - 1;
-        while (at > 0 && end - at < 4 && (byte(at) & 0xc0) == 0x80) at--;
-        if (byte(at) < 0xc0) at = end - 1; // no character starts there: one byte
-        line.resize(at);
+        size_t end = line.size(), lead = end - 1;
+        while (lead > 0 && end - lead < 4 && (byte(lead) & 0xc0) == 0x80) lead--;
+        size_t asks = byte(lead) >= 0xf8   ? 1
+                      : byte(lead) >= 0xf0 ? 4
+                      : byte(lead) >= 0xe0 ? 3
+                      : byte(lead) >= 0xc0 ? 2
+                                           : 1;
+        line.resize(end - lead <= asks && end - lead > 1 ? lead : end - 1);
     }
 
     // One key press.
@@ -49,7 +54,7 @@ struct edit_model {
             if (line.size() > echoed) echoed = line.size();
         } else {
             past += char(k);
-            overflow = true;
+            rung++;
         }
     }
 

@@ -5,8 +5,8 @@
 // presses it must give, split anywhere by short pauses, with long pauses
 // between keys and after every started sequence. The presses must be
 // exactly the keys': no press made of bytes of two keys, every printable
-// byte outside a sequence a key of its own, and the strings and over-long
-// sequences dropped whole.
+// byte outside a sequence a key of its own, strings and sequences of any
+// length one press each.
 //
 // Bytes: any bytes, with split points anywhere. Short pauses change nothing:
 // the presses are those of the bytes fed whole, and those of the bytes read
@@ -78,17 +78,26 @@ void keys(byte_source &in) {
     if (got != want) fail("the presses are not the keys sent", pieces, got, want);
 }
 
-// Where the sequence at the start of s ends at the latest: after its final
-// byte, or at its end when it has none.
+// Where the sequence at the start of s, an ESC, ends at the latest: after
+// its final byte or its string terminator, or where it is cut by the start
+// of the next sequence; at the end of s when s stops first.
 size_t sequence_end(const std::string &s) {
-    size_t i = 1;
-    if (s.size() > 2 && s[1] == 0x1b && s[2] == '[') i = 2; // Alt with an arrow
-    if (i >= s.size()) return i;
-    if (s[i] == 'O') return i + 2;
-    if (s[i] != '[') return i + 1;
-    if (i + 1 < s.size() && s[i + 1] == '[') return i + 3; // a console function key
-    for (i++; i < s.size() && s[i] >= 0x20 && s[i] <= 0x3f; i++) {}
-    return i + 1;
+    auto inside = [&](size_t i) { return s[i] >= 0x20 && s[i] <= 0x3f; };
+    size_t n = s.size(), i = n > 1 && s[1] == 0x1b ? 2 : 1; // ESC ESC: Alt with a sequence
+    if (i >= n) return n;
+    if (s[i] == 0x1b) return i;                      // a third ESC begins the next key
+    if (s[i] == '[' && i + 1 < n && s[i + 1] == '[') // a console function key
+        return i + 2 < n && s[i + 2] >= 0x20 && s[i + 2] <= 0x7e ? i + 3 : i + 2;
+    if (s[i] == '[' || s[i] == 'O') {
+        for (i++; i < n && inside(i);) i++;
+        return i < n && s[i] >= 0x40 && s[i] <= 0x7e ? i + 1 : i;
+    }
+    if (std::string("]PX^_").find(s[i]) == std::string::npos) return i + 1; // Alt with a key
+    for (i++; i < n; i++) {
+        if (s[i] == 0x07) return i + 1;
+        if (s[i] == 0x1b) return i + 1 < n && s[i + 1] == '\\' ? i + 2 : i + 1 == n ? n : i;
+    }
+    return n;
 }
 
 void bytes(byte_source &in) {

@@ -1,10 +1,11 @@
 // Edits lines from key presses read from the fuzzer's input, in batches as
 // reads from the keyboard bring them, and checks each line against the
-// direct model of the rules (edit_model.h): the line and its length, the
-// end of input, the echo on the screen model (the line's first bytes from
-// where the cursor stood, row-wrapped in the window; blanks where bytes were
-// taken back; every other cell as it was; the cursor after the last byte),
-// and at most one bell per batch, one whenever a byte did not fit.
+// direct model of the rules (edit_model.h): the line, its length and tail,
+// the end of input, the echo on the screen model (the line's first bytes
+// from where the cursor stood, row-wrapped in the window; blanks where bytes
+// were taken back; every other cell as it was; the cursor after the last
+// byte), and the bells: one for each byte that did not fit, in the read that
+// brought it. The display rings them once for all the bytes of one read.
 #include "conio.h"
 #include "display.h"
 #include "edit_model.h"
@@ -30,7 +31,7 @@ struct byte_source {
 
 std::vector<std::vector<int>> batches; // the key presses of each read
 std::vector<int> bells;                // bells rung during each batch
-std::vector<bool> overflow;            // in the model, a byte did not fit in this batch
+std::vector<int> rung;                 // bells the model rings during each batch
 std::string typed;                     // the keys given so far, for the report
 edit_model *model;                     // the model of the line being edited
 
@@ -77,7 +78,7 @@ void read_keys(byte_source &in) {
         batches.back().push_back(k);
     }
     bells.assign(batches.size(), 0);
-    overflow.assign(batches.size(), false);
+    rung.assign(batches.size() + 1, 0);
     editor_at = model_at = {};
     typed.clear();
 }
@@ -117,9 +118,9 @@ bool one_line(const layout &l) {
     line_info info = {-1, true};
     char *r = edit_line(s.get(), l.n, &info, next_key, bell);
     while (!m.ended && !m.input_end) {
-        m.overflow = false;
+        int before = m.rung;
         m.key(model_at.take());
-        if (m.overflow) overflow[model_at.batch] = true;
+        rung[model_at.batch] += m.rung - before;
     }
     if (!(model_at == editor_at)) fail("the editor took a different number of keys");
 
@@ -171,10 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (l.y + (l.x - l.left + l.n - 1) / l.width() > l.bottom) return 0;
     read_keys(in);
     while (one_line(l) && !editor_at.at_end()) {}
-    for (size_t i = 0; i < batches.size(); i++) {
-        if (bells[i] > 1) fail(std::to_string(bells[i]) + " bells in one batch");
-        if (bells[i] == 0 && overflow[i]) fail("no bell for a byte that did not fit");
-        if (bells[i] == 1 && !overflow[i]) fail("a bell while every byte fitted");
-    }
+    for (size_t i = 0; i < batches.size(); i++)
+        if (bells[i] != rung[i])
+            fail(std::to_string(bells[i]) + " bells in read " + std::to_string(i + 1) + ", not " +
+                 std::to_string(rung[i]));
     return 0;
 }

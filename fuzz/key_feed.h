@@ -29,14 +29,22 @@ struct piece {
 class key_feed {
     std::unique_ptr<key_bytes> keys{new key_bytes}; // on the heap, where overruns show
     std::vector<press> presses;
+    std::string begun; // the bytes taken for the key press not yet made
 
-    // Takes the next key, if any, and records it with its bytes.
+    // Takes the next key, if any, and records it with its bytes. The reader
+    // takes the bytes of a sequence as they come, so a press is made of
+    // every byte taken since the last one; when the byte that ends a press
+    // also begins the next sequence (the ESC after a string), it is the
+    // next press's.
     bool take(bool pause_over) {
         size_t from = keys->pos;
         int k = keys->next(pause_over);
+        begun.append(reinterpret_cast<char *>(keys->b) + from, keys->pos - from);
         if (k < 0) return false;
-        presses.push_back(
-            {k, std::string(reinterpret_cast<char *>(keys->b) + from, keys->pos - from)});
+        std::string next;
+        if (keys->in_sequence() && !begun.empty()) next = begun.back(), begun.pop_back();
+        presses.push_back({k, begun});
+        begun = next;
         return true;
     }
 
@@ -54,10 +62,11 @@ class key_feed {
         }
     }
 
-    // No byte comes within the escape wait: whatever has started is taken.
+    // No byte comes within the escape wait: a started sequence is taken as
+    // it stands.
     void pause() {
-        while (!keys->empty())
-            if (!take(false) && !take(true)) break;
+        while (take(false)) {}
+        if (keys->in_sequence()) take(true);
     }
 
     // The key presses of the pieces fed one after the other, input ending

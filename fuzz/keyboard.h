@@ -1,6 +1,5 @@
 // A keyboard as the key reader's rules see it: keys of every kind, made from
-// a few bytes of the fuzzer's input, each with the key press it must give,
-// or none when the rules drop it whole.
+// a few bytes of the fuzzer's input, each with the key presses it must give.
 #pragma once
 
 #include "display.h"
@@ -20,8 +19,8 @@ struct byte_source {
 };
 
 // What the keyboard sent for one key, and the key presses it must give:
-// one, none when the rules drop it whole, two for a sequence cut by a byte
-// that cannot be in it.
+// one, or two for a sequence cut short by a byte that cannot be in it or by
+// the start of another sequence.
 struct sent_key {
     std::string bytes;
     std::vector<press> presses;
@@ -30,25 +29,32 @@ struct sent_key {
 
 namespace keyboard {
 
-// A byte of the control sequence parameters, 0-9 ; < = > ? and :.
-inline char parameter(byte_source &in) { return char(0x30 + in.byte() % 16); }
+// A parameter or intermediate byte of a sequence, 0x20-0x3f.
+inline char inside(byte_source &in) { return char(0x20 + in.byte() % 32); }
 
-// The bytes of a string that only a terminator ends: any byte but ESC, BEL
-// and the C1 string terminator.
+// A byte that can stand neither inside a sequence nor at its end: a control
+// byte but ESC, DEL, or a byte past ASCII.
+inline char stray(byte_source &in) {
+    int c = in.pick(0, 160);
+    return char(c < 32 ? (c == 0x1b ? 0 : c) : c + 95);
+}
+
+// The body of a string, ended only by its terminator: any byte but ESC and
+// BEL.
 inline std::string string_body(byte_source &in, int n) {
     std::string s;
     for (int i = 0; i < n; i++) {
         int b = in.byte();
-        s += char(b == 0x1b || b == 0x07 || b == 0x9c ? 'x' : b);
+        s += char(b == 0x1b || b == 0x07 ? 'x' : b);
     }
     return s;
 }
 
-// The second byte of an Alt key: a printable byte that starts no other kind
-// of sequence.
+// The key after ESC in an Alt key: any byte that begins no other kind of
+// sequence.
 inline char alt_byte(byte_source &in) {
-    char c = char(in.pick(32, 126));
-    return std::string("[O]PX^_").find(c) == std::string::npos ? c : 'a';
+    int c = in.byte();
+    return std::string("\x1b[O]PX^_").find(char(c)) == std::string::npos ? char(c) : 'a';
 }
 
 // Makes the next key from the input.
@@ -59,7 +65,10 @@ inline sent_key next(byte_source &in) {
         k.presses.push_back({code, b});
     };
     auto sequence = [&](const std::string &b) { one(key_sequence, b); };
-    auto dropped = [&](const std::string &b) { k.bytes = b; };
+    auto parameters = [&](std::string s, int most) {
+        for (int i = in.pick(0, most); i > 0; i--) s += inside(in);
+        return s;
+    };
     switch (in.byte() % 16) {
     case 0:
     case 1: { // printable ASCII
@@ -83,57 +92,63 @@ inline sent_key next(byte_source &in) {
         one(c, std::string(1, char(c)));
         break;
     }
-    case 5: { // a control sequence
-        std::string s = "\x1b[";
-        for (int i = in.pick(0, 6); i > 0; i--) s += parameter(in);
-        for (int i = in.pick(0, 4) / 4; i > 0; i--) s += char(in.pick(0x20, 0x2f));
+    case 5: { // a control sequence: cursor keys, editing keys, function keys
         char f = char(in.pick(0x40, 0x7e));
-        sequence(s + (f == '[' ? '~' : f));
+        std::string s = parameters("\x1b[", 6);
+        sequence(s + (f == '[' && s.size() == 2 ? '~' : f));
         break;
     }
-    case 6: sequence(std::string("\x1bO") + char(in.pick(0x40, 0x7e))); break; // SS3: F1-F4
-    case 7: sequence(std::string("\x1b") + alt_byte(in)); break;               // Alt with a key
-    case 8: sequence(std::string("\x1b[[") + char(in.pick('A', 'E'))); break;  // console F1-F5
-    case 9: {                                                                  // Alt with an arrow
-        std::string s = "\x1b\x1b[";
-        for (int i = in.pick(0, 3); i > 0; i--) s += parameter(in);
-        sequence(s + char(in.pick('A', 'D')));
+    case 6: sequence(parameters("\x1bO", 2) + char(in.pick(0x40, 0x7e))); break; // SS3
+    case 7: sequence(std::string("\x1b") + alt_byte(in)); break;                 // Alt with a key
+    case 8: sequence(std::string("\x1b[[") + char(in.pick(0x20, 0x7e))); break;  // console F1-F5
+    case 9: { // Alt with a sequence: a cursor key, F1-F4, a console function key
+        int kind = in.pick(0, 2);
+        if (kind == 2)
+            sequence("\x1b\x1b[[" + std::string(1, char(in.pick('A', 'E'))));
+        else
+            sequence("\x1b\x1b" + parameters(kind ? "[" : "O", 3) + char(in.pick('A', 'D')));
         break;
     }
-    case 10: // an operating system command, ended by BEL or ST
-        dropped("\x1b]" + string_body(in, in.pick(0, 40)) + (in.byte() & 1 ? "\a" : "\x1b\\"));
+    case 10: { // a string a terminator ends: OSC, DCS, SOS, PM or APC
+        static const char introducer[] = "]PX^_";
+        std::string s = std::string("\x1b") + introducer[in.pick(0, 4)];
+        s += string_body(in, in.pick(0, 40));
+        int end = in.pick(0, 2);
+        if (end == 2) { // cut short by the next sequence
+            sequence(s);
+            sequence("\x1b[A");
+        } else {
+            sequence(s + (end ? "\a" : "\x1b\\"));
+        }
         break;
-    case 11: // a device control string, ended by ST
-        dropped("\x1bP" + string_body(in, in.pick(0, 40)) + "\x1b\\");
-        break;
-    case 12: { // a control sequence too long to be a key
+    }
+    case 11: { // a control sequence longer than the reader's buffer
         std::string s = "\x1b[";
-        int n = 4096 + in.pick(0, 255) * 16;
-        while (int(s.size()) < n) s += in.byte() & 1 ? ';' : '1';
-        dropped(s + '~');
+        for (int i = 4096 + in.pick(0, 255) * 16; i > 0; i--) s += in.byte() & 1 ? ';' : '1';
+        sequence(s + '~');
         break;
     }
-    case 13: { // a long control sequence that still is a key
-        std::string s = "\x1b[";
-        for (int i = in.pick(0, 255) * 15; i > 0; i--) s += parameter(in);
-        sequence(s + 'u');
-        break;
-    }
-    case 14: { // the start of a sequence, then a pause
-        static const char *const starts[] = {"\x1b", "\x1b[", "\x1b[1;", "\x1bO", "\x1b[["};
-        std::string s = starts[in.pick(0, 4)];
+    case 12: sequence(parameters("\x1b[", 255) + '~'); break; // a long sequence
+    case 13: { // the start of a sequence, then a pause
+        static const char *const starts[] = {"\x1b",        "\x1b[",    "\x1b[1;",   "\x1bO",
+                                             "\x1b[[",      "\x1bO5",   "\x1bP",     "\x1b]0;title",
+                                             "\x1b]0;\x1b", "\x1b\x1b", "\x1b\x1b[", "\x1b\x1b]"};
+        std::string s = starts[in.pick(0, 11)];
         one(s == "\x1b" ? 0x1b : key_sequence, s);
         k.incomplete = true;
         break;
     }
-    default: { // a control sequence cut by a byte that cannot be in it
-        std::string s = "\x1b[";
-        for (int i = in.pick(0, 6); i > 0; i--) s += parameter(in);
-        sequence(s);
-        int c = in.pick(0, 160);
-        c = c < 32 ? (c == 0x1b ? 0 : c) : c + 95; // a control byte, or DEL and above
-        one(c, std::string(1, char(c)));           // the stray byte is a key of its own
+    case 14: { // a sequence cut by a byte that cannot be in it, a key of its own
+        static const char *const starts[] = {"\x1b[", "\x1bO", "\x1b[["};
+        std::string s = starts[in.pick(0, 2)];
+        sequence(s == "\x1b[[" ? s : parameters(s, 4));
+        char c = stray(in);
+        one((unsigned char)c, std::string(1, c));
+        break;
     }
+    default: // a sequence cut by the start of the next
+        sequence(parameters(in.byte() & 1 ? "\x1b[" : "\x1bO", 4));
+        sequence("\x1b[B");
     }
     return k;
 }
