@@ -1,7 +1,9 @@
 // Runs console operations read from the fuzzer's input on the screen model
 // and, at every frame, plays the encoder's bytes on the small terminal of the
-// tests, fed from the start. After each frame the terminal must show exactly
-// the model's cells, colours and cursor, and no sequence it does not know;
+// tests, fed from the start, 80 to 300 columns wide and 24 to 60 rows high,
+// with colours or without. After each frame the terminal must show exactly
+// the model's cells as its height shows them (on 24 rows without row 2),
+// colours and cursor, and no sequence it does not know;
 // nothing may appear outside the screen on a larger terminal; and no byte outside printable ASCII
 // that a cell holds may reach the output, which carries only printable ASCII and the control bytes
 // of its own sequences and motions.
@@ -10,6 +12,7 @@
 #include "encoder.h"
 #include "report.h"
 #include "screen.h"
+#include "screen_view.h"
 #include "vt.h"
 
 #include <cstdint>
@@ -36,9 +39,11 @@ struct run {
     int frames = 0;
     std::string log; // the bytes sent so far, for the report of a fault
 
-    run(int width, int height) : term(width, height) {
+    run(int width, int height, bool colour) : term(width, height) {
         forget_terminal(t);
         t.width = width;
+        t.height = height >= rows ? rows : short_form_rows;
+        t.colour = colour;
     }
 
     [[noreturn]] void fail(const std::string &what) {
@@ -52,10 +57,39 @@ struct run {
         fail(what + " at " + std::to_string(x + 1) + "," + std::to_string(y + 1));
     }
 
+    // Renders the model as the terminal's height shows it, plays the bytes
+    // and compares.
+    void frame() {
+        frames++;
+        const screen &v = screen_view(term.h);
+        size_t n = render(t, v, out.get());
+        if (n > rendermax) fail("render appended more than rendermax bytes");
+        std::string bytes(out.get(), n);
+        log += bytes;
+        for (unsigned char b : bytes)
+            if ((b < 32 || b > 126) && b != 0x1b && b != '\r' && b != '\n' && b != '\b')
+                fail("the output holds the raw byte " + std::to_string(b));
+        term.feed(bytes);
+        if (!term.bad.empty()) fail("the terminal did not understand: " + term.bad);
+        if (term.scrolled) fail("the terminal scrolled");
+        for (int y = 0; y < t.height; y++)
+            for (int x = 0; x < cols; x++) {
+                const vtcell &c = term.c[y][x];
+                const cell &m = v.c[y][x];
+                if (c.ch != glyph(m.ch))
+                    fail(std::string("shows '") + c.ch + "' for '" + glyph(m.ch) + "'", x, y);
+                if (c.bg != (t.colour ? sgr_background(m.bg) : -1)) fail("wrong background", x, y);
+                if (c.ch != ' ' && c.fg != (t.colour ? sgr_text_colour(m.fg) : -1))
+                    fail("wrong text colour", x, y);
+            }
+        if (term.x != v.x - 1 || term.y != v.y - 1) fail("the cursor is not the model's");
+        if (!term.visible) fail("the cursor is hidden");
+    }
+
     // Nothing has been written outside the screen, on a larger terminal.
     void outside() {
         for (int y = 0; y < term.h; y++)
-            for (int x = y < rows ? cols : 0; x < term.w; x++)
+            for (int x = y < t.height ? cols : 0; x < term.w; x++)
                 if (term.c[y][x].ch != ' ' || term.c[y][x].bg != -1)
                     fail("a cell outside the screen was written", x, y);
     }
@@ -68,32 +102,6 @@ struct run {
         term.feed(clear);
         log += clear;
         forget_terminal(t);
-    }
-
-    // Renders the model, plays the bytes and compares.
-    void frame() {
-        frames++;
-        size_t n = render(t, scr, out.get());
-        if (n > rendermax) fail("render appended more than rendermax bytes");
-        std::string bytes(out.get(), n);
-        log += bytes;
-        for (unsigned char b : bytes)
-            if ((b < 32 || b > 126) && b != 0x1b && b != '\r' && b != '\n' && b != '\b')
-                fail("the output holds the raw byte " + std::to_string(b));
-        term.feed(bytes);
-        if (!term.bad.empty()) fail("the terminal did not understand: " + term.bad);
-        if (term.scrolled) fail("the terminal scrolled");
-        for (int y = 0; y < rows; y++)
-            for (int x = 0; x < cols; x++) {
-                const vtcell &v = term.c[y][x];
-                const cell &m = scr.c[y][x];
-                if (v.ch != glyph(m.ch))
-                    fail(std::string("shows '") + v.ch + "' for '" + glyph(m.ch) + "'", x, y);
-                if (v.bg != sgr_background(m.bg)) fail("wrong background", x, y);
-                if (v.ch != ' ' && v.fg != sgr_text_colour(m.fg)) fail("wrong text colour", x, y);
-            }
-        if (term.x != scr.x - 1 || term.y != scr.y - 1) fail("the cursor is not the model's");
-        if (!term.visible) fail("the cursor is hidden");
     }
 };
 
@@ -131,9 +139,10 @@ void operation(input &in, run &r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     input in{data, data + size};
-    int width = in.pick(80, 300), height = in.pick(25, 60);
+    int width = in.pick(80, 300), height = in.pick(short_form_rows, 60);
+    bool colour = in.byte() % 8 != 7; // now and then as with NO_COLOR
     screen_init();
-    run r(width, height);
+    run r(width, height, colour);
     r.frame();
     while (in.more()) operation(in, r);
     r.frame();
