@@ -55,7 +55,8 @@
                 const i = y * cols + x, el = cell_els[i];
                 const ch = String.fromCharCode(model_text[i]);
                 const fg = model_cells[3 * i + 1], bg = model_cells[3 * i + 2];
-                if (el.textContent !== ch) el.textContent = ch;
+                const glyph = el.firstChild; // the cell's text node, changed in place
+                if (glyph.data !== ch) glyph.data = ch;
                 if (shown_cells[3 * i + 1] !== fg || shown_cells[3 * i + 2] !== bg || !el.className)
                     el.className = 'f' + fg + ' b' + bg + (i === shown_cursor ? ' at' : '');
             }
@@ -150,6 +151,12 @@
                 if (!current()) return new Promise(() => {});
                 if (r.taken < r.replay.length) return r.replay[r.taken++];
                 return wait_here(r, kind);
+            },
+            bell() {
+                if (!current()) return;
+                screen_el.classList.remove('bell');
+                void screen_el.offsetWidth; // starts the flash again
+                screen_el.classList.add('bell');
             },
             end() {
                 if (!current()) return;
