@@ -110,12 +110,13 @@ function plain_screens(input) {
 }
 
 // The screen model at every wait of the web display over the native page
-// (web_twin.cpp), for lines from file or typed, and the keys given as bytes:
-// [{wait, cells}], wait being 'key', 'line' or 'end'.
+// (web_twin.cpp), for lines from file or typed, and the keys given as the
+// page gives them (bytes, -1 for a key without one): [{wait, cells}], wait
+// being 'key', 'line' or 'end'.
 function twin_waits(file, keys) {
     const twin = process.env.IPN_TWIN || path.join(repo, 'build', 'web', 'tests', 'web_twin');
     const out = child_process.execFileSync(twin, file ? [file] : [],
-                                           {input: Buffer.from(keys), maxBuffer: 1 << 30});
+                                           {input: keys.join(' '), maxBuffer: 1 << 30});
     const lines = out.toString('latin1').split('\n');
     const waits = [];
     for (let i = 0; i + 25 < lines.length; i += 26)
@@ -123,10 +124,25 @@ function twin_waits(file, keys) {
     return waits;
 }
 
-// The keys of a test, each as puppeteer presses it and as the bytes a
-// terminal sends for it.
+// Where two screens' cells (as rest gives them) first differ, in words, or
+// null when they are the same.
+function cells_difference(got, want) {
+    for (let y = 0; y < 25; y++) {
+        if (got[y] === want[y]) continue;
+        let x = 0;
+        while (got[y].slice(6 * x, 6 * x + 6) === want[y].slice(6 * x, 6 * x + 6)) x++;
+        const cell = (row, x) => row.slice(6 * x, 6 * x + 6).replace(/(..)(..)(..)/, '$1 $2 $3');
+        return `row ${y + 1}, column ${x + 1}: ${cell(got[y], x)} where ${cell(want[y], x)} ` +
+               `was expected (byte, text colour, background)`;
+    }
+    return null;
+}
+
+// The keys of a test, each as puppeteer presses it and as the key codes the
+// page gives the program for it: the bytes a terminal sends, -1 for a key
+// without a byte of its own.
 const key_bytes = {Enter: [13], Backspace: [127], 'Control+U': [21], 'Control+D': [4],
-                   Escape: [27]};
+                   Escape: [27], ArrowLeft: [-1]};
 function bytes_of(key) {
     if (key_bytes[key]) return key_bytes[key];
     if ([...key].length === 1) return [...Buffer.from(key)];
@@ -145,10 +161,23 @@ async function press_key(page, key) {
     }
 }
 
-// Presses a key with the browser's own input and waits for the next rest.
-async function press(page, key) {
+// Presses a key with the browser's own input and waits for the rest after
+// the program has taken each byte it sends.
+async function press(page, key, bytes = 1) {
     await press_key(page, key);
-    return rest(page);
+    return rest(page, page.waits + bytes);
+}
+
+// Pastes text into the page, as a clipboard would, and waits for the rest
+// after the program has taken each byte of it.
+async function paste(page, text) {
+    await page.evaluate(text => {
+        const data = new DataTransfer();
+        data.setData('text/plain', text);
+        document.getElementById('screen').dispatchEvent(
+            new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+    }, text);
+    return rest(page, page.waits + Buffer.byteLength(text));
 }
 
 // Sends count key presses to the page's key handling directly, one at each
@@ -179,11 +208,26 @@ async function choose(page, name) {
     return rest(page);
 }
 
-// Clicks a control of the page and waits for the program's next rest.
+// Clicks a control of the page with the mouse and waits for the program's
+// next rest.
 async function click(page, id) {
     await page.click('#' + id);
     return rest(page);
 }
 
+// Activates a control of the page from the page's own script, which takes a
+// round trip where a click with the mouse takes several frames, and waits
+// for the program's next rest: for runs of many clicks.
+async function activate(page, id) {
+    const state = await page.evaluate((id, rest_source) => {
+        const n = Number(document.body.dataset.waits) + 1;
+        document.getElementById(id).click();
+        return eval(rest_source)(n);
+    }, id, '(' + rest_in_page.toString() + ')');
+    if (page.errors.length) throw new Error('the page reported: ' + page.errors.join('; '));
+    page.waits = state.waits;
+    return state;
+}
+
 module.exports = {repo, page_file, find_chromium, launch, open_page, rest, screen, press,
-                  press_key, send, choose, click, plain_screens, twin_waits, bytes_of};
+                  press_key, paste, send, choose, click, activate, plain_screens, twin_waits, cells_difference, bytes_of};

@@ -3,7 +3,9 @@
 // app, engine and display, with the page's functions below.
 //
 // Usage: web_twin [FILE] < KEYS. Lines come from FILE, or are typed with
-// the bytes of KEYS, which are also the keys pressed, one byte each. At every
+// the keys of KEYS, which are also the keys pressed: decimal key codes as
+// the page gives them, separated by white space, -1 for a key that sends no
+// byte of its own. At every
 // wait it writes "wait key" or "wait line", then the 25 rows of the screen
 // model, each 80 cells as hex: two digits each of byte, text colour and
 // background. At the end of input it writes "end" and the final screen; when
@@ -51,8 +53,8 @@ void page_cursor(int, int) {}
 
 int page_key(page_wait_kind kind) {
     dump(kind == page_wait_key ? "wait key" : "wait line");
-    int k = std::getchar();
-    if (k == EOF) {
+    int k;
+    if (std::scanf("%d", &k) != 1) {
         std::fflush(stdout);
         std::exit(0);
     }
