@@ -26,17 +26,14 @@
     const restart_el = document.getElementById('restart');
     const source_el = document.getElementById('source');
 
-    // The grid: one span per cell, row by row.
-    const cell_els = [];
+    // The grid: a block for each row, holding a span for each run of cells
+    // of the same colours (the cursor's cell a run of its own). Spans of
+    // whole rows' height leave no seams between the rows' backgrounds.
+    const row_els = [];
     for (let y = 0; y < rows; y++) {
         const row_el = document.createElement('div');
-        for (let x = 0; x < cols; x++) {
-            const span = document.createElement('span');
-            span.textContent = ' ';
-            row_el.appendChild(span);
-            cell_els.push(span);
-        }
         screen_el.appendChild(row_el);
+        row_els.push(row_el);
     }
 
     // The screen as the program last handed it over, and as the grid shows
@@ -45,31 +42,45 @@
     const model_text = new Uint8Array(rows * cols).fill(32);
     const shown_cells = new Uint8Array(rows * cols * 3);
     const dirty_rows = new Set();
-    let model_cursor = 0, shown_cursor = -1; // cell index of the cursor
+    let model_cursor = -1, shown_cursor = -1; // cell index of the cursor; -1: none
+
+    // Makes row y of the grid again from the model.
+    function draw_row(y) {
+        const spans = [];
+        let x = 0;
+        while (x < cols) {
+            const i = y * cols + x;
+            const fg = model_cells[3 * i + 1], bg = model_cells[3 * i + 2];
+            let end = x + 1;
+            if (i !== model_cursor)
+                while (end < cols && y * cols + end !== model_cursor &&
+                       model_cells[3 * (y * cols + end) + 1] === fg &&
+                       model_cells[3 * (y * cols + end) + 2] === bg)
+                    end++;
+            const span = document.createElement('span');
+            span.className = 'f' + fg + ' b' + bg + (i === model_cursor ? ' at' : '');
+            span.textContent = String.fromCharCode(...model_text.subarray(i, y * cols + end));
+            spans.push(span);
+            x = end;
+        }
+        row_els[y].replaceChildren(...spans);
+        shown_cells.set(model_cells.subarray(3 * y * cols, 3 * (y + 1) * cols), 3 * y * cols);
+    }
 
     // Brings the grid up to date with the rows that changed since it was last
-    // drawn.
+    // drawn, and with the cursor.
     function draw() {
-        for (const y of dirty_rows) {
-            for (let x = 0; x < cols; x++) {
-                const i = y * cols + x, el = cell_els[i];
-                const ch = String.fromCharCode(model_text[i]);
-                const fg = model_cells[3 * i + 1], bg = model_cells[3 * i + 2];
-                const glyph = el.firstChild; // the cell's text node, changed in place
-                if (glyph.data !== ch) glyph.data = ch;
-                if (shown_cells[3 * i + 1] !== fg || shown_cells[3 * i + 2] !== bg || !el.className)
-                    el.className = 'f' + fg + ' b' + bg + (i === shown_cursor ? ' at' : '');
-            }
-            shown_cells.set(model_cells.subarray(3 * y * cols, 3 * (y + 1) * cols), 3 * y * cols);
-        }
-        dirty_rows.clear();
         if (model_cursor !== shown_cursor) {
-            if (shown_cursor >= 0) cell_els[shown_cursor].classList.remove('at');
-            if (model_cursor >= 0) cell_els[model_cursor].classList.add('at');
+            if (shown_cursor >= 0) dirty_rows.add(Math.floor(shown_cursor / cols));
+            if (model_cursor >= 0) dirty_rows.add(Math.floor(model_cursor / cols));
             shown_cursor = model_cursor;
         }
+        for (const y of dirty_rows) draw_row(y);
+        dirty_rows.clear();
         if (!first_frame_marked) {
+            // For the benchmark: the first screen is in the grid, then painted.
             performance.mark('ipn-first-frame');
+            requestAnimationFrame(() => setTimeout(() => performance.mark('ipn-first-paint')));
             first_frame_marked = true;
         }
     }
@@ -338,16 +349,27 @@
         screen_el.focus();
     });
 
-    // The grid fills the window: the largest cell of whole pixels, twice as
-    // high as wide, with which the screen and the controls fit.
+    // The width of a cell for each pixel of its height, in the screen's font.
+    function cell_width_ratio() {
+        const probe = document.createElement('span');
+        probe.textContent = 'M'.repeat(cols);
+        screen_el.style.setProperty('--cell-h', '100px');
+        screen_el.appendChild(probe);
+        const ratio = probe.getBoundingClientRect().width / cols / 100;
+        probe.remove();
+        return ratio;
+    }
+    const width_ratio = cell_width_ratio();
+
+    // The grid fills the window: the largest cell of whole pixels high with
+    // which the screen and the controls below it fit.
     function fit() {
         const room_w = document.documentElement.clientWidth - 32;
         const below = document.getElementById('controls').offsetHeight +
                       status_el.offsetHeight + document.getElementById('help').offsetHeight;
         const room_h = window.innerHeight - below - 40;
-        const h = Math.max(8, Math.floor(Math.min(room_h / rows, (2 * room_w) / cols)));
+        const h = Math.max(8, Math.floor(Math.min(room_h / rows, room_w / (cols * width_ratio))));
         screen_el.style.setProperty('--cell-h', h + 'px');
-        screen_el.style.setProperty('--cell-w', Math.floor(h / 2) + 'px');
     }
     window.addEventListener('resize', fit);
 
