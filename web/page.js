@@ -174,6 +174,7 @@
                 r.wait = 'end';
                 model_cursor = -1;
                 stop_playing();
+                draw();
                 show_state(r);
             }
         };
@@ -187,6 +188,8 @@
         r.wait = wait_kinds[kind];
         return new Promise(resolve => {
             r.resolve = resolve;
+            draw();
+            document.body.dataset.waits = String(Number(document.body.dataset.waits) + 1);
             show_state(r);
             if (pending_keys.length) give_key(pending_keys.shift());
             else if (playing && r.wait === 'key')
@@ -212,13 +215,8 @@
         resolve(k);
     }
 
-    // Shows where the run stands: the screen, the controls, the wait count.
+    // Shows where the run stands: what it waits for, the controls, the status.
     function show_state(r) {
-        if (r.wait) {
-            draw();
-            if (r.wait !== 'end')
-                document.body.dataset.waits = String(Number(document.body.dataset.waits) + 1);
-        }
         document.body.dataset.wait = r.wait;
         back_el.disabled = session.keys.length === 0;
         set_status(r.wait === 'key' ? 'Any key: the next action.'

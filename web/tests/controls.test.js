@@ -51,8 +51,11 @@ for (const s of sessions) {
         const page = await web.open_page(browser);
         const rests = await s.run(page);
         // Back three times, then the same keys forward again: the same screens.
+        // Each Back counts one wait.
         const last = rests.length - 1;
+        const waits = page.waits;
         same(await web.click(page, 'back'), rests[last - 1], `back to rest ${last - 1}`);
+        assert.strictEqual(page.waits, waits + 1, 'one wait for one Back');
         for (let i = last - 2; i >= last - 3; i--)
             same(await web.activate(page, 'back'), rests[i], `back to rest ${i}`);
         for (const key of s.forward) await web.press(page, key);
@@ -121,7 +124,9 @@ test('Restart and the choice of exercise begin a new run', async () => {
     const page = await web.open_page(browser);
     const typed_start = await web.screen(page);
     for (const key of ['a', '-', 'b', 'Enter', ' ']) await web.press(page, key);
+    const waits = page.waits;
     same(await web.click(page, 'restart'), typed_start, 'Restart with typed lines');
+    assert.strictEqual(page.waits, waits + 1, 'one wait for the new run');
     assert.ok(await back_disabled(page), 'Back is disabled after Restart');
 
     const file = path.join(examples_dir, 'long.txt');
