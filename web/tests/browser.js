@@ -83,7 +83,7 @@ function rest_in_page(n) {
         const timer = setTimeout(() => {
             watch.disconnect();
             reject(new Error(`no rest at wait ${n}: waits ${d.waits}, wait "${d.wait}"`));
-        }, 10000);
+        }, 30000);
     });
 }
 

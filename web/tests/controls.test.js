@@ -99,11 +99,12 @@ test('Play goes on without a key to the end of a trace, then waits for a line', 
                              r.row_25.endsWith('Any key')),
               'the end of the trace was shown');
     assert.strictEqual(await page.$eval('#play', b => b.textContent), 'Pause');
-    // Playing, a typed line is converted by itself too: one action and the
-    // prompt after it.
-    await web.press(page, 'a');
-    await web.press(page, 'Enter');
-    assert.strictEqual((await web.rest(page, page.waits + 2)).wait, 'line');
+    // Playing, a typed line is converted by itself too: one action, the
+    // prompt after it, and the next line.
+    await web.press(page, 'a'); // at a line wait, which playing leaves alone
+    const typed = page.waits;
+    await web.press_key(page, 'Enter');
+    assert.strictEqual((await web.rest(page, typed + 3)).wait, 'line');
     await page.close();
 });
 

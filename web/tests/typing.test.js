@@ -70,10 +70,20 @@ for (const c of cases) {
         const keys = key_list(c.keys);
         const {page, model} = await start(keys.flatMap(web.bytes_of));
         let at = 0, shown;
-        for (const key of keys) {
-            const n = web.bytes_of(key).length;
-            shown = await web.press(page, key, n);
-            check(shown, model, (at += n));
+        for (const part of c.keys) {
+            if (part === long_line) {
+                // Typed at once and checked at its end: one rest a key would
+                // take a browser frame or two for each of its 85 keys.
+                await page.keyboard.type(part);
+                shown = await web.rest(page, page.waits + part.length);
+                check(shown, model, (at += part.length));
+                continue;
+            }
+            for (const key of key_list([part])) {
+                const n = web.bytes_of(key).length;
+                shown = await web.press(page, key, n);
+                check(shown, model, (at += n));
+            }
         }
         assert.strictEqual(shown.wait, c.wait || 'key');
         for (const [row, text] of Object.entries(c.rows || {}))
