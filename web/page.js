@@ -139,9 +139,8 @@
             // The bytes the program reads from, starting at its first line.
             lines() {
                 if (!session.input) return null;
-                const at = session.line_at[Math.min(start.line, session.line_at.length - 1)];
-                return start.line < session.line_at.length ? session.input.subarray(at)
-                                                           : new Uint8Array(0);
+                if (start.line >= session.line_at.length) return new Uint8Array(0);
+                return session.input.subarray(session.line_at[start.line]);
             },
             line_begins() {
                 if (!current()) return;
@@ -291,11 +290,14 @@
         return [-1];
     }
 
-    // Whether a key press belongs to a control of the page rather than to
-    // the program.
+    // Whether a key press belongs to the control of the page that has the
+    // focus rather than to the program.
+    const slider_keys = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End',
+                                 'PageUp', 'PageDown']);
     function for_control(e) {
         const t = e.target;
-        if (t instanceof HTMLSelectElement || t instanceof HTMLInputElement) return true;
+        if (t instanceof HTMLSelectElement) return true;
+        if (t instanceof HTMLInputElement) return slider_keys.has(e.key);
         return t instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ');
     }
 
