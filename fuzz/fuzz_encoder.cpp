@@ -3,10 +3,11 @@
 // tests, fed from the start, 80 to 300 columns wide and 24 to 60 rows high,
 // with colours or without. After each frame the terminal must show exactly
 // the model's cells as its height shows them (on 24 rows without row 2),
-// colours and cursor, and no sequence it does not know;
-// nothing may appear outside the screen on a larger terminal; and no byte outside printable ASCII
-// that a cell holds may reach the output, which carries only printable ASCII and the control bytes
-// of its own sequences and motions.
+// their colours and the cursor, with the whole terminal as the scroll region
+// and no sequence it does not know; nothing may appear outside the screen on
+// a larger terminal; and no byte outside printable ASCII that a cell holds
+// may reach the output, which carries only printable ASCII and the control
+// bytes of its own sequences and motions.
 #include "app.h"
 #include "conio.h"
 #include "encoder.h"
@@ -84,6 +85,8 @@ struct run {
             }
         if (term.x != v.x - 1 || term.y != v.y - 1) fail("the cursor is not the model's");
         if (!term.visible) fail("the cursor is hidden");
+        if (term.top != 0 || term.bottom != term.h - 1)
+            fail("the scroll region is not the whole terminal");
     }
 
     // Nothing has been written outside the screen, on a larger terminal.
