@@ -317,6 +317,8 @@ size_t render(term_state &t, const screen &s, char *out) {
         for (move_kind k : {move_kind::region_scroll, move_kind::delete_insert_lines})
             for (int set_bg : {-1, bg}) {
                 if (set_bg >= 0 && (set_bg == moved.bg || t.width != cols)) continue;
+                // Terminals ignore a scroll region of one row.
+                if (k == move_kind::region_scroll && m.top == m.bottom) continue;
                 move_plan q = p;
                 q.move[q.n++] = {m, k, set_bg};
                 term_state tried = t;
