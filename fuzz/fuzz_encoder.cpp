@@ -1,13 +1,14 @@
 // Runs console operations read from the fuzzer's input on the screen model
 // and, at every frame, plays the encoder's bytes on the small terminal of the
-// tests, fed from the start, 80 to 300 columns wide and 24 to 60 rows high,
-// with colours or without. After each frame the terminal must show exactly
-// the model's cells as its height shows them (on 24 rows without row 2),
-// their colours and the cursor, with the whole terminal as the scroll region
-// and no sequence it does not know; nothing may appear outside the screen on
-// a larger terminal; and no byte outside printable ASCII that a cell holds
-// may reach the output, which carries only printable ASCII and the control
-// bytes of its own sequences and motions.
+// tests, fed from the start: 80 to 300 columns wide and 24 to 60 rows high,
+// with colours or without, keeping the cursor's column at IL and DL or not.
+// After each frame the terminal must show exactly the model's cells as its
+// height shows them (on 24 rows without row 2), their colours and the
+// cursor, with the whole terminal as the scroll region and no sequence it
+// does not know; nothing may appear outside the screen on a larger
+// terminal; and no byte outside printable ASCII that a cell holds may reach
+// the output, which carries only printable ASCII and the control bytes of
+// its own sequences and motions.
 #include "app.h"
 #include "conio.h"
 #include "encoder.h"
@@ -143,9 +144,11 @@ void operation(input &in, run &r) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     input in{data, data + size};
     int width = in.pick(80, 300), height = in.pick(short_form_rows, 60);
-    bool colour = in.byte() % 8 != 7; // now and then as with NO_COLOR
+    int kind = in.byte();
+    bool colour = kind % 8 != 7; // now and then as with NO_COLOR
     screen_init();
     run r(width, height, colour);
+    r.term.lines_keep_column = kind & 8; // as some terminals do at IL and DL
     r.frame();
     while (in.more()) operation(in, r);
     r.frame();
