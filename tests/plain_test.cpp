@@ -122,7 +122,7 @@ TEST(plain, LineTooLong) {
         {"a+b" + std::string(77, ' '), true},      // 80 bytes, most of them blanks
         {"a+b" + std::string(76, ' '), false},     // 79 bytes
         {std::string(5000000, 'x'), true},         // far longer than any buffer
-        {"a" + std::string(200, ' ') + "b", true}, // past the buffer, not blank
+        {std::string("a").append(200, ' ') + "b", true}, // past the buffer, not blank
     };
     for (const auto &c : cases) {
         auto r = runprog(c.line + "\nq\n");
