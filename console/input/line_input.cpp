@@ -3,10 +3,22 @@
 #include "conio.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sys/select.h>
 #include <unistd.h>
 
 void (*before_blocking_read)() = nullptr;
+void (*await_input)(int fd) = wait_readable;
+
+void wait_readable(int fd) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(fd, &readable);
+    select(fd + 1, &readable, nullptr, nullptr, nullptr);
+}
 
 namespace {
 
@@ -20,7 +32,14 @@ unsigned char input_bytes[1 << 16];
 size_t pos = 0, end = 0; // the unread bytes are input_bytes[pos .. end)
 bool at_end = false;
 
-// Refills input_bytes; false at end of input or on a read error.
+// Ends the program on a read error of the input.
+[[noreturn]] void read_failed(int error) {
+    active_display->close();
+    dprintf(2, "ipn: cannot read the input: %s\n", strerror(error));
+    exit(1);
+}
+
+// Refills input_bytes; false at end of input.
 bool fill() {
     if (at_end) return false;
     pos = end = 0;
@@ -32,15 +51,20 @@ bool fill() {
         return !at_end;
     }
     if (before_blocking_read) before_blocking_read();
-    ssize_t n;
-    do n = read(fd, input_bytes, sizeof input_bytes);
-    while (n < 0 && errno == EINTR);
-    if (n <= 0) {
-        at_end = true;
-        return false;
+    for (;;) {
+        // A standard input left non-blocking may have nothing yet: wait.
+        await_input(fd);
+        ssize_t n = read(fd, input_bytes, sizeof input_bytes);
+        if (n > 0) {
+            end = size_t(n);
+            return true;
+        }
+        if (n == 0) {
+            at_end = true;
+            return false;
+        }
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) read_failed(errno);
     }
-    end = size_t(n);
-    return true;
 }
 
 } // namespace
@@ -68,9 +92,11 @@ char *read_line(char *s, int n, line_info *info) {
         size_t run = (nl ? nl : input_bytes + end) - from;
         size_t i = 0;
         for (; i < run && len < n - 1; i++, len++) s[len] = from[i] ? char(from[i]) : rules.nul_as;
-        // Past the kept bytes only whether one is not white space matters.
-        for (; i < run && !tail; i++, len++) tail = !rules.white(char(from[i]));
-        len += long(run - i);
+        // Past the kept bytes only whether one is not white space matters,
+        // and how many there are: a count past what a long holds (32 bits on
+        // some systems) stays at its largest.
+        for (size_t k = i; k < run && !tail; k++) tail = !rules.white(char(from[k]));
+        len = long(run - i) > LONG_MAX - len ? LONG_MAX : len + long(run - i);
         pos += run;
         if (nl) {
             pos++;

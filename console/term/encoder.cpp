@@ -67,7 +67,7 @@ struct encoder {
     byte_sink o;
 
     void colours(int fg, int bg) {
-        bool f = fg >= 0 && fg != t.fg, b = bg != t.bg;
+        bool f = t.colour && fg >= 0 && fg != t.fg, b = t.colour && bg != t.bg;
         if (f && b)
             o.p += snprintf(o.p, 16, "\x1b[%d;%dm", sgr_text_colour(fg), sgr_background(bg));
         else if (f)
@@ -171,7 +171,7 @@ size_t render(term_state &t, const screen &s, char *out) {
     encoder e{t, s, {out}};
     // Hide the cursor first; if no cell needs drawing, take it back.
     e.o.put(hide);
-    for (int y = 0; y < rows; y++) {
+    for (int y = 0; y < t.height; y++) {
         if (!t.drawn.changed(s, y)) continue;
         e.row(y);
         t.drawn.mark(s, y);
