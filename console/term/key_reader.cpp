@@ -97,7 +97,9 @@ int parse_key(const unsigned char *b, size_t n, size_t *used, bool done) {
         bool taken;
         int k = p.feed(b[i], &taken);
         if (k >= 0) {
-            *used = i + (taken ? 1 : 0);
+            // A string ended by the ESC of a new sequence leaves that ESC
+            // to the next key.
+            *used = i + (taken ? 1 : 0) - (p.in_sequence() ? 1 : 0);
             return k;
         }
     }
