@@ -87,7 +87,8 @@ struct tmux {
                 i = end;
                 continue;
             }
-            r += codes[i] + ("/" + (codes[i] == ' ' ? std::string("-") : fg) + "/" + bg + ";");
+            r.append(1, codes[i]).append("/").append(codes[i] == ' ' ? "-" : fg);
+            r.append("/").append(bg).append(";");
         }
         while (r.size() >= 6 && r.compare(r.size() - 6, 6, " /-/-;") == 0) r.resize(r.size() - 6);
         return r;

@@ -22,6 +22,8 @@ bool output_gone = false; // a write failed: write nothing more
 int keyboard_flags = -1;  // the keyboard's file status flags, when we made it non-blocking
 int output_flags = -1;    // the same for the output
 sigset_t caught;          // the signals whose handler sets a flag
+int caught_list[160];     // the same as a list (real-time signals reach 126 on some systems)
+int caught_count = 0;
 bool handlers_in = false; // the handlers are installed
 
 const char restore[] = "\x1b[0m\x1b[?25h\x1b[25;1H\r\n";
@@ -77,7 +79,10 @@ void catch_signal(int sig, bool keep_ignored) {
     struct sigaction sa = {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
-    if (sigaction(sig, &sa, nullptr) == 0) sigaddset(&caught, sig);
+    if (caught_count == int(sizeof caught_list / sizeof caught_list[0])) return;
+    if (sigaction(sig, &sa, nullptr) < 0) return;
+    sigaddset(&caught, sig);
+    caught_list[caught_count++] = sig;
 }
 
 void install_handlers() {
@@ -98,8 +103,7 @@ void install_handlers() {
     sigemptyset(&sa.sa_mask);
     for (int s : crashing) sigaction(s, &sa, nullptr);
     sigprocmask(SIG_BLOCK, &caught, &wait_mask);
-    for (int s = 1; s < NSIG; s++)
-        if (sigismember(&caught, s) == 1) sigdelset(&wait_mask, s);
+    for (int i = 0; i < caught_count; i++) sigdelset(&wait_mask, caught_list[i]);
 }
 
 // Makes fd non-blocking; *saved gets its flags from before when it was
