@@ -176,6 +176,7 @@ bool await(int fd, bool for_write, int ms, bool draw) {
             left = rest.count() > 0 ? int(rest.count()) : 0;
         }
         wait_end e = wait_for(fd, for_write, keyboard, left);
+        act_on_signals();
         if (e.keys && read_keyboard() && fd < 0) return true;
         if (e.ready) return true;
         if (e.timed_out) return false;

@@ -27,6 +27,7 @@ int caught_count = 0;
 bool handlers_in = false; // the handlers are installed
 
 const char restore[] = "\x1b[0m\x1b[?25h\x1b[25;1H\r\n";
+constexpr long restore_wait_ms = 300;
 
 void on_signal(int sig) {
     switch (sig) {
@@ -126,8 +127,9 @@ long ms_since(const timespec &start) {
     return long(now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
 }
 
-// Writes the restore sequence, waiting at most a second in all for a
-// terminal that does not read: the program must end even then.
+// Writes the restore sequence, waiting at most restore_wait_ms in all for
+// a terminal that does not read: the program must end even then. A terminal
+// that reads at all, however slowly, soon has room for these few bytes.
 void write_restore() {
     const char *p = restore;
     size_t n = sizeof restore - 1;
@@ -141,7 +143,7 @@ void write_restore() {
         }
         if (w < 0 && errno == EINTR) continue;
         if (w == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return; // the terminal is gone
-        long left = 1000 - ms_since(start);
+        long left = restore_wait_ms - ms_since(start);
         if (left <= 0) return;
         fd_set writable;
         FD_ZERO(&writable);

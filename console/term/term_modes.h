@@ -36,8 +36,8 @@ bool take_terminal(int kbd, int out);
 void raw_mode();
 
 // Gives the terminal back as it was found, the cursor on a fresh line below
-// the screen. The bytes that say so wait at most a second for a terminal that
-// does not read. Async-signal-safe.
+// the screen. The bytes that say so wait a fraction of a second at most for a
+// terminal that does not read. Async-signal-safe.
 void give_back_terminal();
 
 // Gives the terminal back for good, at the end of the program.

@@ -26,6 +26,10 @@ wait_end wait_for(int fd, bool for_write, int kbd, int ms) {
         return {fd >= 0, false, false};
     }
     if (n == 0) return {false, false, true};
+    // A signal that came with the bytes was not let in: let it in now, so
+    // that it is acted on before the bytes (a resize before the keys typed
+    // after it).
+    take_pending_signals();
     bool ready = fd >= 0 && FD_ISSET(fd, for_write ? &writable : &readable);
     return {ready, kbd >= 0 && FD_ISSET(kbd, &readable), false};
 }

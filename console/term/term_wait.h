@@ -14,5 +14,6 @@ struct wait_end {
 // Waits until fd (-1: none) can be read, or written with for_write, until the
 // keyboard kbd (-1: none) has bytes, until a caught signal comes in, or until
 // ms milliseconds have passed (-1: no limit). A signal that came in before
-// the call ends it at once. fd and kbd must be below FD_SETSIZE.
+// the call ends it at once; one that came with a ready descriptor has its
+// flag set on return. fd and kbd must be below FD_SETSIZE.
 wait_end wait_for(int fd, bool for_write, int kbd, int ms);
