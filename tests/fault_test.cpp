@@ -357,7 +357,14 @@ TEST(faults, KeysDuringTheNoticeAreDropped) {
     {
         ptyrun p(setup);
         ASSERT_TRUE(p.rowis(1, "This terminal is 70 x 20; ipn needs 80 x 25."));
+        // Stopped, the program cannot read the keys before they have all
+        // arrived; once it has read them, the terminal grows.
+        kill(p.pid, SIGSTOP);
+        int st = 0;
+        ASSERT_EQ(waitpid(p.pid, &st, WUNTRACED), p.pid);
         p.send("a+b\r");
+        ASSERT_TRUE(p.until([&] { return p.unread() == 4; }));
+        kill(p.pid, SIGCONT);
         ASSERT_TRUE(p.until([&] { return p.unread() == 0; }));
         p.resize(80, 25);
         ASSERT_TRUE(p.rowis(1, title));
