@@ -53,6 +53,19 @@ void measure() {
 
 bool await(int fd, bool for_write, int ms, bool draw);
 
+using deadline = std::chrono::steady_clock::time_point;
+
+// The moment ms milliseconds from now; any moment when ms is -1 (no limit).
+deadline after_ms(int ms) {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+}
+
+// The whole milliseconds left until d, 0 once it has passed.
+int ms_until(deadline d) {
+    auto rest = std::chrono::ceil<std::chrono::milliseconds>(d - std::chrono::steady_clock::now());
+    return rest.count() > 0 ? int(rest.count()) : 0;
+}
+
 // Writes all of p[0 .. n) to the terminal, waiting while it takes no more.
 // A write error ends the program with a message and status 1. A frame that
 // the terminal must be drawn whole after (it was resized, or the program
@@ -165,17 +178,11 @@ bool read_keyboard() {
 // and on the keyboard's control keys, and with draw keeps the terminal up to
 // date. Returns false when the time passed first.
 bool await(int fd, bool for_write, int ms, bool draw) {
-    using clock = std::chrono::steady_clock;
-    const clock::time_point deadline = clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+    const deadline end = after_ms(ms);
     for (;;) {
         act_on_signals();
         if (draw) present();
-        int left = -1;
-        if (ms >= 0) {
-            auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now());
-            left = rest.count() > 0 ? int(rest.count()) : 0;
-        }
-        wait_end e = wait_for(fd, for_write, keyboard, left);
+        wait_end e = wait_for(fd, for_write, keyboard, ms < 0 ? -1 : ms_until(end));
         act_on_signals();
         if (e.keys && read_keyboard() && fd < 0) return true;
         if (e.ready) return true;
@@ -186,19 +193,14 @@ bool await(int fd, bool for_write, int ms, bool draw) {
 // The next key press, waiting at most ms milliseconds for it (-1: no
 // limit); -1 when the time passed first.
 int next_key(int ms) {
-    using clock = std::chrono::steady_clock;
-    const clock::time_point deadline = clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+    const deadline end = after_ms(ms);
     for (;;) {
         if (!too_small) {
             int k = keys.next(false);
             if (k >= 0) return k;
         }
-        int left = -1;
-        if (ms >= 0) {
-            auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now());
-            if (rest.count() <= 0) return -1;
-            left = int(rest.count());
-        }
+        int left = ms < 0 ? -1 : ms_until(end);
+        if (left == 0) return -1;
         if (keys.in_sequence() && !too_small) {
             // The rest of a sequence comes soon after its start, or not at all.
             int wait = left >= 0 && left < split_sequence_ms ? left : split_sequence_ms;
