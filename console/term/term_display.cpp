@@ -258,7 +258,7 @@ const display term_display = {term_key, file_line, term_close};
 bool term_open() {
     if (!isatty(1)) return false;
     int kbd = isatty(0) ? own_descriptor(0, O_RDONLY)
-                    : open("/dev/tty", O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+                        : open("/dev/tty", O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     int out = own_descriptor(1, O_WRONLY);
     // The wait's descriptor sets hold only descriptors below FD_SETSIZE.
     bool usable = kbd >= 0 && kbd < FD_SETSIZE && out < FD_SETSIZE;
