@@ -150,10 +150,7 @@ struct vt {
             break;
         case 'r': { // DECSTBM: a region of two rows at least, then the cursor home
             int t = arg(0, 1), b = std::min(arg(1, h), h);
-            if (t < b)
-                top = t - 1, bottom = b - 1, x = y = 0;
-            else
-                flag("a scroll region of one row, which terminals ignore: " + par);
+            if (t < b) top = t - 1, bottom = b - 1, x = y = 0;
             break;
         }
         case 'S': scroll(top, bottom, arg(0, 1)); break;

@@ -320,8 +320,6 @@ size_t render(term_state &t, const screen &s, char *out) {
                 // one of a single row and would scroll the whole screen.
                 if (k == move_kind::region_scroll && m.top == m.bottom) continue;
                 if (set_bg >= 0 && (set_bg == moved.bg || t.width != cols)) continue;
-                // Terminals ignore a scroll region of one row.
-                if (k == move_kind::region_scroll && m.top == m.bottom) continue;
                 move_plan q = p;
                 q.move[q.n++] = {m, k, set_bg};
                 term_state tried = t;
