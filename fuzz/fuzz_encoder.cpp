@@ -10,6 +10,7 @@
 // the output, which carries only printable ASCII and the control bytes of
 // its own sequences and motions.
 #include "app.h"
+#include "byte_source.h"
 #include "conio.h"
 #include "encoder.h"
 #include "report.h"
@@ -24,15 +25,6 @@
 #include <string>
 
 namespace {
-
-// The fuzzer's input read one byte at a time; zeros once it is used up.
-struct input {
-    const uint8_t *p, *end;
-    bool more() const { return p < end; }
-    int byte() { return p < end ? *p++ : 0; }
-    // A number from lo to hi.
-    int pick(int lo, int hi) { return lo + byte() % (hi - lo + 1); }
-};
 
 struct run {
     term_state t;
@@ -113,7 +105,7 @@ struct run {
 // windows, colours, clearing, cursor moves, line deletion, line feeds, text
 // of any bytes, the program's frame; or presents a frame, or clears the
 // terminal whole.
-void operation(input &in, run &r) {
+void operation(byte_source &in, run &r) {
     switch (in.byte() % 14) {
     case 0: window(1, in.pick(1, 25), 80, in.pick(1, 25)); break;
     case 1: window(in.pick(1, 80), in.pick(1, 25), in.pick(1, 80), in.pick(1, 25)); break;
@@ -142,7 +134,7 @@ void operation(input &in, run &r) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    input in{data, data + size};
+    byte_source in{data, data + size};
     int width = in.pick(80, 300), height = in.pick(short_form_rows, 60);
     int kind = in.byte();
     bool colour = kind % 8 != 7; // now and then as with NO_COLOR

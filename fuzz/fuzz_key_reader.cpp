@@ -10,11 +10,11 @@
 //
 // Bytes: any bytes, with split points anywhere. Short pauses change nothing:
 // the presses are those of the bytes fed whole, and those of the bytes read
-// one at a time. A long pause ends what has
-// started: the presses are those of the pieces between long pauses, each fed
-// whole. Fed whole, nothing is lost: the presses' bytes, joined, are the
-// input; a press that does not start with ESC is one byte, its code; one
-// that does ends where its sequence ends.
+// one at a time. A long pause ends what has started: the presses are those
+// of the pieces between long pauses, each fed whole. Fed whole, nothing is
+// lost: the presses' bytes, joined, are the input; a press that does not
+// start with ESC is one byte, its code; one that does ends where its
+// sequence ends.
 #include "display.h"
 #include "key_feed.h"
 #include "keyboard.h"
@@ -41,6 +41,7 @@ std::string shown(const std::vector<press> &presses) {
     return t;
 }
 
+// The pieces one a line, with the pauses after them.
 std::string shown(const std::vector<piece> &pieces) {
     std::string t;
     for (const piece &p : pieces)
@@ -48,6 +49,7 @@ std::string shown(const std::vector<piece> &pieces) {
     return t;
 }
 
+// Reports a fault with the input and both lists of presses; ends the run.
 [[noreturn]] void fail(const std::string &what, const std::vector<piece> &pieces,
                        const std::vector<press> &got, const std::vector<press> &want,
                        const char *want_is = "expected") {
@@ -55,6 +57,7 @@ std::string shown(const std::vector<piece> &pieces) {
           "input:\n" + shown(pieces) + "presses:\n" + shown(got) + want_is + ":\n" + shown(want));
 }
 
+// Checks the presses of the keys that the input makes (see the top).
 void keys(byte_source &in) {
     std::vector<piece> pieces(1, {"", false});
     std::vector<press> want;
@@ -100,6 +103,9 @@ size_t sequence_end(const std::string &s) {
     return n;
 }
 
+// Checks the presses of the input's bytes, split where it says (see the
+// top): a count of split points, two bytes each (where, and whether the
+// pause is long), then the bytes.
 void bytes(byte_source &in) {
     std::vector<std::pair<size_t, bool>> splits(size_t(in.byte() % 16));
     for (auto &s : splits) {
@@ -145,6 +151,7 @@ void bytes(byte_source &in) {
 
     std::string joined;
     for (const press &p : at_once) {
+        if (p.bytes.empty()) fail("a press of no bytes", whole, at_once, {});
         joined += p.bytes;
         bool esc = p.bytes[0] == 0x1b;
         if (!esc && (p.bytes.size() != 1 || p.code != (unsigned char)p.bytes[0]))

@@ -6,6 +6,7 @@
 // were taken back; every other cell as it was; the cursor after the last
 // byte), and the bells: one for each byte that did not fit, in the read that
 // brought it. The display rings them once for all the bytes of one read.
+#include "byte_source.h"
 #include "conio.h"
 #include "display.h"
 #include "edit_model.h"
@@ -21,14 +22,6 @@
 
 namespace {
 
-// The fuzzer's input read one byte at a time; zeros once it is used up.
-struct byte_source {
-    const uint8_t *p, *end;
-    bool more() const { return p < end; }
-    int byte() { return p < end ? *p++ : 0; }
-    int pick(int lo, int hi) { return lo + byte() % (hi - lo + 1); }
-};
-
 std::vector<std::vector<int>> batches; // the key presses of each read
 std::vector<int> bells;                // bells rung during each batch
 std::vector<int> rung;                 // bells the model rings during each batch
@@ -38,10 +31,12 @@ edit_model *model;                     // the model of the line being edited
 // A place in the key presses; past the last, every key is Enter.
 struct key_place {
     size_t batch = 0, next = 0;
+    // The next key press, taken.
     int take() {
         while (batch < batches.size() && next == batches[batch].size()) batch++, next = 0;
         return batch == batches.size() ? '\r' : batches[batch][next++];
     }
+    // No key press is left.
     bool at_end() const {
         return batch == batches.size() ||
                (batch + 1 == batches.size() && next == batches[batch].size());
@@ -50,12 +45,14 @@ struct key_place {
 };
 key_place editor_at, model_at; // where the editor and the model have come to
 
+// The editor's next key press.
 int next_key() {
     int k = editor_at.take();
     typed += k == key_sequence ? std::string("<seq>") : shown(std::string(1, char(k)));
     return k;
 }
 
+// The editor's bell, counted in the read it rings in.
 void bell() {
     if (editor_at.batch < bells.size()) bells[editor_at.batch]++;
 }

@@ -2,21 +2,12 @@
 // a few bytes of the fuzzer's input, each with the key presses it must give.
 #pragma once
 
+#include "byte_source.h"
 #include "display.h"
 #include "key_feed.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
-
-// The fuzzer's input read one byte at a time; zeros once it is used up.
-struct byte_source {
-    const uint8_t *p, *end;
-    bool more() const { return p < end; }
-    int byte() { return p < end ? *p++ : 0; }
-    // A number from lo to hi.
-    int pick(int lo, int hi) { return lo + byte() % (hi - lo + 1); }
-};
 
 // What the keyboard sent for one key, and the key presses it must give:
 // one, or two for a sequence cut short by a byte that cannot be in it or by
