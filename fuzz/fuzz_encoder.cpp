@@ -26,6 +26,8 @@
 
 namespace {
 
+// One run: what the encoder knows of the terminal, the small terminal that
+// plays its bytes, and the bytes sent.
 struct run {
     term_state t;
     vt term;
@@ -40,6 +42,7 @@ struct run {
         t.colour = colour;
     }
 
+    // Reports a fault with every byte sent; ends the run.
     [[noreturn]] void fail(const std::string &what) {
         fault("fuzz_encoder",
               "frame " + std::to_string(frames) + " on " + std::to_string(term.w) + " x " +
@@ -47,6 +50,7 @@ struct run {
               "bytes sent:\n" + shown(log));
     }
 
+    // Reports a fault at the cell (x, y), 0-based.
     [[noreturn]] void fail(const std::string &what, int x, int y) {
         fail(what + " at " + std::to_string(x + 1) + "," + std::to_string(y + 1));
     }
