@@ -2,6 +2,7 @@
 #include "conio.h"
 #include "display.h"
 #include "engine.h"
+#include "teach.h"
 
 #include <cstring>
 
@@ -36,16 +37,23 @@ int ipn() {
         if (strlen(niz) && flag) {
             if (info.len > 79 || kept > 78) {
                 report(t8);
+                teach_refused(6);
             } else {
                 reset_buffers();
                 compress();
                 int code = syntax();
                 report(msg[code]);
                 if (code == 0) {
+                    teach_converting();
                     opz();
+                    teach_converted();
                     y = 2;
+                } else {
+                    teach_refused(code);
                 }
             }
+        } else {
+            teach_blank_line();
         }
         gotoxy(x, y);
         cprintf("Any key");
