@@ -101,8 +101,7 @@ void refused(int code, const char *expression) {
         if (fence < 3) fence = 3;
         char caret[80];
         caret_line(fault, caret, sizeof caret);
-        out("%.*s\n%s\n%s\n%.*s\n\n", fence, "``````````", expression, caret, fence,
-            "``````````");
+        out("%.*s\n%s\n%s\n%.*s\n\n", fence, "``````````", expression, caret, fence, "``````````");
     }
     char why[explain_max];
     explain_error(code, niz, fault, why, sizeof why);
@@ -128,6 +127,16 @@ void conversion() {
     out("\nInverse Polish notation: `%s`\n\n", tape);
 }
 
+// The table of priorities, which the action column refers to, before the
+// first expression.
+void priorities() {
+    char table[priority_rows][priority_row_max];
+    int n = priority_table(table);
+    out("## Priorities\n\n```\n");
+    for (int i = 0; i < n; i++) out("%s\n", table[i]);
+    out("```\n\n");
+}
+
 } // namespace
 
 int write_steps(int fd) {
@@ -137,10 +146,12 @@ int write_steps(int fd) {
     signal(SIGPIPE, SIG_IGN);
     screen_init(); // compress and the check show their results in the model, never seen
     line_info info;
+    bool first = true;
     while (!reader_gone && !write_failed && read_line(niz, sizeof niz, &info)) {
         int kept = 0;
         for (const char *p = niz; *p; p++) kept += !is_white(*p);
         if (kept == 0 && !info.tail) continue;
+        if (first) priorities(), first = false;
         if (info.len > 79 || kept > 78) {
             // Too long to squeeze into the buffer: the heading shows the
             // part that was read, squeezed, and whether the line goes on.
