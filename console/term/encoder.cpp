@@ -61,9 +61,23 @@ void motion(int tx, int ty, int x, int y, char *best) {
     }
 }
 
+// A grid of cells placed on the terminal: what it should show, what the
+// terminal is known to show there, and where its top-left cell stands.
+struct grid {
+    const cell *want;
+    cell *known;
+    int stride;     // cells from one row to the next in both arrays
+    int width;      // the columns used
+    int left, top;  // 0-based terminal position of cell (0, 0)
+    int right_edge; // the terminal's width
+
+    const cell &w(int x, int y) const { return want[y * stride + x]; }
+    cell &k(int x, int y) const { return known[y * stride + x]; }
+};
+
 struct encoder {
-    term_state &t;
-    const screen &s;
+    term_state &t; // its x and y are the terminal's cursor, in terminal columns and rows
+    grid g;
     byte_sink o;
 
     void colours(int fg, int bg) {
@@ -78,56 +92,60 @@ struct encoder {
         t.bg = bg;
     }
 
-    // Writes the model's cell (x, y) at the terminal cursor, which stands there.
+    // Writes the wanted cell (x, y) at the terminal cursor, which stands there.
     void draw(int x, int y) {
-        const cell &m = s.c[y][x];
+        const cell &m = g.w(x, y);
         if (glyph(m.ch) == ' ')
             colours(t.bg == m.bg ? -1 : m.fg, m.bg);
         else
             colours(m.fg, m.bg);
         o.put(glyph(m.ch));
-        t.c[y][x] = m;
-        // In the last column the terminal holds the cursor there with a wrap
-        // pending; its column is then best treated as unknown.
-        t.x = x + 1 < cols ? x + 1 : -1;
+        g.k(x, y) = m;
+        // In the grid's last column, or the terminal's, the terminal may hold
+        // the cursor there with a wrap pending; its column is then best
+        // treated as unknown.
+        int tx = g.left + x;
+        t.x = x + 1 < g.width && tx + 1 < g.right_edge ? tx + 1 : -1;
     }
 
-    // Can the model's cell (x, y) be written with the colours now set?
+    // Can the wanted cell (x, y) be written with the colours now set?
     bool fits(int x, int y) const {
-        const cell &m = s.c[y][x];
+        const cell &m = g.w(x, y);
         return m.bg == t.bg && (glyph(m.ch) == ' ' || m.fg == t.fg);
     }
 
     void moveto(int x, int y) {
-        if (t.y == y && t.x >= 0 && x > t.x && x - t.x <= 3) {
+        int tx = g.left + x, ty = g.top + y;
+        if (t.y == ty && t.x >= g.left && tx > t.x && tx - t.x <= 3) {
             // Rewriting the few cells between costs less than any motion.
-            int k = t.x;
-            while (k < x && look_alike(t.c[y][k], s.c[y][k]) && fits(k, y)) k++;
+            int k = t.x - g.left;
+            while (k < x && look_alike(g.k(k, y), g.w(k, y)) && fits(k, y)) k++;
             if (k == x) {
-                for (k = t.x; k < x; k++) o.put(glyph(s.c[y][k].ch));
-                t.x = x;
+                for (k = t.x - g.left; k < x; k++) o.put(glyph(g.w(k, y).ch));
+                t.x = tx;
                 return;
             }
         }
-        if (t.x == x && t.y == y) return;
+        if (t.x == tx && t.y == ty) return;
         char m[32];
-        motion(t.x, t.y, x, y, m);
+        motion(t.x, t.y, tx, ty, m);
         o.put(m);
-        t.x = x, t.y = y;
+        t.x = tx, t.y = ty;
     }
 
     // Draws the changed cells of row y.
     void row(int y) {
-        const cell *m = s.c[y];
-        for (int x = 0; x < cols; x++) {
-            if (look_alike(t.c[y][x], m[x])) continue;
-            if (glyph(m[x].ch) == ' ') {
+        for (int x = 0; x < g.width; x++) {
+            const cell &m = g.w(x, y);
+            if (look_alike(g.k(x, y), m)) continue;
+            if (glyph(m.ch) == ' ') {
                 // A run of blanks on one background: erase it when that is
-                // cheaper than writing it.
+                // cheaper than writing it. Erasing to the end of the line
+                // is only for a run that ends at the terminal's edge.
                 int e = x;
-                while (e < cols && glyph(m[e].ch) == ' ' && m[e].bg == m[x].bg) e++;
+                while (e < g.width && glyph(g.w(e, y).ch) == ' ' && g.w(e, y).bg == m.bg) e++;
                 char er[16];
-                if (e == cols && t.width == cols)
+                if (e == g.width && g.left + e == g.right_edge)
                     strcpy(er, "\x1b[K");
                 else if (e - x == 1)
                     strcpy(er, "\x1b[X");
@@ -135,9 +153,9 @@ struct encoder {
                     snprintf(er, sizeof er, "\x1b[%dX", e - x);
                 if (int(strlen(er)) < e - x) {
                     moveto(x, y);
-                    colours(-1, m[x].bg);
+                    colours(-1, m.bg);
                     o.put(er);
-                    for (int k = x; k < e; k++) t.c[y][k] = m[k];
+                    for (int k = x; k < e; k++) g.k(k, y) = g.w(k, y);
                     x = e - 1;
                     continue;
                 }
@@ -166,15 +184,33 @@ void forget_terminal(term_state &t) {
     t.fg = t.bg = -1;
 }
 
-size_t render(term_state &t, const screen &s, char *out) {
+void forget_block(term_block &b) {
+    for (auto &r : b.known)
+        for (auto &c : r) c = {0, 0, 255};
+    b.drawn_version = 0;
+}
+
+size_t render(term_state &t, const screen &s, char *out) { return render(t, s, nullptr, 0, out); }
+
+size_t render(term_state &t, const screen &s, term_block *const *blocks, int count, char *out) {
     static const char hide[] = "\x1b[?25l";
-    encoder e{t, s, {out}};
+    encoder e{t, {&s.c[0][0], &t.c[0][0], cols, cols, 0, 0, t.width}, {out}};
     // Hide the cursor first; if no cell needs drawing, take it back.
     e.o.put(hide);
     for (int y = 0; y < rows; y++) {
         if (!t.drawn.changed(s, y)) continue;
         e.row(y);
         t.drawn.mark(s, y);
+    }
+    for (int i = 0; i < count; i++) {
+        term_block &b = *blocks[i];
+        if (b.drawn_version == b.version) continue;
+        encoder be{t,
+                   {&b.want[0][0], &b.known[0][0], block_cols, b.width, b.left, b.top, t.width},
+                   {e.o.p}};
+        for (int y = 0; y < b.height; y++) be.row(y);
+        e.o.p = be.o.p;
+        b.drawn_version = b.version;
     }
     bool drawn = e.o.p != out + sizeof hide - 1;
     if (!drawn) e.o.p = out;
