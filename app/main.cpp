@@ -1,10 +1,68 @@
 #include "app.h"
 #include "display.h"
+#include "line_input.h"
+#include "options.h"
+#include "steps.h"
 #include "teach.h"
+#include "term_display.h"
 
-int main() {
-    open_display();
-    teach_open();
-    active_display = teaching(active_display);
-    return ipn();
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+bool input_failed = false; // a file of input could not be opened or read
+
+// Messages held back while the terminal display has the terminal that
+// standard error also writes to; they follow when it gives it back.
+bool hold_messages = false;
+char held[4096];
+size_t held_size = 0;
+
+// Reports a file of input that could not be opened or read; the program
+// will end with status 1.
+void report_input_failure(const char *name, int error) {
+    input_failed = true;
+    if (!hold_messages) {
+        fprintf(stderr, "ipn: %s: %s\n", name, strerror(error));
+        return;
+    }
+    size_t room = sizeof held - held_size;
+    int n = snprintf(held + held_size, room, "ipn: %s: %s\n", name, strerror(error));
+    if (n > 0 && size_t(n) < room) held_size += size_t(n);
+}
+
+// Writes the messages held back, after the display has been closed.
+void write_held_messages() {
+    if (held_size > 0 && write(2, held, held_size) < 0) {}
+    held_size = 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    options o;
+    if (!parse_options(argc, argv, &o)) return 2;
+    if (o.help) return write_help();
+    if (o.version) return write_version();
+    int status;
+    if (o.steps) {
+        use_expression_line_rules();
+        read_from_files(o.files, o.file_count, report_input_failure);
+        status = write_steps(1);
+    } else {
+        atexit(write_held_messages); // runs after the display's close
+        open_display();
+        hold_messages = active_display == &term_display && isatty(2);
+        read_from_files(o.files, o.file_count, report_input_failure);
+        key_wait_limit_ms = o.play_ms;
+        if (!o.no_panel) {
+            teach_open();
+            active_display = teaching(active_display);
+        }
+        status = ipn();
+    }
+    return input_failed && status == 0 ? 1 : status;
 }

@@ -7,16 +7,18 @@
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <vector>
 
 struct outcome {
     std::string out, err;
     int status; // the exit status, or 128 + the signal that ended it
 };
 
-// Writes input to a file and runs the program with it as standard input.
-// Standard output is captured, or with outpath it is that file opened for
-// writing ("" closes it instead).
-inline outcome runprog(const std::string &input, const char *outpath = nullptr) {
+// Writes input to a file and runs the program with it as standard input and
+// the arguments args. Standard output is captured, or with outpath it is that
+// file opened for writing ("" closes it instead).
+inline outcome runprog(const std::string &input, const char *outpath = nullptr,
+                       const std::vector<std::string> &args = {}) {
     char in[] = "/tmp/ipn-in-XXXXXX";
     int fd = mkstemp(in);
     for (size_t off = 0; off < input.size();) {
@@ -40,7 +42,7 @@ inline outcome runprog(const std::string &input, const char *outpath = nullptr) 
         dup2(pe[1], 2);
         close(po[0]), close(pe[0]), close(po[1]), close(pe[1]), close(fd);
         setsid(); // no controlling terminal: the plain display in every case
-        execipn();
+        execipn(args);
     }
     close(po[1]), close(pe[1]), close(fd);
     outcome r;

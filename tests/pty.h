@@ -23,12 +23,15 @@
 // the terminal's other side. ctty: the terminal becomes the program's
 // controlling terminal, so that it gets SIGHUP when the terminal goes and
 // Ctrl-C as a signal. input: a file for standard input instead of the terminal.
-inline pid_t ptyspawn(int *master, bool ctty = true, const char *input = nullptr) {
+// modes: set to the terminal's modes before the program can change them.
+inline pid_t ptyspawn(int *master, bool ctty = true, const char *input = nullptr,
+                      termios *modes = nullptr) {
     *master = posix_openpt(O_RDWR | O_NOCTTY);
     grantpt(*master);
     unlockpt(*master);
     winsize ws = {25, 80, 0, 0};
     ioctl(*master, TIOCSWINSZ, &ws);
+    if (modes) tcgetattr(*master, modes);
     const char *slave = ptsname(*master);
     pid_t pid = fork();
     if (pid == 0) {
@@ -55,8 +58,7 @@ struct ptyrun {
     rusage usage{};
 
     explicit ptyrun(bool ctty = true, const char *input = nullptr) {
-        pid = ptyspawn(&master, ctty, input);
-        tcgetattr(master, &before);
+        pid = ptyspawn(&master, ctty, input, &before);
     }
     ~ptyrun() {
         if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);

@@ -181,6 +181,29 @@ TEST(terminalfile, LinesFromAFileKeysFromTheTerminal) {
     EXPECT_TRUE(t.modeskept());
 }
 
+TEST(terminalfile, FilesThenTypedLinesThenFilesAgain) {
+    tmux t{80, 25};
+    ASSERT_TRUE(t.shows("sh>"));
+    sh("printf 'a' > " + t.dir + "/one; printf 'c\\n' > " + t.dir + "/two");
+    // The missing file's message waits until the terminal is the shell's again.
+    t.start(" " + t.dir + "/one " + t.dir + "/missing - " + t.dir + "/two");
+    ASSERT_TRUE(t.rowis(3, "Enter input string:a"));
+    for (int i = 0; i < 2; i++) t.key("Space");
+    ASSERT_TRUE(t.rowis(3, "Enter input string:"));
+    t.type("b");
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(8, "#                                       b"));
+    EXPECT_EQ(t.screen().find("missing"), std::string::npos);
+    for (int i = 0; i < 2; i++) t.key("Space");
+    ASSERT_TRUE(t.rowis(3, "Enter input string:"));
+    t.key("C-d");
+    ASSERT_TRUE(t.rowis(3, "Enter input string:c"));
+    for (int i = 0; i < 2; i++) t.key("Space");
+    ASSERT_TRUE(t.shows("ipn: " + t.dir + "/missing: No such file or directory\nrc=1"))
+        << t.screen();
+    EXPECT_TRUE(t.modeskept());
+}
+
 } // namespace
 
 namespace {

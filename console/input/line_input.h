@@ -19,9 +19,24 @@ void set_line_rules(const line_rules &rules);
 // Lines come from the file descriptor fd from now on.
 void read_from_fd(int fd);
 
+// Lines come from the files named, one after another, from now on, as their
+// bytes joined would give them: a last line without a line end goes on with
+// the first line of the next file. "-" is standard input; no names at all
+// read standard input alone. Each file is opened when its turn comes and
+// closed at its end. A file that cannot be opened or read is passed to
+// failed with the error number, and reading goes on with the next file.
+void read_from_files(const char *const *names, int count,
+                     void (*failed)(const char *name, int error));
+
 // Lines come from the bytes data[0 .. size) from now on; they must outlive
 // the reading.
 void read_from_memory(const void *data, size_t size);
+
+// From now on a file that is the terminal keyboard is read a line at a time
+// through typed, which echoes the line itself and returns nullptr at the end
+// of what is typed; then reading goes on with the next file. A line left
+// without a line end just before such a file ends there.
+void read_typed_lines(int keyboard, char *(*typed)(char *s, int n, line_info *info));
 
 // Called just before a read of the file descriptor, which may block; the
 // plain display sends its pending output there.
@@ -29,7 +44,7 @@ extern void (*before_blocking_read)();
 
 // Reads one line into s without its line end, keeping at most n - 1 bytes
 // and a NUL. Returns s, or nullptr when input ends before the line's first
-// byte or the read fails. No echo.
+// byte, or a file read through read_typed_lines comes first. No echo.
 char *read_line(char *s, int n, line_info *info);
 
 // Shows a line read from a file after the prompt as if it had been typed:
@@ -37,5 +52,6 @@ char *read_line(char *s, int n, line_info *info);
 // as a blank.
 void echo_line(const char *s);
 
-// Reads one line with read_line and shows it with echo_line.
+// The next line of input, shown after the prompt: read with read_line and
+// shown with echo_line, or typed. Returns nullptr when input ends.
 char *file_line(char *s, int n, line_info *info);

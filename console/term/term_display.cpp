@@ -21,7 +21,6 @@
 namespace {
 
 int keyboard = -1;         // where keys come from
-bool typed = false;        // lines are typed at the keyboard, not read from standard input
 term_state shown;          // what the terminal shows
 bool too_small = false;    // the terminal is smaller than the screen; a notice is shown
 bool redraw_whole = true;  // the terminal must be cleared and drawn whole
@@ -170,8 +169,9 @@ int term_key() {
 
 void ring_bell() { term_write("\a", 1); }
 
-char *term_line(char *s, int n, line_info *info) {
-    return typed ? edit_line(s, n, info, next_key, ring_bell) : file_line(s, n, info);
+// A line typed at the keyboard, for a file of input that is the keyboard.
+char *typed_line(char *s, int n, line_info *info) {
+    return edit_line(s, n, info, next_key, ring_bell);
 }
 
 void term_close() {
@@ -183,17 +183,17 @@ void term_close() {
 
 } // namespace
 
-const display term_display = {term_key, term_line, term_close};
+const display term_display = {term_key, file_line, term_close};
 
 bool term_open() {
     if (!isatty(1)) return false;
-    typed = isatty(0);
-    int kbd = typed ? 0 : open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int kbd = isatty(0) ? 0 : open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (kbd < 0 || !take_terminal(kbd)) {
         if (kbd > 0) close(kbd);
         return false;
     }
     keyboard = kbd;
+    read_typed_lines(kbd, typed_line);
     measure();
     before_blocking_read = present;
     return true;

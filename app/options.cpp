@@ -1,0 +1,141 @@
+#include "options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <getopt.h>
+
+namespace {
+
+// Sets the flag; what an option that takes no argument does.
+template <bool options::*flag> bool set_flag(options &o, const char *) {
+    o.*flag = true;
+    return true;
+}
+
+// Takes the seconds of --play: a decimal number from 0.1 to 60.
+bool take_play(options &o, const char *argument) {
+    char *end = nullptr;
+    errno = 0;
+    double seconds = strtod(argument, &end);
+    if (end == argument || *end || errno || !std::isfinite(seconds)) return false;
+    if (seconds < 0.1 || seconds > 60) return false;
+    o.play_ms = int(std::lround(seconds * 1000));
+    return true;
+}
+
+// The program's options, in the order the help lists them.
+const option_rule program_rules[] = {
+    {"help", 'h', nullptr, "show this help and end", set_flag<&options::help>},
+    {"version", 'V', nullptr, "show the version and end", set_flag<&options::version>},
+    {"no-panel", 0, nullptr, "the screen alone, without the panel that explains steps",
+     set_flag<&options::no_panel>},
+    {"steps", 0, nullptr, "write each conversion as a Markdown table, no screens",
+     set_flag<&options::steps>},
+    {"play", 0, "SECONDS", "go on by itself after SECONDS (0.1 to 60) at key waits", take_play},
+};
+constexpr int program_rule_count = int(sizeof program_rules / sizeof *program_rules);
+
+constexpr int max_rules = 64;
+static_assert(program_rule_count <= max_rules);
+
+// The value getopt_long returns for rule i: its letter, or past every byte.
+int rule_value(const option_rule &r, int i) { return r.letter ? r.letter : 256 + i; }
+
+// Finds the rule whose value getopt_long returned; nullptr when none has it.
+const option_rule *rule_of_value(const option_rule *rules, int count, int value) {
+    for (int i = 0; i < count; i++)
+        if (rule_value(rules[i], i) == value) return &rules[i];
+    return nullptr;
+}
+
+// What a usage error ends with.
+bool usage_error() {
+    fputs("Try 'ipn --help'.\n", stderr);
+    return false;
+}
+
+// Standard output flushed; 0, or 1 with a message when it could not be written.
+int output_status() {
+    if (fflush(stdout) == 0 && !ferror(stdout)) return 0;
+    fprintf(stderr, "ipn: cannot write the output: %s\n", strerror(errno));
+    return 1;
+}
+
+} // namespace
+
+bool parse_command_line(int argc, char **argv, const option_rule *rules, int count, options *o) {
+    if (count > max_rules) count = max_rules;
+    option longs[max_rules + 1] = {};
+    char letters[2 * max_rules + 1] = {};
+    int n = 0;
+    for (int i = 0; i < count; i++) {
+        const option_rule &r = rules[i];
+        longs[i] = {r.name, r.argument ? required_argument : no_argument, nullptr,
+                    rule_value(r, i)};
+        if (r.letter) {
+            letters[n++] = r.letter;
+            if (r.argument) letters[n++] = ':';
+        }
+    }
+    // getopt_long names the program by argv[0] in its messages.
+    static char program_name[] = "ipn";
+    if (argc > 0) argv[0] = program_name;
+    optind = 0; // start afresh, also on a second command line
+    opterr = 1;
+    for (;;) {
+        int c = getopt_long(argc, argv, letters, longs, nullptr);
+        if (c == -1) break;
+        const option_rule *r = rule_of_value(rules, count, c);
+        if (!r) return usage_error(); // getopt_long has said what is wrong
+        if (!r->take(*o, optarg)) {
+            fprintf(stderr, "ipn: invalid argument '%s' for '--%s'\n", optarg ? optarg : "",
+                    r->name);
+            return usage_error();
+        }
+    }
+    o->files = argv + (optind < argc ? optind : argc);
+    o->file_count = optind < argc ? argc - optind : 0;
+    return true;
+}
+
+bool parse_options(int argc, char **argv, options *o) {
+    return parse_command_line(argc, argv, program_rules, program_rule_count, o);
+}
+
+int write_help() {
+    fputs("Usage: ipn [OPTION]... [FILE]...\n"
+          "Converts arithmetic expressions from infix into inverse Polish notation with\n"
+          "the operator-precedence method, one action per key press, on an 80 x 25 screen.\n"
+          "Reads one expression a line from each FILE in turn, or from standard input\n"
+          "when there is none; - is standard input. When standard output is not a\n"
+          "terminal, every screen is written as text instead.\n"
+          "\n"
+          "Options:\n",
+          stdout);
+    // The options' names in one column, their help in the next.
+    char names[max_rules][64];
+    int width = 0;
+    for (int i = 0; i < program_rule_count; i++) {
+        const option_rule &r = program_rules[i];
+        char letter[8] = "    ";
+        if (r.letter) snprintf(letter, sizeof letter, "-%c, ", r.letter);
+        int w = snprintf(names[i], sizeof names[i], "%s--%s%s%s", letter, r.name,
+                         r.argument ? "=" : "", r.argument ? r.argument : "");
+        if (w > width) width = w;
+    }
+    for (int i = 0; i < program_rule_count; i++)
+        printf("  %-*s  %s\n", width, names[i], program_rules[i].help);
+    fputs("\n"
+          "Keys: any key advances; at the prompt Backspace, Ctrl-U (clear the line),\n"
+          "Enter, and Ctrl-D (end of input). Ctrl-C ends the program, Ctrl-Z suspends it.\n",
+          stdout);
+    return output_status();
+}
+
+int write_version() {
+    printf("ipn %s\n", IPN_VERSION);
+    return output_status();
+}

@@ -1,0 +1,41 @@
+// The command line: its options, read with getopt_long, and the files to read.
+#pragma once
+
+// The settings the command line gives. A new option is a field here and a
+// row in the table of options in options.cpp.
+struct options {
+    bool help = false;                  // -h, --help
+    bool version = false;               // -V, --version
+    bool no_panel = false;              // --no-panel: the screen alone, no teaching panel
+    bool steps = false;                 // --steps: the step table instead of the screens
+    int play_ms = -1;                   // --play: a key wait goes on by itself after this; -1 never
+    const char *const *files = nullptr; // the FILE operands in order; "-" is standard input
+    int file_count = 0;
+};
+
+// One option: its long name, its letter (0 for none), the name of its
+// argument in the help (nullptr when it takes none), its line of help, and
+// what it sets; take returns false for an argument it cannot use.
+struct option_rule {
+    const char *name;
+    char letter;
+    const char *argument;
+    const char *help;
+    bool (*take)(options &o, const char *argument);
+};
+
+// Reads the command line by the rules given into o; the operands, "-"
+// among them, become o->files. On a usage error writes a line saying what
+// is wrong and "Try 'ipn --help'." on standard error and returns false.
+bool parse_command_line(int argc, char **argv, const option_rule *rules, int count, options *o);
+
+// parse_command_line by the program's own options.
+bool parse_options(int argc, char **argv, options *o);
+
+// Writes the usage text on standard output. Returns the exit status: 0, or
+// 1 with a message when standard output cannot be written.
+int write_help();
+
+// Writes "ipn" and the version on standard output. Returns the exit
+// status, as write_help does.
+int write_version();

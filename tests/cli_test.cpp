@@ -1,0 +1,124 @@
+// The command line end to end through the built program: options, their
+// errors, and files of input read in turn.
+#include "proc.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+const std::string usage_line = "Usage: ipn [OPTION]... [FILE]...\n";
+const std::string try_help = "Try 'ipn --help'.\n";
+
+TEST(command_line, StatusAndOutputOfEachCommandLine) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out; // the whole output, or with out_prefix how it starts
+        bool out_prefix;
+        std::string err;
+    } cases[] = {
+        {{"--help"}, 0, usage_line, true, ""},
+        {{"-h"}, 0, usage_line, true, ""},
+        {{"--version"}, 0, "ipn " IPN_VERSION "\n", false, ""},
+        {{"-V"}, 0, "ipn " IPN_VERSION "\n", false, ""},
+        {{"no-such-file", "--version"}, 0, "ipn " IPN_VERSION "\n", false, ""},
+        {{"--bogus"}, 2, "", false, "ipn: unrecognized option '--bogus'\n" + try_help},
+        {{"-x"}, 2, "", false, "ipn: invalid option -- 'x'\n" + try_help},
+        {{"-Vx"}, 2, "", false, "ipn: invalid option -- 'x'\n" + try_help},
+        {{"--help=now"},
+         2,
+         "",
+         false,
+         "ipn: option '--help' doesn't allow an argument\n" + try_help},
+        {{"--help", "--bogus"}, 2, "", false, "ipn: unrecognized option '--bogus'\n" + try_help},
+        {{"--", "-x"}, 1, "", false, "ipn: -x: No such file or directory\n"},
+        {{"/"}, 1, "", false, "ipn: /: Is a directory\n"},
+    };
+    for (const auto &c : cases) {
+        std::string line;
+        for (const auto &a : c.args) line += " " + a;
+        SCOPED_TRACE("ipn" + line);
+        // Standard input holds an expression: a usage error must draw nothing.
+        auto r = runprog("a\n", nullptr, c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(c.out_prefix ? r.out.substr(0, c.out.size()) : r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(command_line, HelpNamesEveryOptionAndTheKeys) {
+    auto r = runprog("", nullptr, {"--help"});
+    for (const char *part : {"  -h, --help ", "  -V, --version ", "\nKeys:", "Ctrl-D"})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+    EXPECT_EQ(r.out.back(), '\n');
+}
+
+TEST(command_line, HelpAndVersionThatCannotBeWritten) {
+    for (const char *option : {"--help", "--version"}) {
+        auto r = runprog("", "/dev/full", {option});
+        EXPECT_EQ(r.status, 1) << option;
+        EXPECT_EQ(r.err, "ipn: cannot write the output: No space left on device\n") << option;
+    }
+}
+
+// A scratch folder with files of input.
+struct input_files : ::testing::Test {
+    std::string dir;
+    void SetUp() override {
+        char d[] = "/tmp/ipn-cli-XXXXXX";
+        dir = mkdtemp(d);
+    }
+    void TearDown() override {
+        if (system(("rm -rf '" + dir + "'").c_str()) != 0) {}
+    }
+    // Writes a file of the folder and returns its path.
+    std::string file(const std::string &name, const std::string &bytes) {
+        std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+};
+
+TEST_F(input_files, FilesGiveWhatTheirBytesJoinedGiveOnStandardInput) {
+    // A last line without a line end goes on in the next file, as after cat.
+    const std::string one = "a+b\nc", two = "*d\n\n(e", three = ")\n";
+    const std::string f1 = file("one", one), f2 = file("two", two), f3 = file("three", three),
+                      empty = file("empty", "");
+    const struct {
+        std::vector<std::string> args;
+        std::string stdin_bytes, joined;
+    } cases[] = {
+        {{f1, f2}, "", one + two},
+        {{f1, empty, f2, f3}, "", one + two + three},
+        {{f1, "-", f3}, "x\n", one + "x\n" + three},
+        {{"-", "-"}, "y\n", "y\n"}, // the second reads on from the end of the first
+        {{"-"}, "z\n", "z\n"},
+        {{f3, f3}, "", three + three},
+    };
+    for (const auto &c : cases) {
+        std::string line;
+        for (const auto &a : c.args) line += " " + a;
+        SCOPED_TRACE("ipn" + line);
+        auto r = runprog(c.stdin_bytes, nullptr, c.args);
+        auto want = runprog(c.joined);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_FALSE(r.out.empty());
+        EXPECT_EQ(r.out, want.out);
+    }
+}
+
+TEST_F(input_files, FilesThatCannotBeReadAreReportedAndTheOthersWorkedThrough) {
+    const std::string one = "a\n", two = "b*c\n";
+    const std::string f1 = file("one", one), f2 = file("two", two);
+    const std::string missing = dir + "/missing", other = dir + "/other";
+    auto r = runprog("", nullptr, {missing, f1, dir, f2, other});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, runprog(one + two).out);
+    EXPECT_EQ(r.err, "ipn: " + missing + ": No such file or directory\n" + "ipn: " + dir +
+                         ": Is a directory\n" + "ipn: " + other + ": No such file or directory\n");
+}
+
+} // namespace

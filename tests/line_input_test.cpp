@@ -1,0 +1,98 @@
+// The line input reading files in turn, in this process.
+#include "line_input.h"
+#include "screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<std::string, int>> failures;
+
+void note_failure(const char *name, int error) { failures.push_back({name, error}); }
+
+// How many file descriptors this process has open.
+int open_fds() {
+    int n = 0;
+    DIR *d = opendir("/proc/self/fd");
+    while (readdir(d)) n++;
+    closedir(d);
+    return n;
+}
+
+struct files : ::testing::Test {
+    std::string dir;
+    void SetUp() override {
+        char d[] = "/tmp/ipn-input-XXXXXX";
+        dir = mkdtemp(d);
+        failures.clear();
+        screen_init();
+    }
+    void TearDown() override {
+        if (system(("rm -rf '" + dir + "'").c_str()) != 0) {}
+    }
+    std::string file(const std::string &name, const std::string &bytes) {
+        std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    // Every line that get reads, until it reports the end of input.
+    std::vector<std::string> lines(char *(*get)(char *, int, line_info *)) {
+        std::vector<std::string> r;
+        char s[80];
+        line_info info;
+        while (get(s, sizeof s, &info)) r.push_back(s);
+        return r;
+    }
+};
+
+TEST_F(files, InTurnJoinedAndClosedWithFailuresReported) {
+    std::string one = file("one", "a\nb"), two = file("two", "c\n\nd");
+    std::string missing = dir + "/missing";
+    const char *names[] = {one.c_str(), missing.c_str(), two.c_str(), dir.c_str(), one.c_str()};
+    int fds = open_fds();
+    read_from_files(names, 5, note_failure);
+    EXPECT_EQ(lines(read_line), (std::vector<std::string>{"a", "bc", "", "da", "b"}));
+    EXPECT_EQ(failures,
+              (std::vector<std::pair<std::string, int>>{{missing, ENOENT}, {dir, EISDIR}}));
+    EXPECT_EQ(open_fds(), fds) << "every file is closed at its end";
+}
+
+TEST_F(files, AFileThatIsTheKeyboardIsTyped) {
+    int keyboard = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(keyboard, 0);
+    grantpt(keyboard), unlockpt(keyboard);
+    std::string tty = ptsname(keyboard);
+    int tty_fd = open(tty.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(tty_fd, 0);
+    // Two lines are typed each time the keyboard's turn comes.
+    static int typed_count;
+    typed_count = 0;
+    read_typed_lines(tty_fd, [](char *s, int, line_info *info) -> char * {
+        if (++typed_count % 3 == 0) return nullptr;
+        s[0] = typed_count % 3 == 1 ? 't' : 'u', s[1] = 0;
+        *info = {1, false};
+        return s;
+    });
+    std::string one = file("one", "a\nb"), two = file("two", "c\n");
+    const char *names[] = {one.c_str(), tty.c_str(), two.c_str(), tty.c_str()};
+    read_from_files(names, 4, note_failure);
+    // The line left open before the keyboard's turn ends there.
+    EXPECT_EQ(lines(file_line), (std::vector<std::string>{"a", "b", "t", "u", "c", "t", "u"}));
+    EXPECT_EQ(failures.size(), 0u);
+    // The typed lines are not echoed again: only "a", "b" and "c" are.
+    char row[cols];
+    EXPECT_EQ(std::string(row, size_t(row_text(1, row))), "abc");
+    read_typed_lines(-1, nullptr);
+    close(tty_fd), close(keyboard);
+}
+
+} // namespace
