@@ -213,3 +213,57 @@ TEST(tall, Row26HoldsTheStep) {
 }
 
 } // namespace
+
+namespace {
+
+// --no-panel: the screen alone, on a wide terminal and on a tall one.
+TEST(no_panel, TheScreenAlone) {
+    for (auto [w, h] : {std::pair{130, 30}, std::pair{80, 30}}) {
+        tmux t{w, h};
+        ASSERT_TRUE(t.shows("sh>"));
+        t.start(" --no-panel");
+        ASSERT_TRUE(t.rowis(1, title));
+        t.type("a+b");
+        t.key("Enter");
+        ASSERT_TRUE(t.rowis(8, "#                                       a"));
+        auto r = pane_rows(t, w);
+        for (int y = 0; y < h; y++) {
+            EXPECT_EQ(trimmed(r[size_t(y)].substr(80)), "") << w << "x" << h << ", row " << y + 1;
+            if (y >= 25) {
+                EXPECT_EQ(trimmed(r[size_t(y)]), "") << w << "x" << h << ", row " << y + 1;
+            }
+        }
+        t.key("C-c");
+        ASSERT_TRUE(t.shows("rc=130"));
+    }
+}
+
+// --play: every key wait of a trace and the key prompt go on by themselves,
+// with the panel; a file of two lines runs to its end with no key pressed.
+TEST(play, ATraceRunsToItsEndByItself) {
+    tmux t{130, 30};
+    ASSERT_TRUE(t.shows("sh>"));
+    sh("printf 'a*(b+c)\\nd-e\\n' > " + t.dir + "/ex.txt");
+    t.start(" --play 0.1 " + t.dir + "/ex.txt");
+    ASSERT_TRUE(t.shows("rc=0"));
+    panel_view p{pane_rows(t, 130)};
+    EXPECT_EQ(p.title(), "This step");
+    EXPECT_EQ(p.step(), "Type an expression and press Enter.");
+    EXPECT_TRUE(t.modeskept());
+}
+
+TEST(play, AKeyStillGoesOnAtOnce) {
+    tmux t{80, 25};
+    ASSERT_TRUE(t.shows("sh>"));
+    t.start(" --play 60");
+    ASSERT_TRUE(t.rowis(1, title));
+    t.type("a+b");
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(8, "#                                       a"));
+    t.type(" ");
+    ASSERT_TRUE(t.rowis(9, "#+                                      a"));
+    t.key("C-c");
+    ASSERT_TRUE(t.shows("rc=130"));
+}
+
+} // namespace

@@ -206,3 +206,41 @@ TEST(steps, NoLinesNoDocumentAndOutputThatCannotBeWritten) {
 }
 
 } // namespace
+
+namespace {
+
+// --play takes a number of seconds from 0.1 to 60, decimals allowed; the
+// plain display never waits, so its screens stay the same with it, as they
+// do with --no-panel.
+TEST(teaching_options, PlayAndNoPanel) {
+    const std::string input = "(a+b)*c\na+\n";
+    const std::string plain = runprog(input).out;
+    const struct {
+        std::vector<std::string> args;
+        bool ok;
+    } cases[] = {
+        {{"--play", "0.1"}, true},  {{"--play=60"}, true},       {{"--play", "2.5"}, true},
+        {{"--play", "1"}, true},    {{"--no-panel"}, true},      {{"--play", "0.09"}, false},
+        {{"--play", "0"}, false},   {{"--play", "60.5"}, false}, {{"--play", "-1"}, false},
+        {{"--play", "x"}, false},   {{"--play", "1s"}, false},   {{"--play", ""}, false},
+        {{"--play", "nan"}, false}, {{"--play", "inf"}, false},
+    };
+    for (const auto &c : cases) {
+        std::string line;
+        for (const auto &a : c.args) line += " " + a;
+        SCOPED_TRACE("ipn" + line);
+        auto r = runprog(input, nullptr, c.args);
+        if (c.ok) {
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.out, plain);
+        } else {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "ipn: invalid argument '" + c.args.back() +
+                                 "' for '--play'\nTry 'ipn --help'.\n");
+        }
+    }
+}
+
+} // namespace
