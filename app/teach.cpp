@@ -6,7 +6,7 @@
 
 namespace {
 
-bool open = false;
+bool teaching_on = false;
 bool converting = false; // the key waits are those of a trace
 const display *inner_display = nullptr;
 
@@ -23,12 +23,12 @@ void explain_last_action() {
 }
 
 int teaching_key() {
-    if (open && converting) explain_last_action();
+    if (teaching_on && converting) explain_last_action();
     return inner_display->key();
 }
 
 char *teaching_line(char *s, int n, line_info *info) {
-    if (open) {
+    if (teaching_on) {
         converting = false;
         panel_set_input(input_title, "", 0, 0);
         panel_set_step(step_title, "Type an expression and press Enter.");
@@ -50,17 +50,17 @@ void teach_open() {
     static const char *const keys[] = {"Keys", "any key: the next step", "Ctrl-C: quit",
                                        "Ctrl-D at the prompt: end"};
     panel_set_fixed(rows, n, keys, 4);
-    open = true;
+    teaching_on = true;
 }
 
 void teach_blank_line() {
-    if (!open) return;
+    if (!teaching_on) return;
     panel_set_input(input_title, "", 0, 0);
     panel_set_step(step_title, "The line is blank: there is nothing to convert.");
 }
 
 void teach_refused(int code) {
-    if (!open) return;
+    if (!teaching_on) return;
     char text[explain_max];
     explain_error(code, niz, fault, text, sizeof text);
     // A line too long was never squeezed: there is no expression to show.
@@ -71,10 +71,10 @@ void teach_refused(int code) {
     panel_set_step("Why it is refused", text);
 }
 
-void teach_converting() { converting = open; }
+void teach_converting() { converting = teaching_on; }
 
 void teach_converted() {
-    if (!open) return;
+    if (!teaching_on) return;
     converting = false;
     char text[explain_max];
     explain_end(text, sizeof text);
