@@ -1,7 +1,10 @@
 #include "encoder.h"
 
+#include "row_moves.h"
+
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -61,10 +64,33 @@ void motion(int tx, int ty, int x, int y, char *best) {
     }
 }
 
+// How a block of rows moves on the terminal.
+enum class move_kind {
+    region_scroll,       // a scroll region around the block, SU or SD, the whole terminal again
+    delete_insert_lines, // DL where rows leave the block, IL where blank rows come in
+};
+
+// One move of an update: the rows, how, and the background to set before it
+// for the rows that come in; -1 leaves the colours as they are.
+struct planned_move {
+    row_move rows;
+    move_kind kind;
+    int bg;
+};
+
+// The moves an update makes before it draws cells, in order.
+struct move_plan {
+    static constexpr int most = 4;
+    planned_move move[most];
+    int n = 0;
+};
+
 struct encoder {
     term_state &t;
     const screen &s;
     byte_sink o;
+    int final_row;        // the row where the cursor is left, 0-based
+    bool off_row = false; // the cursor has been taken to another row
 
     void colours(int fg, int bg) {
         bool f = fg >= 0 && fg != t.fg, b = bg != t.bg;
@@ -99,6 +125,7 @@ struct encoder {
     }
 
     void moveto(int x, int y) {
+        if (y != final_row) off_row = true;
         if (t.y == y && t.x >= 0 && x > t.x && x - t.x <= 3) {
             // Rewriting the few cells between costs less than any motion.
             int k = t.x;
@@ -114,6 +141,80 @@ struct encoder {
         motion(t.x, t.y, x, y, m);
         o.put(m);
         t.x = x, t.y = y;
+    }
+
+    // Puts the cursor on row y, in whichever column costs least to reach:
+    // what follows acts on the whole row.
+    void goto_row(int y) {
+        if (y != final_row) off_row = true;
+        if (t.y == y) return;
+        char to_first[32], straight[32];
+        motion(t.x, t.y, 0, y, to_first);
+        if (t.x > 0) {
+            motion(t.x, t.y, t.x, y, straight);
+            if (strlen(straight) < strlen(to_first)) {
+                o.put(straight);
+                t.y = y;
+                return;
+            }
+        }
+        o.put(to_first);
+        t.x = 0, t.y = y;
+    }
+
+    // A control sequence with a count that defaults to 1.
+    void counted(int n, char final) {
+        if (n == 1)
+            o.p += snprintf(o.p, 8, "\x1b[%c", final);
+        else
+            o.p += snprintf(o.p, 16, "\x1b[%d%c", n, final);
+    }
+
+    // Moves the rows on the terminal as pm says, and t with them.
+    void move_rows(const planned_move &pm) {
+        const row_move &m = pm.rows;
+        int n = m.by > 0 ? m.by : -m.by;
+        off_row = true; // the cursor goes to the block's edges
+        if (t.width != cols) {
+            // The rows move across the terminal's whole width: those that
+            // come in must be in its own colours, as the cells past the
+            // screen are.
+            o.put("\x1b[m");
+            t.fg = t.bg = -1;
+        } else if (pm.bg >= 0) {
+            colours(-1, pm.bg);
+        }
+        if (pm.kind == move_kind::region_scroll) {
+            // Setting and resetting the region both put the cursor home.
+            o.p += snprintf(o.p, 16, "\x1b[%d;%dr", m.top + 1, m.bottom + 1);
+            counted(n, m.by > 0 ? 'S' : 'T');
+            o.put("\x1b[r");
+            t.x = t.y = 0;
+        } else {
+            // Deleting first takes rows from below the block up to the
+            // terminal's last row, and inserting pushes them back: the rows
+            // below the block end where they were, whatever the height.
+            goto_row(m.by > 0 ? m.top : m.bottom - n + 1);
+            counted(n, 'M');
+            t.x = -1; // some terminals put the cursor in the first column
+            goto_row(m.by > 0 ? m.bottom - n + 1 : m.top);
+            counted(n, 'L');
+            t.x = -1;
+        }
+        shift_rows(t, m, t.fg, t.bg);
+    }
+
+    // What every update does before it draws: the whole terminal as the
+    // scroll region, then the moves of p.
+    void start(const move_plan &p) {
+        if (!t.whole_region) {
+            // A region left by another program would scroll at any line
+            // feed inside it.
+            o.put("\x1b[r");
+            t.x = t.y = 0, t.whole_region = true;
+            if (final_row != 0) off_row = true;
+        }
+        for (int i = 0; i < p.n; i++) move_rows(p.move[i]);
     }
 
     // Draws the changed cells of row y.
@@ -148,6 +249,38 @@ struct encoder {
     }
 };
 
+// The room kept before an update for hiding the cursor.
+const char hide[] = "\x1b[?25l", show[] = "\x1b[?25h";
+constexpr size_t hide_size = sizeof hide - 1;
+
+// Appends to out the update that makes the moves of p and then draws every
+// cell that still differs; updates t. Returns the number of bytes.
+size_t update(term_state &t, const screen &s, const move_plan &p, char *out) {
+    encoder e{t, s, {out + hide_size}, s.y - 1};
+    e.start(p);
+    for (int y = 0; y < rows; y++) {
+        if (!t.drawn.changed(s, y)) continue;
+        e.row(y);
+        t.drawn.mark(s, y);
+    }
+    e.moveto(s.x - 1, s.y - 1);
+    size_t n = size_t(e.o.p - (out + hide_size));
+    if (!e.off_row) {
+        // The cursor only goes along the row where it is left, as when
+        // typing: nothing is seen jumping.
+        memmove(out, out + hide_size, n);
+        return n;
+    }
+    memcpy(out, hide, hide_size);
+    memcpy(out + hide_size + n, show, sizeof show - 1);
+    return n + hide_size + sizeof show - 1;
+}
+
+// The background of the first cell that comes in blank when m moves rows.
+int incoming_background(const screen &s, const row_move &m) {
+    return s.c[m.by > 0 ? m.bottom - m.by + 1 : m.top][0].bg;
+}
+
 } // namespace
 
 bool look_alike(const cell &a, const cell &b) {
@@ -164,21 +297,37 @@ void forget_terminal(term_state &t) {
     t.drawn.forget();
     t.x = t.y = -1;
     t.fg = t.bg = -1;
+    t.whole_region = false;
 }
 
 size_t render(term_state &t, const screen &s, char *out) {
-    static const char hide[] = "\x1b[?25l";
-    encoder e{t, s, {out}};
-    // Hide the cursor first; if no cell needs drawing, take it back.
-    e.o.put(hide);
-    for (int y = 0; y < rows; y++) {
-        if (!t.drawn.changed(s, y)) continue;
-        e.row(y);
-        t.drawn.mark(s, y);
+    // Each try encodes a whole update into out; the last one made is the
+    // one kept.
+    move_plan p;
+    term_state moved = t; // t after the moves of p
+    size_t best = 0;
+    row_move m;
+    while (p.n < move_plan::most && find_row_move(moved, s, &m)) {
+        if (p.n == 0) {
+            term_state drawn_only = t;
+            best = update(drawn_only, s, p, out);
+        }
+        move_plan chosen = p;
+        int bg = incoming_background(s, m);
+        for (move_kind k : {move_kind::region_scroll, move_kind::delete_insert_lines})
+            for (int set_bg : {-1, bg}) {
+                if (set_bg >= 0 && (set_bg == moved.bg || t.width != cols)) continue;
+                move_plan q = p;
+                q.move[q.n++] = {m, k, set_bg};
+                term_state tried = t;
+                size_t n = update(tried, s, q, out);
+                if (n < best) best = n, chosen = q;
+            }
+        if (chosen.n == p.n) break; // moving does not pay
+        p = chosen;
+        moved = t;
+        encoder e{moved, s, {out}, s.y - 1};
+        e.start(p);
     }
-    bool drawn = e.o.p != out + sizeof hide - 1;
-    if (!drawn) e.o.p = out;
-    e.moveto(s.x - 1, s.y - 1);
-    if (drawn) e.o.put("\x1b[?25h");
-    return size_t(e.o.p - out);
+    return update(t, s, p, out);
 }
