@@ -18,7 +18,10 @@ struct vt {
     bool wrap = false; // the cursor is in the last column with a wrap pending
     int fg = -1, bg = -1;
     bool visible = true;
-    int top = 0, bottom;   // the scroll region, 0-based rows
+    int top = 0, bottom; // the scroll region, 0-based rows
+    // IL and DL leave the cursor's column as it is, as some terminals do;
+    // others put it in the first column.
+    bool lines_keep_column = false;
     std::string bad;       // the first sequence it did not understand
     bool scrolled = false; // a line feed or a wrap has scrolled the region
 
@@ -153,10 +156,12 @@ struct vt {
         case 'S': scroll(top, bottom, arg(0, 1)); break;
         case 'T': scroll(top, bottom, -arg(0, 1)); break;
         case 'L': // IL and DL act inside the region only, from the cursor's row
-            if (y >= top && y <= bottom) scroll(y, bottom, -arg(0, 1)), x = 0;
+            if (y >= top && y <= bottom)
+                scroll(y, bottom, -arg(0, 1)), x = lines_keep_column ? x : 0;
             break;
         case 'M':
-            if (y >= top && y <= bottom) scroll(y, bottom, arg(0, 1)), x = 0;
+            if (y >= top && y <= bottom)
+                scroll(y, bottom, arg(0, 1)), x = lines_keep_column ? x : 0;
             break;
         case 'm':
             for (int p : v) {
