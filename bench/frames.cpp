@@ -9,13 +9,17 @@
 namespace {
 
 std::vector<screen> *recorded = nullptr;
+std::vector<key_kind> *kinds_of = nullptr;
 const char *typing = nullptr; // the expression being typed
 bool typed = false;           // it has been typed: the next line read is the end of input
 
-void record() { recorded->push_back(scr); }
+void record(key_kind k) {
+    recorded->push_back(scr);
+    if (kinds_of) kinds_of->push_back(k);
+}
 
 int key() {
-    record();
+    record(key_kind::key_wait);
     return ' ';
 }
 
@@ -23,14 +27,14 @@ int key() {
 // call is the end of input, after the key that brought back the prompt.
 char *line(char *s, int, line_info *info) {
     if (typed) {
-        record();
+        record(key_kind::prompt_back);
         return nullptr;
     }
     typed = true;
     size_t n = strlen(typing);
     for (size_t i = 0; i < n; i++) {
         putch(typing[i]);
-        record();
+        record(key_kind::typed);
     }
     strcpy(s, typing);
     info->len = long(n);
@@ -42,16 +46,18 @@ const display recording = {key, line, [] {}};
 
 } // namespace
 
-std::vector<screen> frames_of(const char *expression) {
+std::vector<screen> frames_of(const char *expression, std::vector<key_kind> *kinds) {
     std::vector<screen> frames;
     recorded = &frames;
     typing = expression;
     typed = false;
     screen_init();
     fenster();
-    record(); // the frame before the first key press
+    recorded->push_back(scr); // the frame before the first key press
+    kinds_of = kinds;
     active_display = &recording;
     ipn();
     recorded = nullptr;
+    kinds_of = nullptr;
     return frames;
 }

@@ -57,8 +57,7 @@ std::string drain(int master, int slave) {
 
 } // namespace
 
-std::vector<std::string> ncurses_updates(const std::vector<screen> &frames,
-                                         const char *terminal) {
+std::vector<std::string> ncurses_updates(const std::vector<screen> &frames, const char *terminal) {
     int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) < 0 || unlockpt(master) < 0) exit(1);
     winsize ws = {rows, cols, 0, 0};
@@ -77,8 +76,8 @@ std::vector<std::string> ncurses_updates(const std::vector<screen> &frames,
     start_color();
     use_default_colors();
     make_pairs();
-    nonl();                // a line feed is not turned into CR LF on the way out
-    idlok(stdscr, TRUE);   // rows may move with the terminal's scrolling
+    nonl();                 // a line feed is not turned into CR LF on the way out
+    idlok(stdscr, TRUE);    // rows may move with the terminal's scrolling
     leaveok(stdscr, FALSE); // the cursor is left where the frame has it
 
     std::vector<std::string> updates;

@@ -6,6 +6,7 @@
 #include "ncurses_replay.h"
 #include "screen.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,23 +15,33 @@ namespace {
 
 // The kinds of bytes an update is made of.
 enum kind { text, colours, motion, erase, row_moves, cursor_shown, other, kinds };
-const char *const kind_name[kinds] = {"text",       "colours",          "cursor motion", "erase",
-                                      "row moves",  "cursor hide/show", "other"};
+const char *const kind_name[kinds] = {"text",      "colours",          "cursor motion", "erase",
+                                      "row moves", "cursor hide/show", "other"};
+
+// The key presses by what they bring.
+enum press { typed, trace_line, trace_scroll, other_wait, prompt_back, presses };
+const char *const press_name[presses] = {"a character typed", "a trace line, no scroll",
+                                         "a trace line that scrolls", "Enter, the summary, others",
+                                         "back to the prompt"};
 
 struct tally {
     long keys = 0, bytes = 0;
     long scroll_keys = 0, scroll_bytes = 0; // the key presses that scroll the trace
     long of_kind[kinds] = {};
+    long press_keys[presses] = {}, press_bytes[presses] = {};
 
-    void add(const std::string &update, bool scrolls) {
+    void add(const std::string &update, press p) {
         keys++, bytes += long(update.size());
-        if (scrolls) scroll_keys++, scroll_bytes += long(update.size());
+        if (p == trace_scroll) scroll_keys++, scroll_bytes += long(update.size());
+        press_keys[p]++, press_bytes[p] += long(update.size());
         count_kinds(update);
     }
     void add(const tally &t) {
         keys += t.keys, bytes += t.bytes;
         scroll_keys += t.scroll_keys, scroll_bytes += t.scroll_bytes;
         for (int k = 0; k < kinds; k++) of_kind[k] += t.of_kind[k];
+        for (int p = 0; p < presses; p++)
+            press_keys[p] += t.press_keys[p], press_bytes[p] += t.press_bytes[p];
     }
 
     // Sorts the bytes of an update by what they do.
@@ -38,8 +49,9 @@ struct tally {
         for (size_t i = 0; i < u.size(); i++) {
             unsigned char b = (unsigned char)u[i];
             if (b != 0x1b) {
-                of_kind[b >= 32 && b < 127 ? text : b == '\r' || b == '\n' || b == '\b' ? motion
-                                                                                        : other]++;
+                of_kind[b >= 32 && b < 127                    ? text
+                        : b == '\r' || b == '\n' || b == '\b' ? motion
+                                                              : other]++;
                 continue;
             }
             size_t j = i + 1;
@@ -49,13 +61,12 @@ struct tally {
                 while (j < u.size() && (unsigned char)u[j] >= 0x20 && (unsigned char)u[j] <= 0x3f)
                     j++;
                 char f = j < u.size() ? u[j] : 0;
-                kind k = private_mode                        ? (f == 'l' || f == 'h' ? cursor_shown
-                                                                                     : other)
-                         : f == 'm'                          ? colours
+                kind k = private_mode ? (f == 'l' || f == 'h' ? cursor_shown : other)
+                         : f == 'm'   ? colours
                          : std::string("HGdABCDf").find(f) != std::string::npos ? motion
-                         : f == 'K' || f == 'X' || f == 'J' ? erase
-                         : std::string("rSTLM").find(f) != std::string::npos ? row_moves
-                                                                             : other;
+                         : f == 'K' || f == 'X' || f == 'J'                     ? erase
+                         : std::string("rSTLM").find(f) != std::string::npos    ? row_moves
+                                                                                : other;
                 of_kind[k] += long(j - i + 1);
             } else {
                 j++; // a two or three byte escape, such as a character set choice
@@ -68,11 +79,25 @@ struct tally {
     }
 };
 
-// The frame scrolls the trace: its first trace row is the second of the
+// The frame scrolls the trace: its first trace row is a lower one of the
 // frame before, moved up whole.
 bool trace_scrolled(const screen &before, const screen &now) {
-    return now.row_version[6] == before.row_version[7] &&
-           !(now.row_version[6] & blank_row_version);
+    if (now.row_version[6] & blank_row_version) return false;
+    for (int y = 7; y <= 22; y++)
+        if (now.row_version[6] == before.row_version[y]) return true;
+    return false;
+}
+
+// What the key press that made frame `now` brought.
+press press_of(key_kind k, const screen &before, const screen &now) {
+    if (k == key_kind::typed) return typed;
+    if (k == key_kind::prompt_back) return prompt_back;
+    if (trace_scrolled(before, now)) return trace_scroll;
+    // A trace line alone changes one row of the trace window.
+    int changed = 0, in_trace = 0;
+    for (int y = 0; y < rows; y++)
+        if (before.row_version[y] != now.row_version[y]) changed++, in_trace += y >= 6 && y <= 22;
+    return changed == 1 && in_trace == 1 ? trace_line : other_wait;
 }
 
 double per_key(long bytes, long keys) { return keys ? double(bytes) / double(keys) : 0; }
@@ -94,9 +119,12 @@ int main() {
            "keys that scroll the trace: count, ipn, ncurses");
     tally ipn_all, nc_all;
     double worst = 0;
-    char out[rendermax];
+    static char out[rendermax];
+    std::vector<std::vector<screen>> all_frames;
     for (const char *e : set) {
-        std::vector<screen> frames = frames_of(e);
+        std::vector<key_kind> kinds;
+        all_frames.push_back(frames_of(e, &kinds));
+        const std::vector<screen> &frames = all_frames.back();
         std::vector<std::string> theirs = ncurses_updates(frames);
         term_state shown;
         forget_terminal(shown);
@@ -104,9 +132,9 @@ int main() {
         render(shown, frames[0], out); // the first full draw is not a key press
         tally ipn, nc;
         for (size_t i = 1; i < frames.size(); i++) {
-            bool scrolls = trace_scrolled(frames[i - 1], frames[i]);
-            ipn.add(std::string(out, render(shown, frames[i], out)), scrolls);
-            nc.add(theirs[i - 1], scrolls);
+            press p = press_of(kinds[i - 1], frames[i - 1], frames[i]);
+            ipn.add(std::string(out, render(shown, frames[i], out)), p);
+            nc.add(theirs[i - 1], p);
         }
         double ratio = double(ipn.bytes) / double(nc.bytes);
         if (ratio > worst) worst = ratio;
@@ -114,7 +142,8 @@ int main() {
         if (name.size() > 22) name = name.substr(0, 19) + "...";
         printf("%-22s %5ld %9.1f %9.1f %6.2f   %5ld %6.1f %6.1f\n", name.c_str(), ipn.keys,
                per_key(ipn.bytes, ipn.keys), per_key(nc.bytes, nc.keys), ratio, ipn.scroll_keys,
-               per_key(ipn.scroll_bytes, ipn.scroll_keys), per_key(nc.scroll_bytes, nc.scroll_keys));
+               per_key(ipn.scroll_bytes, ipn.scroll_keys),
+               per_key(nc.scroll_bytes, nc.scroll_keys));
         ipn_all.add(ipn), nc_all.add(nc);
     }
     double ratio = double(ipn_all.bytes) / double(nc_all.bytes);
@@ -128,7 +157,29 @@ int main() {
     printf("target: the set at most 0.6 of ncurses (%.2f): %s\n", ratio,
            ratio <= 0.6 ? "met" : "missed");
 
-    printf("\nwhere the bytes go over the set, bytes per key press\n");
+    // The time the encoder takes, moves weighed against drawing included.
+    long renders = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int round = 0; round < 20; round++)
+        for (const std::vector<screen> &frames : all_frames) {
+            term_state shown;
+            forget_terminal(shown);
+            shown.width = cols;
+            for (const screen &f : frames) render(shown, f, out), renders++;
+        }
+    double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    printf("encoding: %.1f us per key press, mean over %ld\n", us / double(renders), renders);
+
+    printf("\nwhere the bytes go over the set, by key press: count, bytes per key press\n");
+    printf("%-28s %6s %9s %9s %6s\n", "key press", "count", "ipn", "ncurses", "ratio");
+    for (int p = 0; p < presses; p++)
+        printf("%-28s %6ld %9.1f %9.1f %6.2f\n", press_name[p], ipn_all.press_keys[p],
+               per_key(ipn_all.press_bytes[p], ipn_all.press_keys[p]),
+               per_key(nc_all.press_bytes[p], nc_all.press_keys[p]),
+               double(ipn_all.press_bytes[p]) / double(nc_all.press_bytes[p]));
+
+    printf("\nwhere the bytes go over the set, by kind, bytes per key press\n");
     printf("%-18s %9s %9s\n", "kind", "ipn", "ncurses");
     for (int k = 0; k < kinds; k++)
         printf("%-18s %9.1f %9.1f\n", kind_name[k], per_key(ipn_all.of_kind[k], ipn_all.keys),

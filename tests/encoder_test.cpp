@@ -160,17 +160,49 @@ TEST_F(encoder, ACharacterAtTheCursorIsOneByte) {
     EXPECT_EQ(update, "a");
 }
 
-TEST_F(encoder, TraceScrollMovesRowsWhenRowsStay) {
-    for (int lines : {1, 2, 5, 17}) {
+struct move_case {
+    const char *name;
+    void (*before)(); // the screen drawn first
+    void (*change)();
+    bool moves; // the update moves rows on the terminal
+};
+
+// The part-width window of these cases, full of lines.
+void full_part_window() {
+    fenster();
+    window(10, 7, 60, 23);
+    textbackground(4);
+    clrscr();
+    for (int i = 0; i < 20; i++) cprintf("\nline %c", 'a' + i);
+}
+
+const move_case move_cases[] = {
+    {"the trace scrolled by a line", full_trace, [] { cprintf("\n#(+A"); }, true},
+    {"the trace scrolled by two lines", full_trace, [] { cprintf("\n#(+A\n#(+B"); }, true},
+    {"the trace scrolled by five lines", full_trace,
+     [] { cprintf("\n#(+A\n#(+B\n#(+C\n#(+D\n#(+E"); }, true},
+    {"the trace scrolled by all its rows", full_trace,
+     [] {
+         for (int i = 0; i < 17; i++) cprintf("\n#(+%c", 'A' + i);
+     },
+     false},
+    {"the trace window cleared in another colour", full_trace, [] { textbackground(2), clrscr(); },
+     true},
+    {"a part-width window scrolled", full_part_window, [] { cprintf("\nmore"); }, false},
+    {"one row deleted in the full screen", full_trace,
+     [] { window(1, 1, 80, 25), gotoxy(1, 9), delline(); }, true},
+};
+
+TEST_F(encoder, RowsMoveWhereThatPays) {
+    for (const auto &c : move_cases) {
         SetUp();
         term = vt(80, 25);
-        full_trace();
-        sync("full trace");
-        for (int i = 0; i < lines; i++) cprintf("\n#(+%c", 'A' + i);
-        sync(std::to_string(lines) + " lines");
+        c.before();
+        sync(std::string(c.name) + ", before");
+        c.change();
+        sync(c.name);
         if (HasFatalFailure()) return;
-        // With 17 lines no row of the window stays to be moved.
-        EXPECT_EQ(moves_rows(update), lines < 17) << lines << " lines";
+        EXPECT_EQ(moves_rows(update), c.moves) << c.name << ": " << update;
     }
 }
 
@@ -183,18 +215,6 @@ TEST_F(encoder, RowsMovedDownAreShownExactly) {
     scr = before; // an earlier screen: its rows stand lower
     sync("back");
     EXPECT_TRUE(moves_rows(update));
-}
-
-TEST_F(encoder, PartialWidthScrollIsDrawn) {
-    fenster();
-    window(10, 7, 60, 23);
-    textbackground(4);
-    clrscr();
-    for (int i = 0; i < 20; i++) cprintf("\nline %c", 'a' + i);
-    sync("full window");
-    cprintf("\nmore");
-    sync("scrolled");
-    EXPECT_FALSE(moves_rows(update)); // a terminal moves whole rows only
 }
 
 TEST_F(encoder, RegionLeftByAnotherProgramIsReset) {

@@ -20,6 +20,16 @@ bool shown_at(const term_state &t, const screen &s, int y, int by) {
     return y + by >= 0 && y + by < rows && t.drawn.version[y + by] == s.row_version[y];
 }
 
+// Model row y is a row of blanks on background bg that the terminal does
+// not show yet.
+bool blank_to_draw(const term_state &t, const screen &s, int y, int bg) {
+    std::uint64_t v = s.row_version[y];
+    if (!t.drawn.changed(s, y) || !(v & blank_row_version) || int(v & 0xff) != bg) return false;
+    for (const cell &c : t.c[y])
+        if (glyph(c.ch) != ' ' || c.bg != bg) return true;
+    return false;
+}
+
 } // namespace
 
 bool find_row_move(const term_state &t, const screen &s, row_move *m) {
@@ -37,6 +47,15 @@ bool find_row_move(const term_state &t, const screen &s, row_move *m) {
             best = saved;
             *m = by > 0 ? row_move{a, b + by, by} : row_move{a + by, b, by};
         }
+        y = b;
+    }
+    // A run of rows that become blank in one colour: scrolling them by their
+    // own height blanks them all at once.
+    for (int y = 0; y < rows; y++) {
+        int bg = int(s.row_version[y] & 0xff), b = y;
+        if (!blank_to_draw(t, s, y, bg)) continue;
+        while (b + 1 < rows && blank_to_draw(t, s, b + 1, bg)) b++;
+        if (b - y + 1 > best) best = b - y + 1, *m = row_move{y, b, b - y + 1};
         y = b;
     }
     return best > 0;

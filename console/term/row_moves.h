@@ -11,10 +11,11 @@ struct row_move {
     int top, bottom, by;
 };
 
-// The move that brings the most rows the model wants from where the terminal
-// shows them to where the model has them: a block of rows of t that shows
-// the look of a block of model rows `by` rows lower (or higher). Returns
-// false when no row that needs drawing stands elsewhere on the terminal.
+// The move that saves drawing the most rows: a block of rows of t that
+// shows the look of a block of model rows `by` rows lower (or higher), to be
+// brought where the model has them; or a run of rows that the model has
+// blank in one background, to be blanked by scrolling them by their own
+// height. Returns false when there is neither.
 bool find_row_move(const term_state &t, const screen &s, row_move *m);
 
 // Moves the cells and row versions of t as the terminal moves its rows on m.
