@@ -10,14 +10,25 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <regex>
 
 namespace {
+
+// The trace window of the program, full, with one line more to come.
+void full_trace() {
+    fenster();
+    textbackground(4), textcolor(15);
+    window(1, 7, 80, 23);
+    clrscr();
+    for (int i = 0; i < 17; i++) cprintf("\n%s%c", "#(+", 'a' + i);
+}
 
 struct encoder : ::testing::Test {
     term_state t;
     vt term{80, 25};
     char out[rendermax];
     size_t sent = 0;
+    std::string update; // the bytes of the last sync
 
     void SetUp() override {
         screen_init();
@@ -25,17 +36,32 @@ struct encoder : ::testing::Test {
         t.width = 80;
     }
 
-    // Renders the model, plays it, and checks that the terminal shows the model.
+    // Plays the encoder's bytes on a terminal of w x h instead.
+    void use_terminal(int w, int h) {
+        term = vt(w, h);
+        forget_terminal(t);
+        t.width = w;
+    }
+
+    // Renders the model, plays it, and checks that the terminal shows the
+    // model, with the cells past the screen untouched and the whole terminal
+    // as the scroll region again. Keeps the update in `update`.
     void sync(const std::string &what) {
         size_t n = render(t, scr, out);
         sent += n;
-        term.feed(std::string(out, n));
+        update.assign(out, n);
+        term.feed(update);
         ASSERT_EQ(term.bad, "") << what;
         ASSERT_FALSE(term.scrolled) << what;
-        for (int y = 0; y < rows; y++)
-            for (int x = 0; x < cols; x++) {
-                const cell &m = scr.c[y][x];
+        for (int y = 0; y < term.h; y++)
+            for (int x = 0; x < term.w; x++) {
                 const vtcell &v = term.c[y][x];
+                if (x >= cols || y >= rows) {
+                    ASSERT_TRUE(v.ch == ' ' && v.bg == -1)
+                        << what << " past the screen at " << x + 1 << "," << y + 1;
+                    continue;
+                }
+                const cell &m = scr.c[y][x];
                 ASSERT_EQ(v.ch, glyph(m.ch)) << what << " at " << x + 1 << "," << y + 1;
                 ASSERT_EQ(v.bg, sgr_background(m.bg)) << what << " at " << x + 1 << "," << y + 1;
                 if (v.ch != ' ') {
@@ -46,6 +72,8 @@ struct encoder : ::testing::Test {
         ASSERT_EQ(term.x, scr.x - 1) << what;
         ASSERT_EQ(term.y, scr.y - 1) << what;
         ASSERT_TRUE(term.visible) << what;
+        ASSERT_EQ(term.top, 0) << what;
+        ASSERT_EQ(term.bottom, term.h - 1) << what;
     }
 };
 
@@ -83,26 +111,194 @@ TEST_F(encoder, NothingChangedSendsNothing) {
     EXPECT_EQ(std::string(out, n), "\x1b[5;5H"); // a move only, the cursor stays visible
 }
 
-TEST_F(encoder, OneCharacterCostsLittle) {
+// The update moves rows on the terminal: it holds SU, SD, IL or DL.
+bool moves_rows(const std::string &update) {
+    for (size_t i = 0; (i = update.find("\x1b[", i)) != std::string::npos; i++) {
+        size_t f = update.find_first_not_of("0123456789;?", i + 2);
+        if (f != std::string::npos && std::string("STLM").find(update[f]) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+struct hide_case {
+    const char *name;
+    void (*before)(); // the screen drawn first
+    void (*change)();
+    bool hidden; // the cursor is hidden while the update is drawn
+};
+
+const hide_case hide_cases[] = {
+    {"a character typed at the cursor", fenster, [] { cprintf("a"); }, false},
+    {"a trace line that does not scroll", [] { full_trace(), window(1, 7, 80, 23), clrscr(); },
+     [] { cprintf("\n#(+"), gotoxy(41, wherey()), cprintf("ab"); }, false},
+    {"a move of the cursor alone", fenster, [] { gotoxy(5, 5); }, false},
+    {"cells on two rows", fenster, [] { gotoxy(1, 4), cprintf("x"), gotoxy(1, 5), cprintf("y"); },
+     true},
+    {"a cell on another row than the cursor's", fenster,
+     [] { gotoxy(1, 10), cprintf("x"), gotoxy(1, 3); }, true},
+    {"a trace line that scrolls", full_trace, [] { cprintf("\n#(+z"); }, true},
+};
+
+TEST_F(encoder, CursorIsHiddenOnlyWhenItWouldJumpBetweenRows) {
+    for (const auto &c : hide_cases) {
+        SetUp();
+        term = vt(80, 25);
+        c.before();
+        sync(std::string(c.name) + ", before");
+        c.change();
+        sync(c.name);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(update.rfind("\x1b[?25l", 0) == 0, c.hidden) << c.name << ": " << update;
+    }
+}
+
+TEST_F(encoder, ACharacterAtTheCursorIsOneByte) {
     fenster();
     sync("frame");
     cprintf("a");
-    size_t n = render(t, scr, out);
-    // Hide, the character (the cursor already stands there), show.
-    EXPECT_EQ(std::string(out, n), "\x1b[?25la\x1b[?25h");
+    sync("echo");
+    EXPECT_EQ(update, "a");
+}
+
+struct move_case {
+    const char *name;
+    void (*before)(); // the screen drawn first
+    void (*change)();
+    bool moves; // the update moves rows on the terminal
+};
+
+// The part-width window of these cases, full of lines.
+void full_part_window() {
+    fenster();
+    window(10, 7, 60, 23);
+    textbackground(4);
+    clrscr();
+    for (int i = 0; i < 20; i++) cprintf("\nline %c", 'a' + i);
+}
+
+const move_case move_cases[] = {
+    {"the trace scrolled by a line", full_trace, [] { cprintf("\n#(+A"); }, true},
+    {"the trace scrolled by two lines", full_trace, [] { cprintf("\n#(+A\n#(+B"); }, true},
+    {"the trace scrolled by five lines", full_trace,
+     [] { cprintf("\n#(+A\n#(+B\n#(+C\n#(+D\n#(+E"); }, true},
+    {"the trace scrolled by all its rows", full_trace,
+     [] {
+         for (int i = 0; i < 17; i++) cprintf("\n#(+%c", 'A' + i);
+     },
+     false},
+    {"the trace window cleared in another colour", full_trace, [] { textbackground(2), clrscr(); },
+     true},
+    {"a part-width window scrolled", full_part_window, [] { cprintf("\nmore"); }, false},
+    {"one row deleted in the full screen", full_trace,
+     [] { window(1, 1, 80, 25), gotoxy(1, 9), delline(); }, true},
+};
+
+TEST_F(encoder, RowsMoveWhereThatPays) {
+    for (const auto &c : move_cases) {
+        SetUp();
+        term = vt(80, 25);
+        c.before();
+        sync(std::string(c.name) + ", before");
+        c.change();
+        sync(c.name);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(moves_rows(update), c.moves) << c.name << ": " << update;
+    }
+}
+
+TEST_F(encoder, RowsMovedDownAreShownExactly) {
+    full_trace();
+    sync("full trace");
+    screen before = scr;
+    cprintf("\n#(+y\n#(+z");
+    sync("scrolled");
+    scr = before; // an earlier screen: its rows stand lower
+    sync("back");
+    EXPECT_TRUE(moves_rows(update));
+}
+
+TEST_F(encoder, RegionLeftByAnotherProgramIsReset) {
+    term.feed("\x1b[5;10r");
+    full_trace();
+    sync("full trace");
+    cprintf("\n#(+z");
+    sync("scrolled");
+}
+
+struct terminal_kind {
+    int w, h;
+    bool lines_keep_column;
+};
+
+// Scrolls, deletions and line feeds in the windows the program uses, in
+// windows of full width anywhere and in windows of part of the width, in
+// changing colours, with updates that gather several of them.
+void random_scroll_op(std::mt19937 &rng) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    static const int windows[][4] = {{1, 1, 80, 25}, {1, 7, 80, 23},  {1, 24, 80, 25},
+                                     {1, 5, 80, 25}, {10, 5, 60, 20}, {2, 7, 80, 23},
+                                     {1, 3, 79, 25}};
+    int width = scr.right - scr.left + 1, height = scr.bottom - scr.top + 1;
+    switch (pick(0, 7)) {
+    case 0: {
+        const int *w = windows[pick(0, 6)];
+        window(w[0], w[1], w[2], w[3]);
+        break;
+    }
+    case 1: window(1, pick(1, 24), 80, pick(2, 25)); break;
+    case 2: textbackground(pick(0, 7)), textcolor(pick(0, 15)); break;
+    case 3: // line feeds on the bottom row
+        gotoxy(pick(1, width), height);
+        for (int i = pick(1, 20); i > 0; i--) cprintf("\n");
+        break;
+    case 4: // a trace line, as the conversion writes them
+        cprintf("\n");
+        gotoxy(1, wherey());
+        for (int i = pick(0, 12); i > 0; i--) putch(pick(33, 126));
+        gotoxy(std::min(41, width), wherey());
+        for (int i = pick(0, 40); i > 0; i--) putch(pick(33, 126));
+        break;
+    case 5:
+        gotoxy(1, pick(1, height));
+        delline();
+        break;
+    case 6: // text running on past the window's last cell
+        gotoxy(pick(1, width), height);
+        for (int i = pick(1, 200); i > 0; i--) putch(pick(0, 4) ? pick(32, 126) : ' ');
+        break;
+    default:
+        if (pick(0, 5) == 0) clrscr();
+    }
+}
+
+TEST_F(encoder, RandomScrollsAreShownExactly) {
+    for (terminal_kind kind :
+         {terminal_kind{80, 25, false}, {80, 25, true}, {80, 30, false}, {100, 30, true}}) {
+        std::string on = std::to_string(kind.w) + "x" + std::to_string(kind.h) +
+                         (kind.lines_keep_column ? " keeping the column at IL and DL, " : ", ");
+        SetUp();
+        use_terminal(kind.w, kind.h);
+        term.lines_keep_column = kind.lines_keep_column;
+        std::mt19937 rng(11);
+        sync(on + "first draw");
+        for (int step = 0; step < 2000; step++) {
+            random_scroll_op(rng);
+            if (rng() % 2) sync(on + "step " + std::to_string(step));
+            if (HasFatalFailure()) return;
+        }
+    }
 }
 
 TEST_F(encoder, WideTerminalKeepsCellsOutsideTheScreen) {
-    vt wide(100, 30);
-    t.width = 100;
+    use_terminal(100, 30);
     textbackground(1);
     clrscr();
-    size_t n = render(t, scr, out);
-    wide.feed(std::string(out, n));
-    EXPECT_EQ(wide.bad, "");
-    for (int y = 0; y < 30; y++)
-        for (int x = 0; x < 100; x++)
-            ASSERT_EQ(wide.c[y][x].bg, x >= 80 || y >= 25 ? -1 : 44) << x << "," << y;
+    sync("blue screen");
+    full_trace();
+    sync("full trace");
+    cprintf("\n#(+z");
+    sync("scrolled");
 }
 
 } // namespace
@@ -118,6 +314,7 @@ struct blocks : ::testing::Test {
     char out[rendermax + 2 * block_render_max];
     term_block side, under;
     term_block *both[2] = {&side, &under};
+    size_t sent_scrolls = 0; // updates that moved rows
 
     void SetUp() override {
         screen_init();
@@ -135,7 +332,10 @@ struct blocks : ::testing::Test {
 
     size_t sync(const std::string &what) {
         size_t n = render(t, scr, both, 2, out);
-        term.feed(std::string(out, n));
+        std::string bytes(out, n);
+        static const std::regex moves("\x1b\\[[0-9]*;[0-9]*r|\x1b\\[[0-9]*[MLST]");
+        if (std::regex_search(bytes, moves)) sent_scrolls++;
+        term.feed(bytes);
         EXPECT_EQ(term.bad, "") << what;
         EXPECT_FALSE(term.scrolled) << what;
         for (int y = 0; y < 26; y++)
@@ -197,6 +397,43 @@ TEST_F(blocks, OnlyWhatChangedIsSent) {
     // An unchanged version is passed over, whatever its cells say.
     side.want[3][6] = {'y', 14, 1};
     EXPECT_EQ(render(t, scr, both, 2, out), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Rows that scroll in the trace window move across the terminal's whole
+// width, the block beside the screen with them: whether the encoder moves
+// them or not, the block must end as it should be. Beside a blank block
+// moving pays, and the block's rows must have moved along.
+TEST_F(blocks, TraceScrollsBesideTheBlock) {
+    for (bool textured : {false, true}) {
+        SetUp();
+        term = vt(130, 26);
+        sent_scrolls = 0;
+        for (int y = 0; y < side.height; y++)
+            for (int x = 0; x < side.width; x++)
+                side.want[y][x] = {(unsigned char)(textured && x % 7 == 0 ? 'a' + y % 26 : ' '), 14,
+                                   1};
+        side.version++;
+        fenster();
+        sync("frame");
+        textbackground(4), textcolor(15);
+        window(1, 7, 80, 23);
+        clrscr();
+        sync("trace window");
+        for (int i = 0; i < 40 && !HasFailure(); i++) {
+            cprintf("\n#+*");
+            for (int k = 0; k < i % 9; k++) cprintf("%c", 'a' + k);
+            if (textured && i % 3 == 0) {
+                side.want[i % 25][1] = {(unsigned char)('0' + i % 10), 15, 4};
+                side.version++;
+            }
+            sync(std::string(textured ? "textured" : "blank") + ", line " + std::to_string(i));
+        }
+        if (!textured) { EXPECT_GT(sent_scrolls, 0u); }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // terminal display may send and flags any other.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,15 @@ struct vt {
     bool wrap = false; // the cursor is in the last column with a wrap pending
     int fg = -1, bg = -1;
     bool visible = true;
-    std::string bad; // the first sequence it did not understand
-    bool scrolled = false;
+    int top = 0, bottom; // the scroll region, 0-based rows
+    // IL and DL leave the cursor's column as it is, as some terminals do;
+    // others put it in the first column.
+    bool lines_keep_column = false;
+    std::string bad;       // the first sequence it did not understand
+    bool scrolled = false; // a line feed or a wrap has scrolled the region
 
     vt(int width = 80, int height = 25)
-        : w(width), h(height), c(height, std::vector<vtcell>(width)) {}
+        : w(width), h(height), c(height, std::vector<vtcell>(width)), bottom(height - 1) {}
 
     void flag(const std::string &what) {
         if (bad.empty()) bad = what;
@@ -66,14 +71,31 @@ struct vt {
         }
     }
 
+    // A line feed: one row down, or on the region's bottom row a scroll of
+    // the region; below the region it stops at the last row.
     void down() {
-        if (y + 1 < h) {
+        if (y == bottom) {
+            scrolled = true;
+            scroll(top, bottom, 1);
+        } else if (y + 1 < h) {
             y++;
-            return;
         }
-        scrolled = true;
-        c.erase(c.begin());
-        c.push_back(std::vector<vtcell>(w));
+    }
+
+    // Rows from..to move up n rows (down when n < 0); the rows they leave
+    // come in blank in the current background, as a terminal that erases in
+    // it does.
+    void scroll(int from, int to, int n) {
+        int span = to - from + 1;
+        n = std::max(-span, std::min(span, n));
+        std::vector<vtcell> blank(w, vtcell{' ', fg, bg});
+        if (n > 0) {
+            c.erase(c.begin() + from, c.begin() + from + n);
+            c.insert(c.begin() + to - n + 1, size_t(n), blank);
+        } else if (n < 0) {
+            c.erase(c.begin() + to + n + 1, c.begin() + to + 1);
+            c.insert(c.begin() + from, size_t(-n), blank);
+        }
     }
 
     // Row y (1-based) as text, trailing blanks removed.
@@ -125,6 +147,21 @@ struct vt {
             if (v[0] != 2) flag("ED " + par);
             for (auto &r : c)
                 for (auto &k : r) k = {' ', fg, bg};
+            break;
+        case 'r': { // DECSTBM: a region of two rows at least, then the cursor home
+            int t = arg(0, 1), b = std::min(arg(1, h), h);
+            if (t < b) top = t - 1, bottom = b - 1, x = y = 0;
+            break;
+        }
+        case 'S': scroll(top, bottom, arg(0, 1)); break;
+        case 'T': scroll(top, bottom, -arg(0, 1)); break;
+        case 'L': // IL and DL act inside the region only, from the cursor's row
+            if (y >= top && y <= bottom)
+                scroll(y, bottom, -arg(0, 1)), x = lines_keep_column ? x : 0;
+            break;
+        case 'M':
+            if (y >= top && y <= bottom)
+                scroll(y, bottom, arg(0, 1)), x = lines_keep_column ? x : 0;
             break;
         case 'm':
             for (int p : v) {

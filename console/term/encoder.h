@@ -14,6 +14,7 @@ struct term_state {
     int x, y;             // the terminal's cursor, 0-based; -1 when unknown
     int fg, bg;           // the colours set by the last SGR; -1 when unknown
     int width;            // the terminal's width in columns, at least 80
+    bool whole_region;    // the scroll region is known to be the whole terminal
 };
 
 // The most bytes one call of render can append.
@@ -24,9 +25,11 @@ constexpr size_t rendermax = 64 * 1024;
 void forget_terminal(term_state &t);
 
 // Appends to out the bytes that make the terminal show s, sending only the
-// cells that differ from t and with as few bytes as it can: erase for blank
-// runs, the cheapest cursor motion, colours only when they change. The
-// cursor is hidden while cells are drawn and left where the model's cursor
+// cells that differ from t and with as few bytes as it can: rows that moved
+// in the model moved on the terminal by its own scrolling where that costs
+// less than drawing them, erase for blank runs, the cheapest cursor motion,
+// colours only when they change. The cursor is hidden while the update
+// takes it off the row where it is left, which is where the model's cursor
 // stands. Updates t; returns the number of bytes appended.
 size_t render(term_state &t, const screen &s, char *out);
 
@@ -49,8 +52,11 @@ struct term_block {
 void forget_block(term_block &b);
 
 // render, and in the same bytes the changed cells of each of the count
-// blocks, with the same diff; the most it appends is rendermax and
-// block_render_max for each block.
+// blocks (at most max_blocks), with the same diff; rows moved across the
+// terminal's whole width take the blocks' cells along, and a move is only
+// made when it pays for the screen and the blocks together. The most it
+// appends is rendermax and block_render_max for each block.
+constexpr int max_blocks = 2;
 constexpr size_t block_render_max = size_t(block_rows) * block_cols * 20;
 size_t render(term_state &t, const screen &s, term_block *const *blocks, int count, char *out);
 
