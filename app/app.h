@@ -22,5 +22,5 @@ void use_expression_line_rules();
 // Sets up the screen model and the line input, and picks the display for
 // this process: the terminal display when standard output is a terminal and
 // there is a keyboard, the plain display otherwise. Arranges for the display
-// to be closed on exit.
+// to be closed on exit. Built for a web page, the web display.
 void open_display();

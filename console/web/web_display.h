@@ -1,0 +1,13 @@
+// The web display: the program in a web page. At every wait for a key or a
+// line it hands the page the rows that changed, and takes the keys typed on
+// the page. Lines are typed, through the line editor as on a terminal, or
+// come from the exercise file that the page gives.
+#pragma once
+
+#include "display.h"
+
+extern const display web_display;
+
+// Asks the page where lines come from: the exercise file it gives, or typed
+// keys when it gives none.
+void web_open();

@@ -1,0 +1,51 @@
+// The page's side of the web display in the browser: each function calls the
+// page object the program was started with (Module.page, web/page.js).
+#include "web_page.h"
+
+#include <emscripten.h>
+
+static_assert(sizeof(cell) == 3, "the page reads each row as 80 cells of 3 bytes");
+
+namespace {
+
+// Copies the page's exercise file into memory of the program; 0 when lines
+// are typed.
+EM_JS(const unsigned char *, js_lines, (size_t * size), {
+    const bytes = Module['page'].lines();
+    if (!bytes) return 0;
+    const at = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, at);
+    HEAPU32[size >> 2] = bytes.length;
+    return at;
+});
+
+EM_JS(void, js_line_begins, (), { Module['page'].line_begins(); });
+
+EM_JS(void, js_row, (int y, const void *cells, const char *text),
+      { Module['page'].row(y, HEAPU8, cells, text); });
+
+EM_JS(void, js_cursor, (int x, int y), { Module['page'].cursor(x, y); });
+
+// The program sleeps here until the page resolves the key; the rest of the
+// program does not know that it was suspended.
+EM_ASYNC_JS(int, js_key, (int kind), { return await Module['page'].key(kind); });
+
+EM_JS(void, js_bell, (), { Module['page'].bell(); });
+
+EM_JS(void, js_end, (), { Module['page'].end(); });
+
+} // namespace
+
+const unsigned char *page_lines(size_t *size) { return js_lines(size); }
+
+void page_line_begins() { js_line_begins(); }
+
+void page_row(int y, const cell *cells, const char *text) { js_row(y, cells, text); }
+
+void page_cursor(int x, int y) { js_cursor(x, y); }
+
+int page_key(page_wait_kind kind) { return js_key(kind); }
+
+void page_bell() { js_bell(); }
+
+void page_end() { js_end(); }

@@ -1,0 +1,38 @@
+// What the web display needs of the page around it. In the browser these are
+// the page's own functions (web_page.cpp); a native program that links the
+// web display provides its own.
+#pragma once
+
+#include "screen.h"
+
+#include <cstddef>
+
+// What the program waits for: a key, or a key of a line being typed.
+enum page_wait_kind { page_wait_key = 0, page_wait_line = 1 };
+
+// The key code the page gives a key that sends no byte of its own.
+constexpr int page_key_without_byte = -1;
+
+// The bytes of the exercise file whose lines the program reads, or nullptr
+// when lines are typed. The bytes stay for as long as the program runs.
+const unsigned char *page_lines(size_t *size);
+
+// The program begins to read a line.
+void page_line_begins();
+
+// Row y (0-based) has changed: its cells and its text as displays show it,
+// 80 of each.
+void page_row(int y, const cell *cells, const char *text);
+
+// The cursor, 1-based screen coordinates.
+void page_cursor(int x, int y);
+
+// Waits for a key typed on the page and returns its byte, or
+// page_key_without_byte.
+int page_key(page_wait_kind kind);
+
+// A typed byte did not fit the line.
+void page_bell();
+
+// Input has ended: the screen is final.
+void page_end();

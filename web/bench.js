@@ -1,0 +1,80 @@
+// Prints the figures of the web edition: the page's size raw and gzipped,
+// the time from opening the file to the first frame, the time per key press
+// and per Back. Build the page first with web/build.
+// Usage: node web/bench.js
+'use strict';
+const fs = require('fs');
+const zlib = require('zlib');
+const web = require('./tests/browser.js');
+
+const median = a => [...a].sort((x, y) => x - y)[a.length >> 1];
+const percentile = (a, p) => [...a].sort((x, y) => x - y)[Math.min(a.length - 1, Math.floor(a.length * p))];
+const ms = v => v.toFixed(2) + ' ms';
+
+// In the page: presses count keys, or clicks Back count times, one at each
+// rest, and measures each from the key to the rest (the program has run and
+// the grid is up to date) and to the frame painted after it.
+function measure_in_page(count, what) {
+    const d = document.body.dataset;
+    const next_rest = n => new Promise(resolve => {
+        const watch = new MutationObserver(() => {
+            if (d.wait === 'end' || (Number(d.waits) >= n && d.wait)) {
+                watch.disconnect();
+                resolve();
+            }
+        });
+        watch.observe(document.body, {attributes: true});
+    });
+    const painted = () => new Promise(r => requestAnimationFrame(() => setTimeout(r)));
+    return (async () => {
+        const to_rest = [], to_paint = [];
+        for (let i = 0; i < count && d.wait !== 'end'; i++) {
+            await painted();
+            const n = Number(d.waits) + 1, t0 = performance.now();
+            const resting = next_rest(n);
+            if (what === 'back') document.getElementById('back').click();
+            else document.getElementById('screen').dispatchEvent(
+                new KeyboardEvent('keydown', {key: ' ', bubbles: true, cancelable: true}));
+            await resting;
+            to_rest.push(performance.now() - t0);
+            await painted();
+            to_paint.push(performance.now() - t0);
+        }
+        return {to_rest, to_paint};
+    })();
+}
+
+(async () => {
+    const html = fs.readFileSync(web.page_file());
+    console.log(`page size: ${html.length} bytes, ${zlib.gzipSync(html, {level: 9}).length} gzipped`);
+
+    const browser = await web.launch();
+    try {
+        const loads = [], paints = [];
+        for (let i = 0; i < 10; i++) {
+            const page = await web.open_page(browser);
+            await page.waitForFunction(() => performance.getEntriesByName('ipn-first-paint').length);
+            const mark = name => page.evaluate(n => performance.getEntriesByName(n)[0].startTime, name);
+            loads.push(await mark('ipn-first-frame'));
+            paints.push(await mark('ipn-first-paint'));
+            await page.close();
+        }
+        console.log(`opening the file to the first frame in the grid: median ${ms(median(loads))}, ` +
+                    `painted: median ${ms(median(paints))} (10 loads)`);
+
+        const page = await web.open_page(browser);
+        await web.choose(page, 'long.txt');
+        const keys = await page.evaluate(measure_in_page, 280, 'key');
+        console.log(`key press to rest, ${keys.to_rest.length} keys of long.txt: median ` +
+                    `${ms(median(keys.to_rest))}, 99th percentile ${ms(percentile(keys.to_rest, 0.99))}`);
+        console.log(`key press to the frame painted: median ${ms(median(keys.to_paint))}, ` +
+                    `99th percentile ${ms(percentile(keys.to_paint, 0.99))}`);
+        await web.choose(page, 'long.txt');
+        await web.send(page, 200);
+        const backs = await page.evaluate(measure_in_page, 50, 'back');
+        console.log(`Back (a new run replaying the line), 50 times within long.txt: median ` +
+                    `${ms(median(backs.to_rest))} to rest, ${ms(median(backs.to_paint))} painted`);
+    } finally {
+        await browser.close();
+    }
+})();

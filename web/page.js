@@ -1,0 +1,381 @@
+// The page around the program: the grid that shows the screen, the keys
+// typed on the page, the controls, and the runs of the program.
+//
+// Each run is a fresh instance of the program made by create_ipn, so every
+// run starts from the power-on state. The program reaches the page through
+// Module.page (console/web/web_page.cpp): it hands over every row that
+// changed and the cursor, says when it begins to read a line, waits for a key
+// with key(kind) and says end() when its input has ended.
+//
+// The engine is deterministic, so Back needs no saved states: it starts a
+// run at the beginning of the line that holds the action before the last and
+// replays that line's keys but the last.
+'use strict';
+(function () {
+    const rows = 25, cols = 80;
+    const wait_kinds = ['key', 'line']; // what key(kind) waits for
+    // Seconds between two actions while playing, chosen with the speed control.
+    const play_delays = [0.1, 0.2, 0.3, 0.5, 0.75, 1, 1.5, 2, 3, 5];
+
+    const screen_el = document.getElementById('screen');
+    const status_el = document.getElementById('status');
+    const back_el = document.getElementById('back');
+    const play_el = document.getElementById('play');
+    const speed_el = document.getElementById('speed');
+    const speed_text_el = document.getElementById('speed_text');
+    const restart_el = document.getElementById('restart');
+    const source_el = document.getElementById('source');
+
+    // The grid: a block for each row, holding a span for each run of cells
+    // of the same colours (the cursor's cell a run of its own). Spans of
+    // whole rows' height leave no seams between the rows' backgrounds.
+    const row_els = [];
+    for (let y = 0; y < rows; y++) {
+        const row_el = document.createElement('div');
+        screen_el.appendChild(row_el);
+        row_els.push(row_el);
+    }
+
+    // The screen as the program last handed it over, and as the grid shows
+    // it: per cell its byte, text colour and background; per row its text.
+    const model_cells = new Uint8Array(rows * cols * 3);
+    const model_text = new Uint8Array(rows * cols).fill(32);
+    const shown_cells = new Uint8Array(rows * cols * 3);
+    const dirty_rows = new Set();
+    let model_cursor = -1, shown_cursor = -1; // cell index of the cursor; -1: none
+
+    // Makes row y of the grid again from the model.
+    function draw_row(y) {
+        const spans = [];
+        let x = 0;
+        while (x < cols) {
+            const i = y * cols + x;
+            const fg = model_cells[3 * i + 1], bg = model_cells[3 * i + 2];
+            let end = x + 1;
+            if (i !== model_cursor)
+                while (end < cols && y * cols + end !== model_cursor &&
+                       model_cells[3 * (y * cols + end) + 1] === fg &&
+                       model_cells[3 * (y * cols + end) + 2] === bg)
+                    end++;
+            const span = document.createElement('span');
+            span.className = 'f' + fg + ' b' + bg + (i === model_cursor ? ' at' : '');
+            span.textContent = String.fromCharCode(...model_text.subarray(i, y * cols + end));
+            spans.push(span);
+            x = end;
+        }
+        row_els[y].replaceChildren(...spans);
+        shown_cells.set(model_cells.subarray(3 * y * cols, 3 * (y + 1) * cols), 3 * y * cols);
+    }
+
+    // Brings the grid up to date with the rows that changed since it was last
+    // drawn, and with the cursor.
+    function draw() {
+        if (model_cursor !== shown_cursor) {
+            if (shown_cursor >= 0) dirty_rows.add(Math.floor(shown_cursor / cols));
+            if (model_cursor >= 0) dirty_rows.add(Math.floor(model_cursor / cols));
+            shown_cursor = model_cursor;
+        }
+        for (const y of dirty_rows) draw_row(y);
+        dirty_rows.clear();
+        if (!first_frame_marked) {
+            // For the benchmark: the first screen is in the grid, then painted.
+            performance.mark('ipn-first-frame');
+            requestAnimationFrame(() => setTimeout(() => performance.mark('ipn-first-paint')));
+            first_frame_marked = true;
+        }
+    }
+    let first_frame_marked = false;
+
+    // The 25 rows of 80 cells shown, each [byte, text colour, background].
+    window.ipnScreen = function () {
+        const out = [];
+        for (let y = 0; y < rows; y++) {
+            const row = [];
+            for (let x = 0; x < cols; x++) {
+                const i = 3 * (y * cols + x);
+                row.push([shown_cells[i], shown_cells[i + 1], shown_cells[i + 2]]);
+            }
+            out.push(row);
+        }
+        return out;
+    };
+
+    // The session: what the program reads, every key it has taken since the
+    // last restart, and where each line it began to read starts in them.
+    const session = {
+        input: null,   // the bytes of the exercise file, or null: lines are typed
+        line_at: [0],  // the offset in input of each line
+        keys: [],      // the keys taken, in order
+        line_starts: [] // {keys, line}: keys taken before the program began to read line
+    };
+    let run = null;         // the current run
+    let pending_keys = [];  // keys typed while the program was not waiting
+    let playing = false, play_timer = 0;
+
+    function set_input(bytes) {
+        session.input = bytes;
+        session.line_at = [0];
+        if (bytes)
+            for (let i = 0; i < bytes.length; i++)
+                if (bytes[i] === 10) session.line_at.push(i + 1);
+    }
+
+    // Starts a run at the beginning of the line given by start, that replays
+    // the keys the session took from there on.
+    function launch(start) {
+        const r = {
+            start,
+            replay: session.keys.slice(start.keys),
+            taken: 0,        // keys this run has taken
+            lines_begun: 0,  // lines this run has begun to read
+            resolve: null,   // gives a key to the waiting program
+            wait: ''
+        };
+        run = r;
+        pending_keys = [];
+        clearTimeout(play_timer);
+        const current = () => run === r;
+        r.page = {
+            // The bytes the program reads from, starting at its first line.
+            lines() {
+                if (!session.input) return null;
+                if (start.line >= session.line_at.length) return new Uint8Array(0);
+                return session.input.subarray(session.line_at[start.line]);
+            },
+            line_begins() {
+                if (!current()) return;
+                session.line_starts.push({keys: start.keys + r.taken,
+                                          line: start.line + r.lines_begun});
+                r.lines_begun++;
+            },
+            row(y, heap, cells_at, text_at) {
+                if (!current()) return;
+                model_cells.set(heap.subarray(cells_at, cells_at + 3 * cols), 3 * y * cols);
+                model_text.set(heap.subarray(text_at, text_at + cols), y * cols);
+                dirty_rows.add(y);
+            },
+            cursor(x, y) {
+                if (current()) model_cursor = (y - 1) * cols + (x - 1);
+            },
+            key(kind) {
+                if (!current()) return new Promise(() => {});
+                if (r.taken < r.replay.length) return r.replay[r.taken++];
+                return wait_here(r, kind);
+            },
+            bell() {
+                if (!current()) return;
+                screen_el.classList.remove('bell');
+                void screen_el.offsetWidth; // starts the flash again
+                screen_el.classList.add('bell');
+            },
+            end() {
+                if (!current()) return;
+                r.wait = 'end';
+                model_cursor = -1;
+                stop_playing();
+                draw();
+                show_state(r);
+            }
+        };
+        create_ipn({page: r.page, onAbort: what => set_status('The program stopped: ' + what)});
+        show_state(r);
+    }
+
+    // The program waits for a key: show the screen, count the wait, and take
+    // a key typed ahead or wait for one.
+    function wait_here(r, kind) {
+        r.wait = wait_kinds[kind];
+        return new Promise(resolve => {
+            r.resolve = resolve;
+            draw();
+            document.body.dataset.waits = String(Number(document.body.dataset.waits) + 1);
+            show_state(r);
+            if (pending_keys.length) give_key(pending_keys.shift());
+            else if (playing && r.wait === 'key')
+                play_timer = setTimeout(() => give_key(32), play_delays[speed_el.value] * 1000);
+        });
+    }
+
+    // Hands a key to the waiting program, or keeps it for the next wait.
+    function give_key(k) {
+        const r = run;
+        if (!r || r.wait === 'end') return;
+        if (!r.resolve) {
+            pending_keys.push(k);
+            return;
+        }
+        clearTimeout(play_timer);
+        const resolve = r.resolve;
+        r.resolve = null;
+        r.wait = '';
+        r.taken++;
+        session.keys.push(k);
+        document.body.dataset.wait = '';
+        resolve(k);
+    }
+
+    // Shows where the run stands: what it waits for, the controls, the status.
+    function show_state(r) {
+        document.body.dataset.wait = r.wait;
+        back_el.disabled = session.keys.length === 0;
+        set_status(r.wait === 'key' ? 'Any key: the next action.'
+                   : r.wait === 'line' ? 'Type an expression and press Enter.'
+                   : r.wait === 'end' ? 'The input has ended: Restart begins again.' : '');
+    }
+
+    function set_status(text) {
+        if (status_el.textContent !== text) status_el.textContent = text;
+    }
+
+    function restart() {
+        session.keys = [];
+        session.line_starts = [];
+        launch({keys: 0, line: 0});
+    }
+
+    // One action back: the screen before the last key the program took.
+    function back() {
+        if (session.keys.length === 0) return;
+        session.keys.pop();
+        const n = session.keys.length;
+        const i = session.line_starts.findLastIndex(s => s.keys <= n);
+        const start = i >= 0 ? session.line_starts[i] : {keys: 0, line: 0};
+        // The run records this line's start again, and those after it.
+        session.line_starts.length = Math.max(i, 0);
+        launch(start);
+    }
+
+    function stop_playing() {
+        playing = false;
+        clearTimeout(play_timer);
+        play_el.textContent = 'Play';
+        play_el.setAttribute('aria-pressed', 'false');
+    }
+
+    function toggle_play() {
+        if (playing) {
+            stop_playing();
+            return;
+        }
+        if (!run || run.wait === 'end') return;
+        playing = true;
+        play_el.textContent = 'Pause';
+        play_el.setAttribute('aria-pressed', 'true');
+        if (run.wait === 'key') give_key(32);
+    }
+
+    function show_speed() {
+        speed_text_el.textContent = play_delays[speed_el.value] + ' s';
+    }
+
+    // The bytes a key press sends to the program, as a terminal would send
+    // them, or null for a key the browser keeps (Tab to move between the
+    // controls, copying and pasting, and keys with Alt or Meta). A key that
+    // sends no byte of its own, such as an arrow, is -1.
+    const named_keys = {Enter: [13], Backspace: [127], Escape: [27]};
+    const browser_keys = new Set(['Tab', 'F5', 'F11', 'F12', 'Shift', 'Control', 'Alt',
+                                  'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock', 'ScrollLock',
+                                  'Dead', 'Compose', 'Process', 'Unidentified']);
+    const utf8 = new TextEncoder();
+    function key_bytes(e) {
+        if (e.altKey || e.metaKey || e.isComposing || browser_keys.has(e.key)) return null;
+        if (e.ctrlKey) {
+            const k = e.key.toLowerCase();
+            if (e.shiftKey || k.length !== 1 || k < 'a' || k > 'z' || k === 'c' || k === 'v')
+                return null;
+            return [k.charCodeAt(0) - 96];
+        }
+        if (named_keys[e.key]) return named_keys[e.key];
+        if ([...e.key].length === 1) return Array.from(utf8.encode(e.key));
+        return [-1];
+    }
+
+    // Whether a key press belongs to the control of the page that has the
+    // focus rather than to the program.
+    const slider_keys = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End',
+                                 'PageUp', 'PageDown']);
+    function for_control(e) {
+        const t = e.target;
+        if (t instanceof HTMLSelectElement) return true;
+        if (t instanceof HTMLInputElement) return slider_keys.has(e.key);
+        return t instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ');
+    }
+
+    document.addEventListener('keydown', e => {
+        if (e.defaultPrevented || for_control(e)) return;
+        const bytes = key_bytes(e);
+        if (!bytes) return;
+        e.preventDefault();
+        for (const b of bytes) give_key(b);
+    });
+
+    // Pasted text is typed, a line end as Enter.
+    document.addEventListener('paste', e => {
+        if (e.target instanceof HTMLInputElement) return;
+        const text = e.clipboardData.getData('text').replace(/\r\n?/g, '\n');
+        e.preventDefault();
+        for (const b of utf8.encode(text)) give_key(b === 10 ? 13 : b);
+    });
+
+    // The controls give the keyboard back to the screen after a click.
+    function control(el, what) {
+        el.addEventListener('click', e => {
+            what();
+            if (e.detail > 0) screen_el.focus(); // a click, not a key on the button
+        });
+    }
+    control(back_el, () => {
+        stop_playing();
+        back();
+    });
+    control(play_el, toggle_play);
+    control(restart_el, () => {
+        stop_playing();
+        restart();
+    });
+    speed_el.addEventListener('input', show_speed);
+
+    const latin1 = text => Uint8Array.from(text, c => c.charCodeAt(0));
+    for (const example of ipn_examples) {
+        const option = document.createElement('option');
+        option.value = option.textContent = example.name;
+        source_el.appendChild(option);
+    }
+    source_el.addEventListener('change', () => {
+        const example = ipn_examples.find(e => e.name === source_el.value);
+        set_input(example ? latin1(example.text) : null);
+        stop_playing();
+        restart();
+        screen_el.focus();
+    });
+
+    // The width of a cell for each pixel of its height, in the screen's font.
+    function cell_width_ratio() {
+        const probe = document.createElement('span');
+        probe.textContent = 'M'.repeat(cols);
+        screen_el.style.setProperty('--cell-h', '100px');
+        screen_el.appendChild(probe);
+        const ratio = probe.getBoundingClientRect().width / cols / 100;
+        probe.remove();
+        return ratio;
+    }
+    const width_ratio = cell_width_ratio();
+
+    // The grid fills the window: the largest cell of whole pixels high with
+    // which the screen and the controls below it fit.
+    function fit() {
+        const room_w = document.documentElement.clientWidth - 32;
+        const below = document.getElementById('controls').offsetHeight +
+                      status_el.offsetHeight + document.getElementById('help').offsetHeight;
+        const room_h = window.innerHeight - below - 40;
+        const h = Math.max(8, Math.floor(Math.min(room_h / rows, room_w / (cols * width_ratio))));
+        screen_el.style.setProperty('--cell-h', h + 'px');
+    }
+    window.addEventListener('resize', fit);
+
+    show_speed();
+    fit();
+    screen_el.focus();
+    set_input(null);
+    restart();
+})();

@@ -1,0 +1,233 @@
+// Opens the web edition in headless chromium for the tests, the screenshot
+// and the benchmark, and reads what the page shows.
+'use strict';
+const child_process = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const repo = path.resolve(__dirname, '..', '..');
+
+// The page: IPN_HTML, or the one web/build makes.
+const page_file = () => process.env.IPN_HTML || path.join(repo, 'build-web', 'ipn.html');
+
+// The browser: IPN_CHROMIUM, or chromium found on PATH.
+function find_chromium() {
+    if (process.env.IPN_CHROMIUM) return process.env.IPN_CHROMIUM;
+    for (const dir of (process.env.PATH || '').split(path.delimiter))
+        for (const name of ['chromium', 'chromium-browser']) {
+            const file = path.join(dir, name);
+            try {
+                fs.accessSync(file, fs.constants.X_OK);
+                return file;
+            } catch {}
+        }
+    throw new Error('no chromium on PATH; set IPN_CHROMIUM to the browser to use');
+}
+
+// Starts a headless browser with a profile of its own, removed on close.
+async function launch() {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ipn-chromium-'));
+    const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                  '--disable-component-update', '--disable-sync'];
+    // The browser's sandbox cannot start as root.
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    const browser = await puppeteer.launch({executablePath: find_chromium(), headless: true,
+                                            userDataDir: profile, args});
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+        await close();
+        fs.rmSync(profile, {recursive: true, force: true});
+    };
+    return browser;
+}
+
+// Opens the page in a new tab of the browser and waits for the program's
+// first wait. Errors on the page fail the test that reads the page next.
+async function open_page(browser, viewport = {width: 1280, height: 800}) {
+    const page = await browser.newPage();
+    await page.setViewport(viewport);
+    page.errors = [];
+    page.on('pageerror', e => page.errors.push(String(e)));
+    page.on('console', m => m.type() === 'error' && page.errors.push(m.text()));
+    await page.goto('file://' + page_file());
+    page.waits = 0;
+    await rest(page);
+    return page;
+}
+
+// In the page: waits until the program has come to rest at a wait numbered
+// n or more (or has ended), then sends what the page shows: the wait count,
+// the kind of wait, each row's text without trailing blanks, and each row's
+// cells as hex, two digits each of byte, text colour and background.
+function rest_in_page(n) {
+    const d = document.body.dataset;
+    const resting = () => d.wait === 'end' || (Number(d.waits) >= n && d.wait !== '');
+    const read = () => {
+        const text = [...document.getElementById('screen').children].map(
+            row => row.textContent.replace(/ +$/, ''));
+        const hex = v => v.toString(16).padStart(2, '0');
+        const cells = window.ipnScreen().map(row => row.map(c => c.map(hex).join('')).join(''));
+        return {waits: Number(d.waits), wait: d.wait, text, cells};
+    };
+    if (resting()) return read();
+    return new Promise((resolve, reject) => {
+        const watch = new MutationObserver(() => {
+            if (!resting()) return;
+            watch.disconnect();
+            clearTimeout(timer);
+            resolve(read());
+        });
+        watch.observe(document.body, {attributes: true});
+        const timer = setTimeout(() => {
+            watch.disconnect();
+            reject(new Error(`no rest at wait ${n}: waits ${d.waits}, wait "${d.wait}"`));
+        }, 30000);
+    });
+}
+
+// Waits for the program's next rest after the last one seen (or the n-th
+// wait) and returns where it stands and what the page shows.
+async function rest(page, n = page.waits + 1) {
+    const state = await page.evaluate(rest_in_page, n);
+    if (page.errors.length) throw new Error('the page reported: ' + page.errors.join('; '));
+    page.waits = state.waits;
+    return state;
+}
+
+// What the page shows now.
+const screen = page => page.evaluate(rest_in_page, 0);
+
+// The plain display's screens for the given input: the built ipn with
+// standard output a pipe, each screen's 25 rows.
+function plain_screens(input) {
+    const ipn = process.env.IPN_PATH || path.join(repo, 'build', 'ipn');
+    const out = child_process.execFileSync(ipn, [], {input, maxBuffer: 1 << 30}).toString('latin1');
+    const screens = out.split('\f\n');
+    screens.pop(); // what follows the last form feed
+    return screens.map(s => s.split('\n').slice(0, 25));
+}
+
+// The screen model at every wait of the web display over the native page
+// (web_twin.cpp), for lines from file or typed, and the keys given as the
+// page gives them (bytes, -1 for a key without one): [{wait, cells}], wait
+// being 'key', 'line' or 'end'.
+function twin_waits(file, keys) {
+    const twin = process.env.IPN_TWIN || path.join(repo, 'build', 'web', 'tests', 'web_twin');
+    const out = child_process.execFileSync(twin, file ? [file] : [],
+                                           {input: keys.join(' '), maxBuffer: 1 << 30});
+    const lines = out.toString('latin1').split('\n');
+    const waits = [];
+    for (let i = 0; i + 25 < lines.length; i += 26)
+        waits.push({wait: lines[i].replace(/^wait /, ''), cells: lines.slice(i + 1, i + 26)});
+    return waits;
+}
+
+// Where two screens' cells (as rest gives them) first differ, in words, or
+// null when they are the same.
+function cells_difference(got, want) {
+    for (let y = 0; y < 25; y++) {
+        if (got[y] === want[y]) continue;
+        let x = 0;
+        while (got[y].slice(6 * x, 6 * x + 6) === want[y].slice(6 * x, 6 * x + 6)) x++;
+        const cell = (row, x) => row.slice(6 * x, 6 * x + 6).replace(/(..)(..)(..)/, '$1 $2 $3');
+        return `row ${y + 1}, column ${x + 1}: ${cell(got[y], x)} where ${cell(want[y], x)} ` +
+               `was expected (byte, text colour, background)`;
+    }
+    return null;
+}
+
+// The keys of a test, each as puppeteer presses it and as the key codes the
+// page gives the program for it: the bytes a terminal sends, -1 for a key
+// without a byte of its own.
+const key_bytes = {Enter: [13], Backspace: [127], 'Control+U': [21], 'Control+D': [4],
+                   Escape: [27], ArrowLeft: [-1]};
+function bytes_of(key) {
+    if (key_bytes[key]) return key_bytes[key];
+    if ([...key].length === 1) return [...Buffer.from(key)];
+    throw new Error('no bytes for the key ' + key);
+}
+
+// Presses a key given as puppeteer names it ("Control+U" for a chord).
+async function press_key(page, key) {
+    const parts = key.split('+');
+    if (parts.length === 2 && parts[1]) {
+        await page.keyboard.down(parts[0]);
+        await page.keyboard.press(parts[1]);
+        await page.keyboard.up(parts[0]);
+    } else {
+        await page.keyboard.press(key);
+    }
+}
+
+// Presses a key with the browser's own input and waits for the rest after
+// the program has taken each byte it sends.
+async function press(page, key, bytes = 1) {
+    await press_key(page, key);
+    return rest(page, page.waits + bytes);
+}
+
+// Pastes text into the page, as a clipboard would, and waits for the rest
+// after the program has taken each byte of it.
+async function paste(page, text) {
+    await page.evaluate(text => {
+        const data = new DataTransfer();
+        data.setData('text/plain', text);
+        document.getElementById('screen').dispatchEvent(
+            new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+    }, text);
+    return rest(page, page.waits + Buffer.byteLength(text));
+}
+
+// Sends count key presses to the page's key handling directly, one at each
+// rest, without the browser's input, which takes a frame or two for each
+// key: for runs of many keys whose kind is not under test. Returns what the
+// page showed at each rest after a key.
+async function send(page, count = 1, key = ' ') {
+    const states = await page.evaluate(async (count, key, rest_source) => {
+        const rest_at = eval(rest_source);
+        const states = [];
+        for (let i = 0; i < count; i++) {
+            const n = Number(document.body.dataset.waits) + 1;
+            document.getElementById('screen').dispatchEvent(
+                new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
+            states.push(await rest_at(n));
+        }
+        return states;
+    }, count, key, '(' + rest_in_page.toString() + ')');
+    if (page.errors.length) throw new Error('the page reported: ' + page.errors.join('; '));
+    page.waits = states[states.length - 1].waits;
+    return states;
+}
+
+// Chooses an exercise file, or "" for typed lines, and waits for the first
+// wait of the new run.
+async function choose(page, name) {
+    await page.select('#source', name);
+    return rest(page);
+}
+
+// Clicks a control of the page with the mouse and waits for the program's
+// next rest.
+async function click(page, id) {
+    await page.click('#' + id);
+    return rest(page);
+}
+
+// Activates a control of the page from the page's own script, which takes a
+// round trip where a click with the mouse takes several frames, and waits
+// for the program's next rest: for runs of many clicks.
+async function activate(page, id) {
+    const state = await page.evaluate((id, rest_source) => {
+        const n = Number(document.body.dataset.waits) + 1;
+        document.getElementById(id).click();
+        return eval(rest_source)(n);
+    }, id, '(' + rest_in_page.toString() + ')');
+    if (page.errors.length) throw new Error('the page reported: ' + page.errors.join('; '));
+    page.waits = state.waits;
+    return state;
+}
+
+module.exports = {repo, page_file, find_chromium, launch, open_page, rest, screen, press,
+                  press_key, paste, send, choose, click, activate, plain_screens, twin_waits, cells_difference, bytes_of};

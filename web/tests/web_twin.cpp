@@ -1,0 +1,83 @@
+// The program with the web display over a page made of standard input and
+// output, for checking the page in the browser against the model: the same
+// app, engine and display, with the page's functions below.
+//
+// Usage: web_twin [FILE] < KEYS. Lines come from FILE, or are typed with
+// the keys of KEYS, which are also the keys pressed: decimal key codes as
+// the page gives them, separated by white space, -1 for a key that sends no
+// byte of its own. At every
+// wait it writes "wait key" or "wait line", then the 25 rows of the screen
+// model, each 80 cells as hex: two digits each of byte, text colour and
+// background. At the end of input it writes "end" and the final screen; when
+// KEYS runs out it stops.
+#include "app.h"
+#include "display.h"
+#include "screen.h"
+#include "web_display.h"
+#include "web_page.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string lines_file;  // the bytes of FILE
+bool have_lines = false; // FILE was given
+cell shown[rows][cols];  // the rows as the display handed them over
+
+void dump(const char *what) {
+    std::printf("%s\n", what);
+    for (auto &row : shown) {
+        for (const cell &c : row) std::printf("%02x%02x%02x", c.ch, c.fg, c.bg);
+        std::printf("\n");
+    }
+}
+
+} // namespace
+
+const unsigned char *page_lines(size_t *size) {
+    *size = lines_file.size();
+    return have_lines ? reinterpret_cast<const unsigned char *>(lines_file.data()) : nullptr;
+}
+
+void page_line_begins() {}
+
+void page_row(int y, const cell *cells, const char *) {
+    for (int x = 0; x < cols; x++) shown[y][x] = cells[x];
+}
+
+void page_cursor(int, int) {}
+
+int page_key(page_wait_kind kind) {
+    dump(kind == page_wait_key ? "wait key" : "wait line");
+    int k;
+    if (std::scanf("%d", &k) != 1) {
+        std::fflush(stdout);
+        std::exit(0);
+    }
+    return k;
+}
+
+void page_bell() {}
+
+void page_end() { dump("end"); }
+
+int main(int argc, char **argv) {
+    if (argc > 1) {
+        std::ifstream f(argv[1], std::ios::binary);
+        if (!f) {
+            std::fprintf(stderr, "web_twin: cannot open %s\n", argv[1]);
+            return 1;
+        }
+        lines_file.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        have_lines = true;
+    }
+    screen_init();
+    use_expression_line_rules();
+    web_open();
+    active_display = &web_display;
+    return ipn();
+}
