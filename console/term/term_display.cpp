@@ -43,7 +43,7 @@ void place_panel() {
     panel_block_count = 0, panel_laid_out = 0;
     panel_placed = panel.version != 0;
     if (too_small || panel.version == 0) return;
-    if (width >= 120) {
+    if (width >= 120 && height >= rows) {
         side_panel.left = cols + 1, side_panel.top = 0;
         side_panel.width = width - cols - 1 < block_cols ? width - cols - 1 : block_cols;
         side_panel.height = rows;
