@@ -20,7 +20,10 @@ const char *result_message(int code);
 void use_expression_line_rules();
 
 // Sets up the screen model and the line input, and picks the display for
-// this process: the terminal display when standard output is a terminal and
-// there is a keyboard, the plain display otherwise. Arranges for the display
-// to be closed on exit. Built for a web page, the web display.
+// this process: the terminal display when standard output is a terminal that
+// can place the cursor (TERM is not dumb) and there is a keyboard, the plain
+// display otherwise; built for a web page, the web display. Makes sure
+// descriptors 0, 1 and 2 are open first, and ends the program with status 1
+// when standard output cannot be written. Arranges for the display to be
+// closed on exit.
 void open_display();

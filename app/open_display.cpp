@@ -10,7 +10,12 @@
 #include "plain_display.h"
 #include "term_display.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 void use_expression_line_rules() { set_line_rules({is_white, char(0x80)}); }
@@ -32,13 +37,45 @@ namespace {
 
 void close_display() { active_display->close(); }
 
+// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so
+// that no file the program opens later takes its place: a closed standard
+// input ends at once, and a closed standard output (opened for reading
+// only) cannot be written.
+void open_standard_descriptors() {
+    for (int fd = 0; fd <= 2; fd++) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        int null = open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+        if (null >= 0 && null != fd) {
+            dup2(null, fd);
+            close(null);
+        }
+    }
+}
+
+// Ends the program with a message when standard output is open for reading
+// only, as a write to it would.
+void check_output_writable() {
+    int flags = fcntl(1, F_GETFL);
+    if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) return;
+    dprintf(2, "ipn: cannot write the output: %s\n", strerror(flags < 0 ? errno : EBADF));
+    exit(1);
+}
+
+// A terminal that cannot place the cursor gets the screens as text.
+bool dumb_terminal() {
+    const char *term = getenv("TERM");
+    return term && strcmp(term, "dumb") == 0;
+}
+
 } // namespace
 
 void open_display() {
+    open_standard_descriptors();
+    check_output_writable();
     screen_init();
     use_expression_line_rules();
     read_from_fd(0);
-    if (term_open()) {
+    if (!dumb_terminal() && term_open()) {
         active_display = &term_display;
     } else {
         plain_to_fd(1);

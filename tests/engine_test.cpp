@@ -327,7 +327,7 @@ TEST(opz, ResultsAndActionCounts) {
 TEST(opz, SingleOperand) {
     auto s = runipn("  Q \n");
     ASSERT_EQ(s.size(), 2u);
-    EXPECT_EQ(text(s[0], 8), "#" + std::string(39, ' ') + "Q");
+    EXPECT_EQ(text(s[0], 8), std::string("#").append(39, ' ') + "Q");
 }
 
 TEST(opz, TraceScrollsFromTheSeventeenthAction) {
@@ -341,7 +341,7 @@ TEST(opz, TraceScrollsFromTheSeventeenthAction) {
     // After 22 actions, six lines have scrolled away.
     EXPECT_EQ(text(s[21], 7, 1, 40), "#+*^"); // the sixth action
     EXPECT_EQ(text(s[21], 7, 41, 80), "abc");
-    EXPECT_EQ(text(s[21], 23), "#" + std::string(39, ' ') + "abcde^^*+fg/h%-");
+    EXPECT_EQ(text(s[21], 23), std::string("#").append(39, ' ') + "abcde^^*+fg/h%-");
 }
 
 // a+b+c+... with n operands, and its inverse Polish notation ab+c+...+.
@@ -374,7 +374,7 @@ TEST(opz, LongTapeTakesTwoRows) {
     const screen &a61 = s[60];
     EXPECT_EQ(text(a61, 20, 1, 40), "#+");
     EXPECT_EQ(text(a61, 21), "");
-    EXPECT_EQ(text(a61, 22), "#" + std::string(39, ' ') + tape40);
+    EXPECT_EQ(text(a61, 22), std::string("#").append(39, ' ') + tape40);
     EXPECT_EQ(text(a61, 23), "+");
     EXPECT_EQ(a61.x, 2);
 

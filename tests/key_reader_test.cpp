@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,24 +21,99 @@ TEST(keys, Parse) {
         {"\xe9", false, 0xe9, 1},
         {"\x1b[A", false, key_sequence, 3}, // arrow
         {"\x1b[Ax", false, key_sequence, 3},
-        {"\x1bOP", false, key_sequence, 3},    // F1
-        {"\x1b[15~", false, key_sequence, 5},  // F5
-        {"\x1b[1;5C", false, key_sequence, 6}, // Ctrl-Right
-        {"\x1bx", false, key_sequence, 2},     // Alt-x
-        {"\x1b", false, -1, 1},                // more may come
-        {"\x1b[1;", false, -1, 1},
-        {"\x1bO", false, -1, 1},
+        {"\x1bOP", false, key_sequence, 3},       // F1
+        {"\x1bO5P", false, key_sequence, 4},      // Ctrl-F1, an SS3 with a parameter
+        {"\x1b[15~", false, key_sequence, 5},     // F5
+        {"\x1b[1;5C", false, key_sequence, 6},    // Ctrl-Right
+        {"\x1b[[A", false, key_sequence, 4},      // F1 of the Linux console
+        {"\x1b[[E", false, key_sequence, 4},      // its F5
+        {"\x1b\x1b[A", false, key_sequence, 4},   // Alt with an arrow
+        {"\x1b\x1b\x1b", false, key_sequence, 2}, // Alt-Escape; the third begins a key
+        {"\x1bx", false, key_sequence, 2},        // Alt-x
+        {"\x1b]11;rgb:0000/0000/0000\x07", false, key_sequence, 24}, // OSC, BEL
+        {"\x1b]11;?\x1b\\x", false, key_sequence, 8},                // OSC, ST
+        {"\x1bP1$r0m\x1b\\", false, key_sequence, 9},                // DCS
+        {"\x1b]0;t\x1b[A", false, key_sequence, 5}, // ESC ends a string, begins a sequence
+        {"\x1b", false, -1, 0},                     // more may come
+        {"\x1b[1;", false, -1, 0},
+        {"\x1bO", false, -1, 0},
+        {"\x1b[[", false, -1, 0},
+        {"\x1b]11;rgb:00", false, -1, 0},
         {"\x1b", true, 0x1b, 1}, // a lone Escape
         {"\x1b[1;", true, key_sequence, 4},
+        {"\x1b]11;rgb:00", true, key_sequence, 11},
         {"\x1b[1\x01", false, key_sequence, 3}, // malformed: the stray byte is a key of its own
+        {"\x1b[1\x1b[A", false, key_sequence, 3},
     };
     for (const auto &c : cases) {
         size_t used = 0;
         int k = parse_key(reinterpret_cast<const unsigned char *>(c.in.data()), c.in.size(), &used,
                           c.done);
         EXPECT_EQ(k, c.key) << testing::PrintToString(c.in);
-        if (k >= 0) { EXPECT_EQ(used, c.used) << testing::PrintToString(c.in); }
+        EXPECT_EQ(used, c.used) << testing::PrintToString(c.in);
     }
+}
+
+// Feeds the pieces to a key_bytes, each as one read, and returns the keys it
+// gives; the pause comes only after the last piece.
+std::vector<int> keys_of(const std::vector<std::string> &pieces) {
+    key_bytes k;
+    std::vector<int> got;
+    for (const std::string &piece : pieces) {
+        for (size_t at = 0; at < piece.size();) {
+            size_t room;
+            unsigned char *to = k.room(&room);
+            size_t n = std::min(room, piece.size() - at);
+            piece.copy(reinterpret_cast<char *>(to), n, at);
+            k.added(n);
+            at += n;
+            for (int key; (key = k.next(false)) >= 0;) got.push_back(key);
+        }
+    }
+    for (int key; (key = k.next(true)) >= 0;) got.push_back(key);
+    return got;
+}
+
+TEST(keys, SequencesInPiecesAndOfAnyLength) {
+    const int seq = key_sequence;
+    const struct {
+        const char *what;
+        std::vector<std::string> pieces;
+        std::vector<int> keys;
+    } cases[] = {
+        {"an arrow in three reads", {"\x1b", "[", "A"}, {seq}},
+        {"an arrow, then a letter", {"\x1b[", "Ab"}, {seq, 'b'}},
+        {"a split OSC reply",
+         {"\x1b]11;rgb:", "0000/0000/0000",
+          "\x07"
+          "a"},
+         {seq, 'a'}},
+        {"ST split after its ESC", {"\x1bP1$r0m\x1b", "\\a"}, {seq, 'a'}},
+        {"a control sequence of 10,000 bytes",
+         {"\x1b[", std::string(10000, '1'), "~z"},
+         {seq, 'z'}},
+        {"a string of 10,000 bytes", {"\x1b]", std::string(10000, 'x'), "\x07z"}, {seq, 'z'}},
+        {"a lone Escape, taken at the pause", {"a\x1b"}, {'a', 0x1b}},
+        {"a started sequence, taken at the pause", {"\x1b[1;"}, {seq}},
+        {"keys after keys", {"ab\r"}, {'a', 'b', '\r'}},
+    };
+    for (const auto &c : cases) EXPECT_EQ(keys_of(c.pieces), c.keys) << c.what;
+}
+
+TEST(keys, DropForgetsAStartedSequence) {
+    key_bytes k;
+    size_t room;
+    unsigned char *to = k.room(&room);
+    to[0] = 0x1b, to[1] = '[';
+    k.added(2);
+    EXPECT_EQ(k.next(false), -1);
+    EXPECT_TRUE(k.in_sequence());
+    k.drop();
+    EXPECT_FALSE(k.in_sequence());
+    to = k.room(&room);
+    to[0] = 'A';
+    k.added(1);
+    EXPECT_EQ(k.next(false), 'A');
 }
 
 } // namespace

@@ -117,12 +117,12 @@ TEST(plain, LineTooLong) {
         std::string line;
         bool toolong;
     } cases[] = {
-        {std::string(79, 'a'), true},              // 79 squeezed characters
-        {std::string(80, 'a'), true},              // 80 bytes
-        {"a+b" + std::string(77, ' '), true},      // 80 bytes, most of them blanks
-        {"a+b" + std::string(76, ' '), false},     // 79 bytes
-        {std::string(5000000, 'x'), true},         // far longer than any buffer
-        {"a" + std::string(200, ' ') + "b", true}, // past the buffer, not blank
+        {std::string(79, 'a'), true},                    // 79 squeezed characters
+        {std::string(80, 'a'), true},                    // 80 bytes
+        {"a+b" + std::string(77, ' '), true},            // 80 bytes, most of them blanks
+        {"a+b" + std::string(76, ' '), false},           // 79 bytes
+        {std::string(5000000, 'x'), true},               // far longer than any buffer
+        {std::string("a").append(200, ' ') + "b", true}, // past the buffer, not blank
     };
     for (const auto &c : cases) {
         auto r = runprog(c.line + "\nq\n");
@@ -179,13 +179,34 @@ TEST(plain, WhitespaceInTheEchoShowsAsBlanks) {
 }
 
 TEST(plain, OutputErrors) {
-    auto full = runprog("a\n", "/dev/full");
-    EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err, "ipn: cannot write the output: No space left on device\n");
+    // Not every system has a device that is always full.
+    if (access("/dev/full", W_OK) == 0) {
+        auto full = runprog("a\n", "/dev/full");
+        EXPECT_EQ(full.status, 1);
+        EXPECT_EQ(full.err, "ipn: cannot write the output: No space left on device\n");
+    }
     auto closed = runprog("a\n", "");
     EXPECT_EQ(closed.status, 1);
     EXPECT_EQ(std::count(closed.err.begin(), closed.err.end(), '\n'), 1);
     EXPECT_NE(closed.err.find("ipn: cannot write the output"), std::string::npos);
+}
+
+// A closed standard input is the end of input; a read error is a message
+// and status 1.
+TEST(plain, InputClosedOrUnreadable) {
+    auto closed = runfd(-1);
+    EXPECT_EQ(closed.status, 0);
+    EXPECT_EQ(closed.out, "");
+    EXPECT_EQ(closed.err, "");
+    char dir[] = "/tmp/ipn-dir-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    int fd = open(dir, O_RDONLY);
+    auto unreadable = runfd(fd);
+    close(fd);
+    rmdir(dir);
+    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_EQ(unreadable.out, "");
+    EXPECT_EQ(unreadable.err, "ipn: -: Is a directory\n");
 }
 
 TEST(plain, HugeLinesInConstantMemory) {

@@ -14,9 +14,47 @@ struct outcome {
     int status; // the exit status, or 128 + the signal that ended it
 };
 
+// Runs the program with the arguments args and the descriptor in as
+// standard input (-1: closed).
+// Standard output is captured, or with outpath it is that file opened for
+// writing ("" closes it instead).
+inline outcome runfd(int in, const char *outpath = nullptr,
+                     const std::vector<std::string> &args = {}) {
+    int po[2], pe[2];
+    if (pipe(po) != 0 || pipe(pe) != 0) return {"", "pipe", -1};
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (in >= 0)
+            dup2(in, 0);
+        else
+            close(0);
+        if (!outpath)
+            dup2(po[1], 1);
+        else if (*outpath)
+            dup2(open(outpath, O_WRONLY), 1);
+        else
+            close(1);
+        dup2(pe[1], 2);
+        close(po[0]), close(pe[0]), close(po[1]), close(pe[1]);
+        if (in > 2) close(in);
+        setsid(); // no controlling terminal: the plain display in every case
+        execipn(args);
+    }
+    close(po[1]), close(pe[1]);
+    outcome r;
+    char b[65536];
+    ssize_t n;
+    while ((n = read(po[0], b, sizeof b)) > 0) r.out.append(b, size_t(n));
+    while ((n = read(pe[0], b, sizeof b)) > 0) r.err.append(b, size_t(n));
+    close(po[0]), close(pe[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = statusof(st);
+    return r;
+}
+
 // Writes input to a file and runs the program with it as standard input and
-// the arguments args. Standard output is captured, or with outpath it is that
-// file opened for writing ("" closes it instead).
+// the arguments args.
 inline outcome runprog(const std::string &input, const char *outpath = nullptr,
                        const std::vector<std::string> &args = {}) {
     char in[] = "/tmp/ipn-in-XXXXXX";
@@ -28,32 +66,8 @@ inline outcome runprog(const std::string &input, const char *outpath = nullptr,
     }
     lseek(fd, 0, SEEK_SET);
     unlink(in);
-    int po[2], pe[2];
-    if (pipe(po) != 0 || pipe(pe) != 0) return {"", "pipe", -1};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fd, 0);
-        if (!outpath)
-            dup2(po[1], 1);
-        else if (*outpath)
-            dup2(open(outpath, O_WRONLY), 1);
-        else
-            close(1);
-        dup2(pe[1], 2);
-        close(po[0]), close(pe[0]), close(po[1]), close(pe[1]), close(fd);
-        setsid(); // no controlling terminal: the plain display in every case
-        execipn(args);
-    }
-    close(po[1]), close(pe[1]), close(fd);
-    outcome r;
-    char b[65536];
-    ssize_t n;
-    while ((n = read(po[0], b, sizeof b)) > 0) r.out.append(b, size_t(n));
-    while ((n = read(pe[0], b, sizeof b)) > 0) r.err.append(b, size_t(n));
-    close(po[0]), close(pe[0]);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    r.status = statusof(st);
+    outcome r = runfd(fd, outpath, args);
+    close(fd);
     return r;
 }
 
@@ -101,7 +115,11 @@ inline streamed runstream(size_t size, char fill, const std::string &rest) {
     int st = 0;
     rusage ru{};
     wait4(pid, &st, 0, &ru);
+#ifdef __APPLE__
+    r.maxrss = ru.ru_maxrss / 1024; // bytes there, KiB elsewhere
+#else
     r.maxrss = ru.ru_maxrss;
+#endif
     r.status = statusof(st);
     return r;
 }

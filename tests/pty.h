@@ -5,6 +5,7 @@
 #include "child.h"
 #include "vt.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -18,39 +19,70 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
-// Starts the program on a new pseudo-terminal of 80 x 25 and sets *master to
-// the terminal's other side. ctty: the terminal becomes the program's
-// controlling terminal, so that it gets SIGHUP when the terminal goes and
-// Ctrl-C as a signal. input: a file for standard input instead of the terminal.
-// modes: set to the terminal's modes before the program can change them.
-inline pid_t ptyspawn(int *master, bool ctty = true, const char *input = nullptr,
-                      termios *modes = nullptr) {
+// How the program is started on its terminal.
+struct pty_setup {
+    // The terminal becomes the program's controlling terminal, so that it
+    // gets SIGHUP when the terminal goes and Ctrl-C as a signal.
+    bool ctty = true;
+    const char *input = nullptr;   // a file for standard input instead of the terminal
+    int input_fd = -1;             // or this descriptor (a pipe's end) for it
+    bool input_closed = false;     // or standard input closed
+    bool output_read_only = false; // standard output the terminal opened for reading only
+    bool non_blocking = false;     // the terminal's open file left non-blocking
+    const char *error = nullptr;   // a file for standard error, else /dev/null
+    std::vector<std::string> env;  // NAME=value for the program's environment
+    unsigned short width = 80, height = 25;
+};
+
+// Starts the program on a new pseudo-terminal and sets *master to the
+// terminal's other side, and *before to the terminal's modes before the
+// program could change them.
+inline pid_t ptyspawn(int *master, const pty_setup &setup, termios *before = nullptr) {
     *master = posix_openpt(O_RDWR | O_NOCTTY);
     grantpt(*master);
     unlockpt(*master);
-    winsize ws = {25, 80, 0, 0};
+    winsize ws = {setup.height, setup.width, 0, 0};
     ioctl(*master, TIOCSWINSZ, &ws);
-    if (modes) tcgetattr(*master, modes);
+    if (before) tcgetattr(*master, before);
     const char *slave = ptsname(*master);
     pid_t pid = fork();
     if (pid == 0) {
         setsid();
-        int s = open(slave, O_RDWR | (ctty ? 0 : O_NOCTTY));
-        if (ctty) ioctl(s, TIOCSCTTY, 0);
+        int s = open(slave, O_RDWR | (setup.ctty ? 0 : O_NOCTTY));
+        if (setup.ctty) ioctl(s, TIOCSCTTY, 0);
+        if (setup.non_blocking) fcntl(s, F_SETFL, fcntl(s, F_GETFL) | O_NONBLOCK);
         rlimit core = {0, 0};
         setrlimit(RLIMIT_CORE, &core);
-        dup2(input ? open(input, O_RDONLY) : s, 0);
-        dup2(s, 1);
-        dup2(open("/dev/null", O_WRONLY), 2);
-        close(*master);
+        int err = setup.error ? open(setup.error, O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                              : open("/dev/null", O_WRONLY);
+        int out = setup.output_read_only ? open(slave, O_RDONLY | O_NOCTTY) : s;
+        int in = setup.input           ? open(setup.input, O_RDONLY)
+                 : setup.input_fd >= 0 ? setup.input_fd
+                                       : s;
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        if (setup.input_closed) close(0);
+        for (int fd : {s, out, in, err, *master})
+            if (fd > 2) close(fd);
+        for (const std::string &e : setup.env) putenv(const_cast<char *>(e.c_str()));
         execipn();
     }
     return pid;
 }
 
+// The same with only the choice of a controlling terminal and an input file.
+inline pid_t ptyspawn(int *master, bool ctty = true, const char *input = nullptr) {
+    pty_setup setup;
+    setup.ctty = ctty, setup.input = input;
+    return ptyspawn(master, setup);
+}
+
 struct ptyrun {
     int master = -1;
+    int slave = -1; // the terminal's side, opened when a test needs it
     pid_t pid = -1;
     termios before{};
     std::string out; // every byte the program wrote
@@ -58,15 +90,27 @@ struct ptyrun {
     rusage usage{};
 
     explicit ptyrun(bool ctty = true, const char *input = nullptr) {
-        pid = ptyspawn(&master, ctty, input, &before);
+        pty_setup setup;
+        setup.ctty = ctty, setup.input = input;
+        pid = ptyspawn(&master, setup, &before);
     }
+    explicit ptyrun(const pty_setup &setup) { pid = ptyspawn(&master, setup, &before); }
     ~ptyrun() {
         if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
         if (master >= 0) close(master);
+        if (slave >= 0) close(slave);
     }
 
     void send(const std::string &keys) {
-        if (write(master, keys.data(), keys.size()) < 0) perror("write");
+        for (size_t at = 0; at < keys.size();) {
+            ssize_t w = write(master, keys.data() + at, keys.size() - at);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                perror("write");
+                return;
+            }
+            at += size_t(w);
+        }
     }
 
     // Reads what the program writes, waiting up to ms milliseconds for it.
@@ -92,8 +136,8 @@ struct ptyrun {
         }
         return true;
     }
-    bool rowis(int y, const std::string &text) {
-        return until([&] { return screen.row(y) == text; });
+    bool rowis(int y, const std::string &text, int ms = 10000) {
+        return until([&] { return screen.row(y) == text; }, ms);
     }
 
     // Waits for the program to end and keeps its resource usage. Returns the
@@ -119,5 +163,25 @@ struct ptyrun {
         return now.c_iflag == before.c_iflag && now.c_oflag == before.c_oflag &&
                now.c_lflag == before.c_lflag && now.c_cflag == before.c_cflag &&
                std::equal(std::begin(now.c_cc), std::end(now.c_cc), std::begin(before.c_cc));
+    }
+
+    // The terminal's own side, for what only it can tell or do.
+    int terminal() {
+        if (slave < 0) slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+        return slave;
+    }
+    // The bytes sent that the program has not read yet.
+    int unread() {
+        int n = 0;
+        ioctl(terminal(), FIONREAD, &n);
+        return n;
+    }
+    // Stops the terminal taking the program's output, as a terminal that does
+    // not read, or lets it take it again.
+    void hold_output(bool hold) { tcflow(terminal(), hold ? TCOOFF : TCOON); }
+    // Gives the terminal a new size; the program gets SIGWINCH.
+    void resize(unsigned short w, unsigned short h) {
+        winsize ws = {h, w, 0, 0};
+        ioctl(master, TIOCSWINSZ, &ws);
     }
 };

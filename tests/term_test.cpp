@@ -153,16 +153,112 @@ TEST(terminalsize, SmallerTerminalShowsANoticeUntilItFits) {
     ASSERT_TRUE(t.shows("sh>"));
     t.start();
     ASSERT_TRUE(t.shows("This terminal is 70 x 20; ipn needs 80 x 25."));
-    t.type("a+b");
     t.resize(80, 25);
-    ASSERT_TRUE(t.rowis(3, "Enter input string:a+b"));
+    ASSERT_TRUE(t.rowis(3, "Enter input string:"));
     EXPECT_EQ(t.row(1), title);
-    t.resize(60, 25);
-    ASSERT_TRUE(t.shows("This terminal is 60 x 25; ipn needs 80 x 25."));
+    t.type("a+b");
+    ASSERT_TRUE(t.rowis(3, "Enter input string:a+b"));
+    // One row short of the screen is still enough; one more is not, nor is
+    // one column short.
+    for (auto [w, h] : {std::pair{60, 25}, {80, 23}, {79, 24}}) {
+        t.resize(w, h);
+        ASSERT_TRUE(t.shows("This terminal is " + std::to_string(w) + " x " + std::to_string(h) +
+                            "; ipn needs 80 x 25."));
+        t.resize(80, 24);
+        ASSERT_TRUE(t.rowis(2, "Enter input string:a+b"));
+    }
     t.resize(80, 25);
     ASSERT_TRUE(t.rowis(3, "Enter input string:a+b"));
     t.key("Enter");
     ASSERT_TRUE(t.rowis(5, "Syntax correct"));
+}
+
+// Two panes, one of 80 x 24 and one of 80 x 25, given the same keys: the
+// short one shows every row of the other but row 2, cell for cell.
+struct short_terminal : ::testing::Test {
+    tmux full{80, 25}, short_form{80, 24};
+    void SetUp() override {
+        for (tmux *t : {&full, &short_form}) {
+            ASSERT_TRUE(t->shows("sh>"));
+            t->start();
+        }
+        ASSERT_TRUE(full.rowis(1, title));
+        ASSERT_TRUE(short_form.rowis(1, title));
+    }
+    void type(const std::string &keys) {
+        full.type(keys);
+        short_form.type(keys);
+    }
+    // The short pane's rows, 1 to 24, from the full pane's rows 1 and 3 to 25.
+    static std::string without_row_2(const std::string &screen) {
+        size_t row_2 = screen.find('\n') + 1;
+        return screen.substr(0, row_2) + screen.substr(screen.find('\n', row_2) + 1);
+    }
+    // Waits until the short pane shows the full pane's screen less its row 2;
+    // with colours, compares the colours of every row too.
+    void same(bool colours = false) {
+        std::string expected;
+        ASSERT_TRUE(short_form.until([&](const std::string &s) {
+            expected = without_row_2(full.screen());
+            return s == expected;
+        })) << "expected:\n"
+            << expected << "shown:\n"
+            << short_form.screen();
+        if (!colours) return;
+        for (int r = 1; r <= 24; r++)
+            EXPECT_EQ(short_form.looks(r), full.looks(r == 1 ? 1 : r + 1)) << "row " << r;
+    }
+    // Gives both panes a key and waits until the full one has taken it.
+    void press(const std::string &key) {
+        std::string before = full.screen();
+        type(key);
+        ASSERT_TRUE(full.until([&](const std::string &s) { return s != before; }));
+    }
+};
+
+TEST_F(short_terminal, EveryRowButTheRuleThroughAWholeTrace) {
+    ASSERT_NE(full.looks(1).find(" /-/44;I/93/44;n/93/44;"), std::string::npos) << full.looks(1);
+    same(true);
+    // 22 actions: the trace scrolls from the seventeenth.
+    type("a + b*c^d^e-f/g%h");
+    ASSERT_TRUE(full.rowis(3, "Enter input string:a + b*c^d^e-f/g%h"));
+    same();
+    press("\r");
+    ASSERT_TRUE(full.rowis(8, "#                                       a"));
+    same(true);
+    for (int action = 2; action <= 22; action++) {
+        press(" ");
+        same(action == 17);
+    }
+    ASSERT_TRUE(full.rowis(23, std::string("#").append(39, ' ') + "abcde^^*+fg/h%-"));
+    press(" ");
+    ASSERT_TRUE(full.rowis(24, "   input string:a+b*c^d^e-f/g%h#"));
+    same(true);
+    press(" ");
+    ASSERT_TRUE(full.rowis(3, "Enter input string:"));
+    same(true);
+}
+
+TEST_F(short_terminal, GrowsToTheFullScreenAndBack) {
+    type("a*b\r");
+    ASSERT_TRUE(full.rowis(8, "#                                       a"));
+    same();
+    short_form.resize(80, 25);
+    ASSERT_TRUE(
+        short_form.rowis(2, "            -----------------------------------------------------"));
+    ASSERT_TRUE(short_form.until([&](const std::string &s) { return s == full.screen(); }));
+    for (int r = 1; r <= 25; r++) EXPECT_EQ(short_form.looks(r), full.looks(r)) << "row " << r;
+    type(" ");
+    ASSERT_TRUE(full.rowis(9, "#*                                      a"));
+    ASSERT_TRUE(short_form.until([&](const std::string &s) { return s == full.screen(); }));
+    short_form.resize(80, 24);
+    same(true);
+    press(" ");
+    ASSERT_TRUE(full.rowis(10, "#*                                      ab"));
+    same(true);
+    short_form.key("C-c");
+    ASSERT_TRUE(short_form.shows("rc=130"));
+    EXPECT_TRUE(short_form.modeskept());
 }
 
 TEST(terminalfile, LinesFromAFileKeysFromTheTerminal) {

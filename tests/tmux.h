@@ -2,6 +2,7 @@
 // a real terminal emulator.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -61,6 +62,36 @@ struct tmux {
     std::string colours(int y) {
         return cmd("capture-pane -p -e -S " + std::to_string(y - 1) + " -E " +
                    std::to_string(y - 1));
+    }
+
+    // Row y (1-based) as it looks: each cell's character with its
+    // background, and its text colour unless it is a blank, as a string of
+    // "char/fg/bg;" per cell up to the last cell that is not a plain blank.
+    std::string looks(int y) {
+        std::string r, codes = colours(y), cell;
+        std::string fg = "-", bg = "-";
+        for (size_t i = 0; i < codes.size() && codes[i] != '\n'; i++) {
+            if (codes[i] == '\x1b' && i + 1 < codes.size() && codes[i + 1] == '[') {
+                size_t end = codes.find_first_not_of("0123456789;", i + 2);
+                std::string par = codes.substr(i + 2, end - i - 2);
+                for (size_t at = 0; at <= par.size();) {
+                    size_t semi = std::min(par.find(';', at), par.size());
+                    int p = semi > at ? std::stoi(par.substr(at, semi - at)) : 0;
+                    if (p == 0) fg = bg = "-";
+                    if (p == 39) fg = "-";
+                    if (p == 49) bg = "-";
+                    if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) fg = std::to_string(p);
+                    if (p >= 40 && p <= 47) bg = std::to_string(p);
+                    at = semi + 1;
+                }
+                i = end;
+                continue;
+            }
+            r.append(1, codes[i]).append("/").append(codes[i] == ' ' ? "-" : fg);
+            r.append("/").append(bg).append(";");
+        }
+        while (r.size() >= 6 && r.compare(r.size() - 6, 6, " /-/-;") == 0) r.resize(r.size() - 6);
+        return r;
     }
 
     // Row y (1-based) of the pane, trailing blanks removed.

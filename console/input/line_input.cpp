@@ -3,12 +3,24 @@
 #include "conio.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 void (*before_blocking_read)() = nullptr;
+void (*await_input)(int fd) = wait_readable;
+
+void wait_readable(int fd) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(fd, &readable);
+    select(fd + 1, &readable, nullptr, nullptr, nullptr);
+}
 
 namespace {
 
@@ -87,14 +99,19 @@ bool fill() {
         if (typed_now) return false;
         if (fd >= 0) {
             if (before_blocking_read) before_blocking_read();
-            ssize_t n;
-            do n = read(fd, input_bytes, sizeof input_bytes);
-            while (n < 0 && errno == EINTR);
-            if (n > 0) {
-                end = size_t(n);
-                return true;
+            for (;;) {
+                // A standard input left non-blocking may have nothing yet: wait.
+                await_input(fd);
+                ssize_t n = read(fd, input_bytes, sizeof input_bytes);
+                if (n > 0) {
+                    end = size_t(n);
+                    return true;
+                }
+                if (n == 0) break;
+                if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+                if (failed) failed(name, errno);
+                break;
             }
-            if (n < 0 && failed) failed(name, errno);
         }
         if (!next_file()) {
             at_end = true;
@@ -146,9 +163,11 @@ char *read_line(char *s, int n, line_info *info) {
         size_t run = (nl ? nl : input_bytes + end) - from;
         size_t i = 0;
         for (; i < run && len < n - 1; i++, len++) s[len] = from[i] ? char(from[i]) : rules.nul_as;
-        // Past the kept bytes only whether one is not white space matters.
-        for (; i < run && !tail; i++, len++) tail = !rules.white(char(from[i]));
-        len += long(run - i);
+        // Past the kept bytes only whether one is not white space matters,
+        // and how many there are: a count past what a long holds (32 bits on
+        // some systems) stays at its largest.
+        for (size_t k = i; k < run && !tail; k++) tail = !rules.white(char(from[k]));
+        len = long(run - i) > LONG_MAX - len ? LONG_MAX : len + long(run - i);
         pos += run;
         if (nl) {
             pos++;

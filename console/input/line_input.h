@@ -42,9 +42,19 @@ void read_typed_lines(int keyboard, char *(*typed)(char *s, int n, line_info *in
 // plain display sends its pending output there.
 extern void (*before_blocking_read)();
 
+// Waits until a read of fd would not block; called before every read of the
+// file descriptor. By default a plain wait; the terminal display puts its
+// own wait here, which keeps the screen up to date and watches the signals
+// and the keyboard meanwhile.
+extern void (*await_input)(int fd);
+
+// The plain wait: until fd can be read.
+void wait_readable(int fd);
+
 // Reads one line into s without its line end, keeping at most n - 1 bytes
 // and a NUL. Returns s, or nullptr when input ends before the line's first
-// byte, or a file read through read_typed_lines comes first. No echo.
+// byte, or a file read through read_typed_lines comes first. No echo. A read
+// error is reported like a file that does not open, and the next file follows.
 char *read_line(char *s, int n, line_info *info);
 
 // Shows a line read from a file after the prompt as if it had been typed:

@@ -112,7 +112,7 @@ struct encoder {
     bool off_row = false; // the cursor has been taken to another row
 
     void colours(int fg, int bg) {
-        bool f = fg >= 0 && fg != t.fg, b = bg != t.bg;
+        bool f = t.colour && fg >= 0 && fg != t.fg, b = t.colour && bg != t.bg;
         if (f && b)
             o.p += snprintf(o.p, 16, "\x1b[%d;%dm", sgr_text_colour(fg), sgr_background(bg));
         else if (f)
@@ -317,7 +317,7 @@ size_t update(term_state &t, const screen &s, const move_plan &p, block_list blo
     static block_cells scratch[max_blocks];
     encoder e{t, screen_grid(t, s), {out + hide_size}, s.y - 1};
     e.start(p);
-    for (int y = 0; y < rows; y++) {
+    for (int y = 0; y < t.height; y++) {
         if (!t.drawn.changed(s, y)) continue;
         e.row(y);
         t.drawn.mark(s, y);
@@ -402,6 +402,9 @@ size_t render(term_state &t, const screen &s, term_block *const *blocks, int cou
         int bg = incoming_background(s, m);
         for (move_kind k : {move_kind::region_scroll, move_kind::delete_insert_lines})
             for (int set_bg : {-1, bg}) {
+                // A scroll region holds two rows at least: a terminal ignores
+                // one of a single row and would scroll the whole screen.
+                if (k == move_kind::region_scroll && m.top == m.bottom) continue;
                 if (set_bg >= 0 && (set_bg == moved.bg || t.width != cols)) continue;
                 move_plan q = p;
                 q.move[q.n++] = {m, k, set_bg};

@@ -15,6 +15,8 @@ struct term_state {
     int fg, bg;           // the colours set by the last SGR; -1 when unknown
     int width;            // the terminal's width in columns, at least 80
     bool whole_region;    // the scroll region is known to be the whole terminal
+    int height = rows;    // the rows drawn: the screen's first rows, up to rows
+    bool colour = true;   // colours are sent; without, the terminal's own stay
 };
 
 // The most bytes one call of render can append.
@@ -24,13 +26,14 @@ constexpr size_t rendermax = 64 * 1024;
 // colours or is in an unknown state.
 void forget_terminal(term_state &t);
 
-// Appends to out the bytes that make the terminal show s, sending only the
-// cells that differ from t and with as few bytes as it can: rows that moved
-// in the model moved on the terminal by its own scrolling where that costs
-// less than drawing them, erase for blank runs, the cheapest cursor motion,
-// colours only when they change. The cursor is hidden while the update
-// takes it off the row where it is left, which is where the model's cursor
-// stands. Updates t; returns the number of bytes appended.
+// Appends to out the bytes that make the terminal show the first t.height
+// rows of s, sending only the cells that differ from t and with as few bytes
+// as it can: rows that moved in the model moved on the terminal by its own
+// scrolling where that costs less than drawing them, erase for blank runs,
+// the cheapest cursor motion, colours only when they change (and none
+// without t.colour). The cursor is hidden while the update takes it off the
+// row where it is left, which is where the model's cursor stands. Updates t;
+// returns the number of bytes appended.
 size_t render(term_state &t, const screen &s, char *out);
 
 // A block of cells the terminal shows outside the screen, beside it or

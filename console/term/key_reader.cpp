@@ -2,28 +2,110 @@
 
 #include <cstring>
 
-int parse_key(const unsigned char *b, size_t n, size_t *used, bool done) {
-    *used = 1;
-    if (b[0] != 0x1b) return b[0];
-    size_t i = 1;
-    bool complete = false;
-    if (n > 1 && b[1] == '[') {
-        // A control sequence: parameter and intermediate bytes, then a final byte.
-        for (i = 2; i < n && b[i] >= 0x20 && b[i] <= 0x3f; i++) {}
-        if (i < n) {
-            complete = true;
-            if (b[i] >= 0x40 && b[i] <= 0x7e) i++; // else malformed: stop before the stray byte
+namespace {
+
+constexpr unsigned char esc = 0x1b;
+
+// Parameter and intermediate bytes of a sequence, and its final bytes.
+bool inside_byte(unsigned char c) { return c >= 0x20 && c <= 0x3f; }
+bool final_byte(unsigned char c) { return c >= 0x40 && c <= 0x7e; }
+
+} // namespace
+
+int key_parser::feed(unsigned char c, bool *taken) {
+    *taken = true;
+    switch (state) {
+    case key_state::ground:
+        if (c != esc) return c;
+        state = key_state::escape;
+        return -1;
+    case key_state::escape:
+    case key_state::alt_escape:
+        if (c == '[') {
+            state = key_state::csi, fresh = true;
+            return -1;
         }
-    } else if (n > 1 && b[1] == 'O') {
-        i = n > 2 ? 3 : 2;
-        complete = n > 2;
-    } else if (n > 1) {
-        i = 2; // Alt with a key
-        complete = true;
+        if (c == 'O') {
+            state = key_state::ss3;
+            return -1;
+        }
+        if (c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_') {
+            state = key_state::string;
+            return -1;
+        }
+        if (c == esc && state == key_state::escape) {
+            state = key_state::alt_escape;
+            return -1;
+        }
+        state = key_state::ground;
+        // A third ESC begins the next key press.
+        if (c == esc) *taken = false;
+        return key_sequence; // Alt with a key
+    case key_state::csi:
+        if (c == '[' && fresh) {
+            state = key_state::csi_bracket;
+            return -1;
+        }
+        fresh = false;
+        if (inside_byte(c)) return -1;
+        break;
+    case key_state::csi_bracket:
+        if (c >= 0x20 && c <= 0x7e) {
+            state = key_state::ground;
+            return key_sequence;
+        }
+        break;
+    case key_state::ss3:
+        // Some terminals put a modifier parameter in: ESC O 5 P.
+        if (inside_byte(c)) return -1;
+        break;
+    case key_state::string:
+        if (c == 0x07) { // BEL ends an OSC string as ST does
+            state = key_state::ground;
+            return key_sequence;
+        }
+        if (c == esc) state = key_state::string_escape;
+        return -1;
+    case key_state::string_escape:
+        if (c == '\\') {
+            state = key_state::ground;
+            return key_sequence;
+        }
+        // Any other byte after ESC ends the string and begins a sequence.
+        state = key_state::escape;
+        *taken = false;
+        return key_sequence;
     }
-    if (!complete && !done) return -1;
-    *used = i;
-    return i == 1 ? 0x1b : key_sequence;
+    // The end of a control sequence or of an SS3 sequence: at its final
+    // byte, or before a byte that has no place in it, which counts on its own.
+    state = key_state::ground;
+    if (!final_byte(c)) *taken = false;
+    return key_sequence;
+}
+
+int key_parser::finish() {
+    if (state == key_state::ground) return -1;
+    int k = state == key_state::escape ? esc : key_sequence;
+    state = key_state::ground;
+    return k;
+}
+
+int parse_key(const unsigned char *b, size_t n, size_t *used, bool done) {
+    key_parser p;
+    *used = 0;
+    for (size_t i = 0; i < n; i++) {
+        bool taken;
+        int k = p.feed(b[i], &taken);
+        if (k >= 0) {
+            // A string ended by the ESC of a new sequence leaves that ESC
+            // to the next key.
+            *used = i + (taken ? 1 : 0) - (p.in_sequence() ? 1 : 0);
+            return k;
+        }
+    }
+    if (!done) return -1;
+    *used = n;
+    return p.finish();
 }
 
 unsigned char *key_bytes::room(size_t *n) {
@@ -36,9 +118,11 @@ unsigned char *key_bytes::room(size_t *n) {
 }
 
 int key_bytes::next(bool pause_over) {
-    if (pos == end) return -1;
-    size_t used;
-    int k = parse_key(b + pos, end - pos, &used, pause_over || full());
-    if (k >= 0) pos += used;
-    return k;
+    while (pos < end) {
+        bool taken;
+        int k = parser.feed(b[pos], &taken);
+        if (taken) pos++;
+        if (k >= 0) return k;
+    }
+    return pause_over ? parser.finish() : -1;
 }

@@ -1,9 +1,44 @@
 // The key reader: the bytes a keyboard sends, split into key presses.
+//
+// A key that sends several bytes is one key press, whatever its length and
+// however its bytes arrive: an escape sequence (CSI, SS3, the Linux
+// console's ESC [ [ A for F1), Alt with a key or with a sequence (ESC before
+// it), and a string a terminal sends back (OSC, DCS, SOS, PM, APC, up to its
+// string terminator). None of its bytes is taken as a key of its own.
 #pragma once
 
 #include "display.h"
 
 #include <cstddef>
+
+// Where the reader stands inside the bytes of one key press.
+enum class key_state : unsigned char {
+    ground,        // between key presses
+    escape,        // after ESC
+    alt_escape,    // after ESC ESC: Alt with an escape sequence
+    csi,           // in a control sequence, ESC [ and its parameters
+    csi_bracket,   // after ESC [ [: one more byte, a Linux console function key
+    ss3,           // after ESC O
+    string,        // in a string: OSC, DCS, SOS, PM or APC
+    string_escape, // after ESC in a string: ESC \ ends it
+};
+
+// The key press the bytes fed so far make, one byte at a time.
+struct key_parser {
+    key_state state = key_state::ground;
+    bool fresh = false; // in a control sequence: no byte after ESC [ yet
+
+    // Takes byte c. Returns the key press it ends (its byte, or
+    // key_sequence), or -1 when it does not end one. Sets *taken to false
+    // when c is not part of the key press it ends and must be fed again: a
+    // byte that cannot stand inside a sequence ends it and counts on its own.
+    int feed(unsigned char c, bool *taken);
+    // The bytes stop here for good: a started sequence is one key press as it
+    // stands (a lone ESC is the Escape key). Returns it, or -1 when no
+    // sequence has started.
+    int finish();
+    bool in_sequence() const { return state != key_state::ground; }
+};
 
 // Finds the first key press in b[0 .. n). Returns its code (its byte, or key_sequence) and sets
 // *used to the bytes it takes; returns -1 when b holds only the start of an escape sequence, which
@@ -11,21 +46,31 @@
 // n must be at least 1.
 int parse_key(const unsigned char *b, size_t n, size_t *used, bool done);
 
-// The keyboard's bytes read and not yet taken as key presses.
+// The keyboard's bytes read and not yet taken as key presses. A sequence
+// may run past the end of the bytes read so far: the parser keeps its place,
+// so a sequence of any length, read in any number of pieces, is one key.
 struct key_bytes {
     unsigned char b[4096];
-    size_t pos = 0, end = 0; // the bytes not yet taken: b[pos .. end)
+    size_t pos = 0, end = 0; // the bytes not yet looked at: b[pos .. end)
+    key_parser parser;
 
     // Where the next read may put its bytes, and how many fit there; the
     // bytes already taken make room first.
     unsigned char *room(size_t *n);
     // A read put n bytes at room().
     void added(size_t n) { end += n; }
-    // The next key press, or -1 when there is none yet: no bytes, or only the
-    // start of an escape sequence while more bytes may come (pause_over
-    // false). With pause_over set, a started sequence is taken as it is.
+    // The next key press, or -1 when there is none yet: no bytes, or a
+    // started sequence while more bytes may come (pause_over false). With
+    // pause_over set, a started sequence is taken as it is.
     int next(bool pause_over);
-    // No more bytes fit, so a started sequence cannot wait for its rest.
-    bool full() const { return end == sizeof b; }
+    // A sequence has started and its rest may still come.
+    bool in_sequence() const { return parser.in_sequence(); }
+    // Forgets every byte not yet taken and any started sequence.
+    void drop() {
+        pos = end = 0;
+        parser = {};
+    }
+    // No more bytes fit until some are taken.
+    bool full() const { return end - pos == sizeof b; }
     bool empty() const { return pos == end; }
 };

@@ -10,14 +10,14 @@ namespace {
 int source_of(const term_state &t, const screen &s, int y) {
     std::uint64_t v = s.row_version[y];
     if (!t.drawn.changed(s, y) || (v & blank_row_version)) return -1;
-    for (int r = 0; r < rows; r++)
+    for (int r = 0; r < t.height; r++)
         if (t.drawn.version[r] == v) return r;
     return -1;
 }
 
 // Model row y is shown on terminal row y + by.
 bool shown_at(const term_state &t, const screen &s, int y, int by) {
-    return y + by >= 0 && y + by < rows && t.drawn.version[y + by] == s.row_version[y];
+    return y + by >= 0 && y + by < t.height && t.drawn.version[y + by] == s.row_version[y];
 }
 
 // Model row y is a row of blanks on background bg that the terminal does
@@ -34,12 +34,12 @@ bool blank_to_draw(const term_state &t, const screen &s, int y, int bg) {
 
 bool find_row_move(const term_state &t, const screen &s, row_move *m) {
     int best = 0;
-    for (int y = 0; y < rows; y++) {
+    for (int y = 0; y < t.height; y++) {
         int src = source_of(t, s, y);
         if (src < 0) continue;
         int by = src - y, a = y, b = y;
         while (a > 0 && shown_at(t, s, a - 1, by)) a--;
-        while (b + 1 < rows && shown_at(t, s, b + 1, by)) b++;
+        while (b + 1 < t.height && shown_at(t, s, b + 1, by)) b++;
         // What the move saves: the rows of the block that need drawing now.
         int saved = 0;
         for (int r = a; r <= b; r++) saved += t.drawn.changed(s, r);
@@ -51,10 +51,10 @@ bool find_row_move(const term_state &t, const screen &s, row_move *m) {
     }
     // A run of rows that become blank in one colour: scrolling them by their
     // own height blanks them all at once.
-    for (int y = 0; y < rows; y++) {
+    for (int y = 0; y < t.height; y++) {
         int bg = int(s.row_version[y] & 0xff), b = y;
         if (!blank_to_draw(t, s, y, bg)) continue;
-        while (b + 1 < rows && blank_to_draw(t, s, b + 1, bg)) b++;
+        while (b + 1 < t.height && blank_to_draw(t, s, b + 1, bg)) b++;
         if (b - y + 1 > best) best = b - y + 1, *m = row_move{y, b, b - y + 1};
         y = b;
     }

@@ -7,23 +7,35 @@
 #include "panel.h"
 #include "panel_layout.h"
 #include "screen.h"
+#include "screen_view.h"
 #include "term_modes.h"
+#include "term_wait.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
+// How long the rest of a started escape sequence may take to come: long
+// enough for a remote link that splits it, short enough that a lone Escape
+// key is taken at once.
+constexpr int split_sequence_ms = 100;
+
 int keyboard = -1;         // where keys come from
+int output = -1;           // where the screen is written: the terminal on standard output
 term_state shown;          // what the terminal shows
-bool too_small = false;    // the terminal is smaller than the screen; a notice is shown
+bool too_small = false;    // the terminal cannot show the screen; a notice is shown
 bool redraw_whole = true;  // the terminal must be cleared and drawn whole
+bool bell_rung = false;    // the bell is to ring with the next frame
 int width = 0, height = 0; // the terminal's size when last measured
 char frame[rendermax + block_render_max + 256];
 key_bytes keys; // bytes read from the keyboard, not yet taken as keys
@@ -75,12 +87,54 @@ void lay_out_panel_if_changed() {
 // fits, asks for the terminal to be cleared and drawn again.
 void measure() {
     winsize ws = {};
-    if (ioctl(1, TIOCGWINSZ, &ws) < 0 || ws.ws_col == 0) ws.ws_col = cols, ws.ws_row = rows;
-    bool fits = ws.ws_col >= cols && ws.ws_row >= rows;
+    if (ioctl(output, TIOCGWINSZ, &ws) < 0 || ws.ws_col == 0) ws.ws_col = cols, ws.ws_row = rows;
+    bool fits = ws.ws_col >= cols && ws.ws_row >= short_form_rows;
     if (too_small == fits || ws.ws_col != width || ws.ws_row != height) redraw_whole = true;
     too_small = !fits;
     width = shown.width = ws.ws_col, height = ws.ws_row;
+    shown.height = height >= rows ? rows : short_form_rows;
     place_panel();
+}
+
+bool await(int fd, bool for_write, int ms, bool draw);
+
+using deadline = std::chrono::steady_clock::time_point;
+
+// The moment ms milliseconds from now; any moment when ms is -1 (no limit).
+deadline after_ms(int ms) {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+}
+
+// The whole milliseconds left until d, 0 once it has passed.
+int ms_until(deadline d) {
+    auto rest = std::chrono::ceil<std::chrono::milliseconds>(d - std::chrono::steady_clock::now());
+    return rest.count() > 0 ? int(rest.count()) : 0;
+}
+
+// Writes all of p[0 .. n) to the terminal, waiting while it takes no more.
+// A write error ends the program with a message and status 1. A frame that
+// the terminal must be drawn whole after (it was resized, or the program
+// suspended) is dropped.
+void write_frame(const char *p, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(output, p, n);
+        if (w > 0) {
+            p += w, n -= size_t(w);
+            continue;
+        }
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            await(output, true, -1, false);
+            if (redraw_whole) return;
+            continue;
+        }
+        const char *why = w < 0 ? strerror(errno) : "nothing written";
+        output_lost();
+        release_terminal();
+        keyboard = -1;
+        dprintf(2, "ipn: cannot write the output: %s\n", why);
+        _exit(1);
+    }
 }
 
 // Brings the terminal up to date with the model, in one write: the screen,
@@ -91,10 +145,14 @@ void present() {
     if (redraw_whole) {
         // Clear the whole terminal once, also the cells outside the screen.
         n = size_t(snprintf(frame, sizeof frame, "\x1b[0m\x1b[H\x1b[2J"));
-        if (too_small)
+        if (too_small) {
             n += size_t(snprintf(frame + n, sizeof frame - n,
                                  "This terminal is %d x %d; ipn needs %d x %d.", width, height,
                                  cols, rows));
+            // No key is taken while the notice is shown, and none is kept for later.
+            keys.drop();
+            bell_rung = false;
+        }
         forget_terminal(shown);
         forget_block(side_panel);
         forget_block(step_row);
@@ -102,12 +160,14 @@ void present() {
     }
     if (!too_small) {
         lay_out_panel_if_changed();
-        n += render(shown, scr, panel_blocks, panel_block_count, frame + n);
+        n += render(shown, screen_view(height), panel_blocks, panel_block_count, frame + n);
     }
-    term_write(frame, n);
+    if (bell_rung) frame[n++] = '\a';
+    bell_rung = false;
+    write_frame(frame, n);
 }
 
-// Acts on the signals that came in while waiting.
+// Acts on the signals that came in.
 void act_on_signals() {
     if (quit_signal) quit_by_signal(quit_signal);
     if (stop_asked) stop_asked = 0, suspend_process();
@@ -120,58 +180,104 @@ void act_on_signals() {
     if (resized) resized = 0, measure();
 }
 
-// Waits until the keyboard has bytes, or ms milliseconds (-1: no limit).
-// Returns false when it timed out. Ends the program when the keyboard is gone.
-bool await_keyboard(int ms) {
+// The keyboard has gone (the terminal was closed): the end, as at the end of
+// input, with nothing more written.
+[[noreturn]] void keyboard_gone() {
+    output_lost();
+    release_terminal();
+    keyboard = -1;
+    exit(0);
+}
+
+// Acts at once on the keys among b[0 .. n) that end or suspend the program,
+// wherever it waits; takes the suspend key out. Returns the bytes left.
+size_t act_on_control_keys(unsigned char *b, size_t n) {
+    size_t left = 0;
+    for (size_t i = 0; i < n; i++) {
+        if (is_control_key(b[i], VINTR)) quit_by_signal(SIGINT);
+        if (is_control_key(b[i], VQUIT)) quit_by_signal(SIGQUIT);
+        if (is_control_key(b[i], VSUSP))
+            suspend_process();
+        else
+            b[left++] = b[i];
+    }
+    return left;
+}
+
+// Reads what the keyboard has. Its control keys are acted on at once; the
+// other bytes are kept as keys to come, but dropped while the notice is
+// shown or when they do not fit. Returns whether it kept any.
+bool read_keyboard() {
+    unsigned char spill[512];
+    size_t room;
+    unsigned char *to = keys.room(&room);
+    bool keep = !too_small && room > 0;
+    if (!keep) to = spill, room = sizeof spill;
+    ssize_t n = read(keyboard, to, room);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    if (n <= 0) keyboard_gone();
+    size_t left = act_on_control_keys(to, size_t(n));
+    if (!keep || left == 0) return false;
+    keys.added(left);
+    return true;
+}
+
+// The one wait of the display: until fd is ready (for writing with
+// for_write), or with fd -1 until the keyboard has brought keys, or until ms
+// milliseconds have passed (-1: no limit). Meanwhile it acts on every signal
+// and on the keyboard's control keys, and with draw keeps the terminal up to
+// date. Returns false when the time passed first.
+bool await(int fd, bool for_write, int ms, bool draw) {
+    const deadline end = after_ms(ms);
     for (;;) {
         act_on_signals();
-        present();
-        pollfd p = {keyboard, POLLIN, 0};
-        timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
-        int r = ppoll(&p, 1, ms < 0 ? nullptr : &ts, &wait_mask);
-        if (r < 0 && errno == EINTR) continue;
-        if (r == 0) return false;
-        size_t room;
-        unsigned char *to = keys.room(&room);
-        ssize_t n;
-        do n = read(keyboard, to, room);
-        while (n < 0 && errno == EINTR);
-        if (n <= 0) exit(0); // the terminal has gone: as at end of input
-        keys.added(size_t(n));
-        return true;
+        if (draw) present();
+        wait_end e = wait_for(fd, for_write, keyboard, ms < 0 ? -1 : ms_until(end));
+        act_on_signals();
+        if (e.keys && read_keyboard() && fd < 0) return true;
+        if (e.ready) return true;
+        if (e.timed_out) return false;
     }
 }
 
-// The next key press, waiting for it.
-int next_key() {
+// The next key press, waiting at most ms milliseconds for it (-1: no
+// limit); -1 when the time passed first.
+int next_key(int ms) {
+    const deadline end = after_ms(ms);
     for (;;) {
-        int k = keys.next(false);
-        // The rest of an escape sequence arrives at once, or never.
-        if (k < 0 && !keys.empty() && !await_keyboard(30)) k = keys.next(true);
-        if (k < 0) {
-            if (keys.empty()) await_keyboard(-1);
-            continue;
+        if (!too_small) {
+            int k = keys.next(false);
+            if (k >= 0) return k;
         }
-        if (is_control_key(k, VINTR)) quit_by_signal(SIGINT);
-        if (is_control_key(k, VQUIT)) quit_by_signal(SIGQUIT);
-        if (is_control_key(k, VSUSP)) {
-            suspend_process();
-            continue;
+        int left = ms < 0 ? -1 : ms_until(end);
+        if (left == 0) return -1;
+        if (keys.in_sequence() && !too_small) {
+            // The rest of a sequence comes soon after its start, or not at all.
+            int wait = left >= 0 && left < split_sequence_ms ? left : split_sequence_ms;
+            if (!await(-1, false, wait, true)) return keys.next(true);
+        } else if (!await(-1, false, left, true)) {
+            return -1;
         }
-        return k;
     }
 }
 
 int term_key() {
     present();
-    return next_key();
+    return next_key(key_wait_limit_ms);
 }
 
-void ring_bell() { term_write("\a", 1); }
+int typed_key() { return next_key(-1); }
+
+// The bell rings with the next frame: once for all the bytes of one read.
+void ring_bell() { bell_rung = true; }
+
+// Waits for standard input to have a line's bytes, keeping the screen up to
+// date and watching the signals and the keyboard meanwhile.
+void await_line(int fd) { await(fd, false, -1, true); }
 
 // A line typed at the keyboard, for a file of input that is the keyboard.
 char *typed_line(char *s, int n, line_info *info) {
-    return edit_line(s, n, info, next_key, ring_bell);
+    return edit_line(s, n, info, typed_key, ring_bell);
 }
 
 void term_close() {
@@ -181,20 +287,42 @@ void term_close() {
     keyboard = -1;
 }
 
+// A descriptor of the program's own for the terminal open on fd, opened
+// non-blocking: its file status flags are not shared with the other programs
+// on the terminal, which a non-blocking standard output would be. fd itself
+// when the terminal cannot be opened again.
+int own_descriptor(int fd, int mode) {
+    const char *name = ttyname(fd);
+    if (!name) return fd;
+    int own = open(name, mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (own < 0) return fd;
+    struct stat a, b;
+    if (fstat(fd, &a) == 0 && fstat(own, &b) == 0 && a.st_rdev == b.st_rdev) return own;
+    close(own);
+    return fd;
+}
+
 } // namespace
 
 const display term_display = {term_key, file_line, term_close};
 
 bool term_open() {
     if (!isatty(1)) return false;
-    int kbd = isatty(0) ? 0 : open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (kbd < 0 || !take_terminal(kbd)) {
-        if (kbd > 0) close(kbd);
+    int kbd = isatty(0) ? own_descriptor(0, O_RDONLY)
+                        : open("/dev/tty", O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int out = own_descriptor(1, O_WRONLY);
+    // The wait's descriptor sets hold only descriptors below FD_SETSIZE.
+    bool usable = kbd >= 0 && kbd < FD_SETSIZE && out < FD_SETSIZE;
+    if (!usable || !take_terminal(kbd, out)) {
+        if (kbd > 2) close(kbd);
+        if (out > 2) close(out);
         return false;
     }
-    keyboard = kbd;
+    keyboard = kbd, output = out;
     read_typed_lines(kbd, typed_line);
+    const char *no_colour = getenv("NO_COLOR");
+    shown.colour = !no_colour || !*no_colour;
     measure();
-    before_blocking_read = present;
+    await_input = await_line;
     return true;
 }

@@ -8,5 +8,7 @@ extern const display term_display;
 
 // Takes the terminal when standard output is one and there is a keyboard
 // (standard input if it is a terminal, else /dev/tty): raw mode, signal
-// handlers. Returns false, changing nothing, when it cannot.
+// handlers, descriptors of its own that never block. With NO_COLOR set and
+// not empty, no colour is sent. Returns false, changing nothing, when it
+// cannot.
 bool term_open();

@@ -1,7 +1,9 @@
 #include "term_modes.h"
 
 #include <cerrno>
-#include <initializer_list>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,11 +15,19 @@ sigset_t wait_mask;
 
 namespace {
 
-int keyboard = -1;          // the terminal whose modes were taken
-termios saved_modes;        // its modes before we took it
-bool terminal_gone = false; // a write failed: write nothing more
+int keyboard = -1;        // the terminal whose modes were taken
+int output = -1;          // where the screen is written
+termios saved_modes;      // the keyboard's modes before we took it
+bool output_gone = false; // a write failed: write nothing more
+int keyboard_flags = -1;  // the keyboard's file status flags, when we made it non-blocking
+int output_flags = -1;    // the same for the output
+sigset_t caught;          // the signals whose handler sets a flag
+int caught_list[160];     // the same as a list (real-time signals reach 126 on some systems)
+int caught_count = 0;
+bool handlers_in = false; // the handlers are installed
 
 const char restore[] = "\x1b[0m\x1b[?25h\x1b[25;1H\r\n";
+constexpr long restore_wait_ms = 300;
 
 void on_signal(int sig) {
     switch (sig) {
@@ -33,34 +43,124 @@ void on_crash(int sig) {
     raise(sig); // the handler was reset: the default action follows
 }
 
-constexpr int handled[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
+// The signals whose default action ends the program: caught, so that the
+// terminal is given back before they end it, unless they were ignored when
+// the program started (as under nohup).
+constexpr int ending[] = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGPIPE, SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
 
-void install_handlers() {
+// The signals a fault of the program itself may raise, which cannot wait
+// for the next wait: their handler gives the terminal back at once.
+constexpr int crashing[] = {
+    SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS,
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
+
+// Catches sig with on_signal unless it is ignored; adds it to caught.
+void catch_signal(int sig, bool keep_ignored) {
+    struct sigaction was = {};
+    if (sigaction(sig, nullptr, &was) < 0) return;
+    if (keep_ignored && was.sa_handler == SIG_IGN) return;
     struct sigaction sa = {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
-    for (int s : handled) sigaction(s, &sa, nullptr);
+    if (caught_count == int(sizeof caught_list / sizeof caught_list[0])) return;
+    if (sigaction(sig, &sa, nullptr) < 0) return;
+    sigaddset(&caught, sig);
+    caught_list[caught_count++] = sig;
+}
+
+void install_handlers() {
+    if (handlers_in) return;
+    handlers_in = true;
+    sigemptyset(&caught);
+    for (int s : ending) catch_signal(s, true);
+#ifdef SIGRTMIN
+    for (int s = SIGRTMIN; s <= SIGRTMAX; s++) catch_signal(s, true);
+#endif
+    catch_signal(SIGWINCH, false);
+    catch_signal(SIGCONT, false);
+    // Ignored at start, Ctrl-Z has nothing to come back to: it stays ignored.
+    catch_signal(SIGTSTP, true);
+    struct sigaction sa = {};
     sa.sa_handler = on_crash;
     sa.sa_flags = SA_RESETHAND;
-    for (int s : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) sigaction(s, &sa, nullptr);
-    sigset_t block;
-    sigemptyset(&block);
-    for (int s : handled) sigaddset(&block, s);
-    sigprocmask(SIG_BLOCK, &block, &wait_mask);
-    for (int s : handled) sigdelset(&wait_mask, s);
+    sigemptyset(&sa.sa_mask);
+    for (int s : crashing) sigaction(s, &sa, nullptr);
+    sigprocmask(SIG_BLOCK, &caught, &wait_mask);
+    for (int i = 0; i < caught_count; i++) sigdelset(&wait_mask, caught_list[i]);
+}
+
+// Makes fd non-blocking; *saved gets its flags from before when it was
+// blocking, for giving them back.
+void make_non_blocking(int fd, int *saved) {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_NONBLOCK)) return;
+    if (fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) *saved = flags;
+}
+
+void give_back_flags(int fd, int *saved) {
+    if (*saved >= 0) fcntl(fd, F_SETFL, *saved);
+    *saved = -1;
+}
+
+// Milliseconds since start, on the monotonic clock.
+long ms_since(const timespec &start) {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return long(now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+}
+
+// Writes the restore sequence, waiting at most restore_wait_ms in all for
+// a terminal that does not read: the program must end even then. A terminal
+// that reads at all, however slowly, soon has room for these few bytes.
+void write_restore() {
+    const char *p = restore;
+    size_t n = sizeof restore - 1;
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    while (n > 0) {
+        ssize_t w = write(output, p, n);
+        if (w > 0) {
+            p += w, n -= size_t(w);
+            continue;
+        }
+        if (w < 0 && errno == EINTR) continue;
+        if (w == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return; // the terminal is gone
+        long left = restore_wait_ms - ms_since(start);
+        if (left <= 0) return;
+        fd_set writable;
+        FD_ZERO(&writable);
+        FD_SET(output, &writable);
+        timeval limit = {0, int(left) * 1000};
+        if (select(output + 1, nullptr, &writable, nullptr, &limit) == 0) return;
+    }
 }
 
 } // namespace
 
-void term_write(const char *p, size_t n) {
-    while (n > 0 && !terminal_gone) {
-        ssize_t w = write(1, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0)
-            terminal_gone = true;
-        else
-            p += w, n -= size_t(w);
-    }
+bool signal_caught() { return quit_signal || resized || stop_asked || resumed; }
+
+void take_pending_signals() {
+    sigset_t blocked;
+    sigprocmask(SIG_SETMASK, &wait_mask, &blocked);
+    sigprocmask(SIG_SETMASK, &blocked, nullptr);
 }
 
 void raw_mode() {
@@ -75,11 +175,15 @@ void raw_mode() {
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     tcsetattr(keyboard, TCSANOW, &t);
+    // No read or write may block: the program waits only where the signals
+    // and the keyboard are watched.
+    make_non_blocking(keyboard, &keyboard_flags);
+    make_non_blocking(output, &output_flags);
 }
 
-bool take_terminal(int kbd) {
+bool take_terminal(int kbd, int out) {
     if (tcgetattr(kbd, &saved_modes) < 0) return false;
-    keyboard = kbd;
+    keyboard = kbd, output = out;
     install_handlers();
     raw_mode();
     return true;
@@ -87,14 +191,20 @@ bool take_terminal(int kbd) {
 
 void give_back_terminal() {
     if (keyboard < 0) return;
-    term_write(restore, sizeof restore - 1);
+    int saved_errno = errno;
+    if (!output_gone) write_restore();
     tcsetattr(keyboard, TCSANOW, &saved_modes);
+    give_back_flags(keyboard, &keyboard_flags);
+    give_back_flags(output, &output_flags);
+    errno = saved_errno;
 }
 
 void release_terminal() {
     give_back_terminal();
     keyboard = -1;
 }
+
+void output_lost() { output_gone = true; }
 
 bool is_control_key(int key, int function) {
     return saved_modes.c_cc[function] != _POSIX_VDISABLE && key == saved_modes.c_cc[function];
@@ -115,6 +225,7 @@ void quit_by_signal(int sig) {
 }
 
 void suspend_process() {
+    if (sigismember(&caught, SIGTSTP) != 1) return; // ignored from the start
     give_back_terminal();
     signal(SIGTSTP, SIG_DFL);
     sigset_t s;
@@ -123,6 +234,9 @@ void suspend_process() {
     sigprocmask(SIG_UNBLOCK, &s, nullptr);
     raise(SIGTSTP); // stops here until the shell continues us
     sigprocmask(SIG_BLOCK, &s, nullptr);
-    install_handlers();
+    struct sigaction sa = {};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTSTP, &sa, nullptr);
     resumed = 1;
 }

@@ -1,6 +1,6 @@
-// The terminal's modes, its output and the signals that concern it: raw
-// mode taken and given back, the handlers that only set flags, and the
-// ways out (a quitting signal, Ctrl-Z) that give the terminal back first.
+// The terminal's modes and the signals that concern it: raw mode taken and
+// given back, the handlers that only set flags, and the ways out (a signal
+// that ends the program, Ctrl-Z) that give the terminal back first.
 #pragma once
 
 #include <csignal>
@@ -12,27 +12,39 @@ extern volatile sig_atomic_t resized;     // the terminal's size may have change
 extern volatile sig_atomic_t stop_asked;  // Ctrl-Z from outside
 extern volatile sig_atomic_t resumed;     // the process was continued
 
-// The signal mask to wait with: the handled signals are blocked at all other
+// A caught signal waits to be acted on.
+bool signal_caught();
+
+// The signal mask to wait with. The caught signals are blocked at all other
 // times, so that a flag can never be set between its test and the wait.
 extern sigset_t wait_mask;
 
-// Takes the keyboard kbd: saves its modes, installs the handlers and puts it
-// in raw mode. Returns false, changing nothing, when kbd is no terminal.
-bool take_terminal(int kbd);
+// Lets in the caught signals that came while they were blocked, so that their
+// flags are set now. The wait calls it first: a wait whose descriptor is
+// ready at once would not let them in.
+void take_pending_signals();
 
-// Puts the keyboard in raw mode again, as after the process was continued.
+// Takes the terminal: saves the modes of the keyboard kbd, installs the
+// handlers and puts the keyboard in raw mode; kbd and the output descriptor
+// out become non-blocking (see raw_mode). Returns false, changing nothing,
+// when kbd is no terminal.
+bool take_terminal(int kbd, int out);
+
+// Puts the keyboard in raw mode and makes kbd and out non-blocking, as after
+// the process was continued. A descriptor that was blocking gets its flags
+// back with the modes.
 void raw_mode();
 
 // Gives the terminal back as it was found, the cursor on a fresh line below
-// the screen. Async-signal-safe.
+// the screen. The bytes that say so wait a fraction of a second at most for a
+// terminal that does not read. Async-signal-safe.
 void give_back_terminal();
 
 // Gives the terminal back for good, at the end of the program.
 void release_terminal();
 
-// Writes all of p[0 .. n) to the terminal; after a failed write the terminal
-// counts as gone and nothing more is written. Async-signal-safe.
-void term_write(const char *p, size_t n);
+// The terminal can no longer be written: giving it back sets its modes only.
+void output_lost();
 
 // Is key the terminal's key for the control function (VINTR, VQUIT, VSUSP)?
 bool is_control_key(int key, int function);
