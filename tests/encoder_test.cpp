@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <regex>
 
 namespace {
 
@@ -333,8 +332,7 @@ struct blocks : ::testing::Test {
     size_t sync(const std::string &what) {
         size_t n = render(t, scr, both, 2, out);
         std::string bytes(out, n);
-        static const std::regex moves("\x1b\\[[0-9]*;[0-9]*r|\x1b\\[[0-9]*[MLST]");
-        if (std::regex_search(bytes, moves)) sent_scrolls++;
+        if (moves_rows(bytes)) sent_scrolls++;
         term.feed(bytes);
         EXPECT_EQ(term.bad, "") << what;
         EXPECT_FALSE(term.scrolled) << what;

@@ -57,6 +57,9 @@ std::pair<std::string, std::string> trace_line(const std::vector<std::string> &s
     return {};
 }
 
+// Text as a Markdown code span shows it.
+std::string code_span(const std::string &text) { return '`' + text + '`'; }
+
 // One section of the document: its heading and the lines under it.
 struct section {
     std::string heading;
@@ -112,7 +115,7 @@ TEST(steps, AgreeWithTheTraceScreens) {
         EXPECT_EQ(s[0].heading, "Priorities");
         auto screens = plain_screens(line);
         ASSERT_GE(screens.size(), 2u) << e;
-        EXPECT_EQ(s[1].heading, "`" + screens[0][3].substr(19) + "`") << e; // row 4
+        EXPECT_EQ(s[1].heading, code_span(screens[0][3].substr(19))) << e; // row 4
         auto rows = table_rows(s[1]);
         ASSERT_EQ(rows.size(), screens.size() - 1) << e << ": a row per key wait of the trace";
         for (size_t i = 0; i < rows.size(); i++) {
@@ -164,7 +167,7 @@ TEST(steps, ErrorsWithMessageAndCaret) {
         const std::string line = std::string(c.line) + "\n";
         auto s = sections(steps(line).out);
         ASSERT_EQ(s.size(), 2u) << c.line;
-        EXPECT_EQ(s[1].heading, std::string("`") + c.squeezed + "`") << c.line;
+        EXPECT_EQ(s[1].heading, code_span(c.squeezed)) << c.line;
         auto screens = plain_screens(line);
         ASSERT_EQ(screens.size(), 1u) << c.line;
         const std::vector<std::string> want = {"",         screens[0][4], "",    "```",
@@ -187,11 +190,11 @@ TEST(steps, LongAndBlankLinesAndFiles) {
     EXPECT_EQ(r.status, 0);
     auto s = sections(r.out);
     ASSERT_EQ(s.size(), 4u) << r.out;
-    EXPECT_EQ(s[1].heading, "`a*b#`");
-    EXPECT_EQ(s[2].heading, "`" + std::string(79, 'c') + "...`");
+    EXPECT_EQ(s[1].heading, code_span("a*b#"));
+    EXPECT_EQ(s[2].heading, code_span(std::string(79, 'c') + "..."));
     EXPECT_EQ(s[2].body[1], "Error 6, line too long");
     for (const std::string &l : s[2].body) EXPECT_EQ(l.find('^'), std::string::npos) << l;
-    EXPECT_EQ(s[3].heading, "`a)#`");
+    EXPECT_EQ(s[3].heading, code_span("a)#"));
     EXPECT_EQ(s[3].body[1], "Error 5, right ) found before left (");
     if (system(("rm -rf '" + dir + "'").c_str()) != 0) {}
 }
@@ -227,7 +230,7 @@ TEST(teaching_options, PlayAndNoPanel) {
     };
     for (const auto &c : cases) {
         std::string line;
-        for (const auto &a : c.args) line += " " + a;
+        for (const auto &a : c.args) line += ' ' + a;
         SCOPED_TRACE("ipn" + line);
         auto r = runprog(input, nullptr, c.args);
         if (c.ok) {
