@@ -10,6 +10,10 @@ void fenster();
 // each. Returns 0, the program's exit status, when input ends.
 int ipn();
 
+// The message row 5 shows for a code of the syntax check, 0 to 5, or 6 for
+// a line too long for the buffers.
+const char *result_message(int code);
+
 // Tells the line input the engine's white space and what a NUL byte inside
 // a line becomes: a byte of class other, so that the line stays terminated
 // and the syntax check refuses it.

@@ -2,6 +2,7 @@
 #include "conio.h"
 #include "display.h"
 #include "engine.h"
+#include "teach.h"
 
 #include <cstring>
 
@@ -13,15 +14,20 @@ static void report(const char *t) {
     cprintf("%s", t);
 }
 
+// The result messages: t2 to t7 for the codes of the syntax check, t8 for
+// a line too long for the buffers.
+static const char *const t2 = "Syntax correct";
+static const char *const t3 = "Error 1, invalid begin char";
+static const char *const t4 = "Error 2, invalid character";
+static const char *const t5 = "Error 3, invalid character pair";
+static const char *const t6 = "Error 4, unbalanced parentheses";
+static const char *const t7 = "Error 5, right ) found before left (";
+static const char *const t8 = "Error 6, line too long";
+static const char *const msg[] = {t2, t3, t4, t5, t6, t7, t8};
+
+const char *result_message(int code) { return code >= 0 && code <= 6 ? msg[code] : ""; }
+
 int ipn() {
-    const char *t2 = "Syntax correct";
-    const char *t3 = "Error 1, invalid begin char";
-    const char *t4 = "Error 2, invalid character";
-    const char *t5 = "Error 3, invalid character pair";
-    const char *t6 = "Error 4, unbalanced parentheses";
-    const char *t7 = "Error 5, right ) found before left (";
-    const char *t8 = "Error 6, line too long";
-    const char *msg[] = {t2, t3, t4, t5, t6, t7};
     for (;;) {
         fenster();
         line_info info;
@@ -36,16 +42,23 @@ int ipn() {
         if (strlen(niz) && flag) {
             if (info.len > 79 || kept > 78) {
                 report(t8);
+                teach_refused(6);
             } else {
                 reset_buffers();
                 compress();
                 int code = syntax();
                 report(msg[code]);
                 if (code == 0) {
+                    teach_converting();
                     opz();
+                    teach_converted();
                     y = 2;
+                } else {
+                    teach_refused(code);
                 }
             }
+        } else {
+            teach_blank_line();
         }
         gotoxy(x, y);
         cprintf("Any key");

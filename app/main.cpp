@@ -2,6 +2,8 @@
 #include "display.h"
 #include "line_input.h"
 #include "options.h"
+#include "steps.h"
+#include "teach.h"
 #include "term_display.h"
 
 #include <cstdio>
@@ -45,10 +47,24 @@ int main(int argc, char **argv) {
     if (!parse_options(argc, argv, &o)) return 2;
     if (o.help) return write_help();
     if (o.version) return write_version();
-    atexit(write_held_messages); // runs after the display's close
-    open_display();
-    hold_messages = active_display == &term_display && isatty(2);
-    read_from_files(o.files, o.file_count, report_input_failure);
-    int status = ipn();
+    int status;
+    if (o.steps) {
+        use_expression_line_rules();
+        read_from_files(o.files, o.file_count, report_input_failure);
+        status = write_steps(1);
+    } else {
+        atexit(write_held_messages); // runs after the display's close
+        open_display();
+        hold_messages = active_display == &term_display && isatty(2);
+        read_from_files(o.files, o.file_count, report_input_failure);
+        key_wait_limit_ms = o.play_ms;
+        // Only the terminal display shows the panel; the plain display's
+        // screens are the screen alone, and fill no panel.
+        if (!o.no_panel && active_display == &term_display) {
+            teach_open();
+            active_display = teaching(active_display);
+        }
+        status = ipn();
+    }
     return input_failed && status == 0 ? 1 : status;
 }

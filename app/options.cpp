@@ -1,7 +1,9 @@
 #include "options.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <getopt.h>
 
@@ -13,10 +15,26 @@ template <bool options::*flag> bool set_flag(options &o, const char *) {
     return true;
 }
 
+// Takes the seconds of --play: a decimal number from 0.1 to 60.
+bool take_play(options &o, const char *argument) {
+    char *end = nullptr;
+    errno = 0;
+    double seconds = strtod(argument, &end);
+    if (end == argument || *end || errno || !std::isfinite(seconds)) return false;
+    if (seconds < 0.1 || seconds > 60) return false;
+    o.play_ms = int(std::lround(seconds * 1000));
+    return true;
+}
+
 // The program's options, in the order the help lists them.
 const option_rule program_rules[] = {
     {"help", 'h', nullptr, "show this help and end", set_flag<&options::help>},
     {"version", 'V', nullptr, "show the version and end", set_flag<&options::version>},
+    {"no-panel", 0, nullptr, "the screen alone, without the panel that explains steps",
+     set_flag<&options::no_panel>},
+    {"steps", 0, nullptr, "write each conversion as a Markdown table, no screens",
+     set_flag<&options::steps>},
+    {"play", 0, "SECONDS", "go on by itself after SECONDS (0.1 to 60) at key waits", take_play},
 };
 constexpr int program_rule_count = int(sizeof program_rules / sizeof *program_rules);
 

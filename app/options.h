@@ -6,6 +6,9 @@
 struct options {
     bool help = false;                  // -h, --help
     bool version = false;               // -V, --version
+    bool no_panel = false;              // --no-panel: the screen alone, no teaching panel
+    bool steps = false;                 // --steps: the step table instead of the screens
+    int play_ms = -1;                   // --play: a key wait goes on by itself after this; -1 never
     const char *const *files = nullptr; // the FILE operands in order; "-" is standard input
     int file_count = 0;
 };

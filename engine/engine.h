@@ -42,6 +42,7 @@ enum class action_kind : unsigned char {
 struct action {
     action_kind kind;
     char read;      // the symbol at ptr when the action was chosen
+    int read_at;    // its index in niz
     char top;       // the top of the stack then
     int read_prior; // prior(read, 1); compared for push and pop only
     int top_prior;  // prior(top, 2); compared for push and pop only

@@ -20,7 +20,7 @@ int prior(char symb, int nmr) {
 bool conversion_done() { return *ptr == 0 || (*ptr == '#' && *sp == '#'); }
 
 action step() {
-    action a = {action_kind::to_tape, *ptr, *sp, 0, 0, false};
+    action a = {action_kind::to_tape, *ptr, int(ptr - niz), *sp, 0, 0, false};
     if (is_operand(*ptr)) {
         *p2++ = *ptr++;
         return a;

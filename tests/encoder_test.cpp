@@ -311,3 +311,137 @@ TEST_F(encoder, WideTerminalKeepsCellsOutsideTheScreen) {
 }
 
 } // namespace
+
+namespace {
+
+// Blocks beside and under the screen, drawn in the same bytes as the screen
+// and with the same diff: a wide terminal must show both exactly, and the
+// cells between them as the terminal left them.
+struct blocks : ::testing::Test {
+    term_state t;
+    vt term{130, 26};
+    char out[rendermax + 2 * block_render_max];
+    term_block side, under;
+    term_block *both[2] = {&side, &under};
+    size_t sent_scrolls = 0; // updates that moved rows
+
+    void SetUp() override {
+        screen_init();
+        forget_terminal(t);
+        t.width = 130;
+        side.left = 81, side.top = 0, side.width = 49, side.height = 25;
+        under.left = 0, under.top = 25, under.width = 120, under.height = 1;
+        for (term_block *b : both) {
+            forget_block(*b);
+            for (auto &r : b->want)
+                for (auto &c : r) c = {' ', 14, 1};
+            b->version = 1;
+        }
+    }
+
+    size_t sync(const std::string &what) {
+        size_t n = render(t, scr, both, 2, out);
+        std::string bytes(out, n);
+        if (moves_rows(bytes)) sent_scrolls++;
+        term.feed(bytes);
+        EXPECT_EQ(term.bad, "") << what;
+        EXPECT_FALSE(term.scrolled) << what;
+        for (int y = 0; y < 26; y++)
+            for (int x = 0; x < 130; x++) {
+                const cell *m = nullptr;
+                if (y < rows && x < cols) m = &scr.c[y][x];
+                for (term_block *b : both)
+                    if (x >= b->left && x < b->left + b->width && y >= b->top &&
+                        y < b->top + b->height)
+                        m = &b->want[y - b->top][x - b->left];
+                const vtcell &v = term.c[y][x];
+                if (!m) {
+                    EXPECT_EQ(v.bg, -1) << what << " outside at " << x + 1 << "," << y + 1;
+                    EXPECT_EQ(v.ch, ' ') << what << " outside at " << x + 1 << "," << y + 1;
+                    continue;
+                }
+                EXPECT_EQ(v.ch, glyph(m->ch)) << what << " at " << x + 1 << "," << y + 1;
+                EXPECT_EQ(v.bg, sgr_background(m->bg)) << what << " at " << x + 1 << "," << y + 1;
+                if (v.ch != ' ') {
+                    EXPECT_EQ(v.fg, sgr_text_colour(m->fg))
+                        << what << " at " << x + 1 << "," << y + 1;
+                }
+            }
+        EXPECT_EQ(term.x, scr.x - 1) << what;
+        EXPECT_EQ(term.y, scr.y - 1) << what;
+        EXPECT_TRUE(term.visible) << what;
+        return n;
+    }
+};
+
+TEST_F(blocks, RandomCellsAreShownExactly) {
+    std::mt19937 rng(11);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    sync("first draw");
+    for (int step = 0; step < 400 && !HasFailure(); step++) {
+        randomop(rng);
+        term_block &b = *both[pick(0, 1)];
+        for (int k = pick(0, 40); k > 0; k--) {
+            int y = pick(0, b.height - 1), x = pick(0, b.width - 1);
+            // Runs of blanks as well as text, in a few colours.
+            for (int e = x + pick(0, 20); x < b.width && x <= e; x++)
+                b.want[y][x] = {(unsigned char)(pick(0, 2) ? ' ' : pick(32, 126)),
+                                (unsigned char)pick(14, 15), (unsigned char)pick(1, 4)};
+        }
+        b.version++;
+        sync("step " + std::to_string(step));
+    }
+}
+
+TEST_F(blocks, OnlyWhatChangedIsSent) {
+    fenster();
+    sync("frame");
+    side.version++;
+    EXPECT_EQ(render(t, scr, both, 2, out), 0u); // a new version, the same cells
+    side.want[3][5] = {'x', 14, 1};
+    side.version++;
+    size_t n = sync("one cell");
+    EXPECT_LE(n, 30u) << std::string(out, n);
+    // An unchanged version is passed over, whatever its cells say.
+    side.want[3][6] = {'y', 14, 1};
+    EXPECT_EQ(render(t, scr, both, 2, out), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Rows that scroll in the trace window move across the terminal's whole
+// width, the block beside the screen with them: whether the encoder moves
+// them or not, the block must end as it should be. Beside a blank block
+// moving pays, and the block's rows must have moved along.
+TEST_F(blocks, TraceScrollsBesideTheBlock) {
+    for (bool textured : {false, true}) {
+        SetUp();
+        term = vt(130, 26);
+        sent_scrolls = 0;
+        for (int y = 0; y < side.height; y++)
+            for (int x = 0; x < side.width; x++)
+                side.want[y][x] = {(unsigned char)(textured && x % 7 == 0 ? 'a' + y % 26 : ' '), 14,
+                                   1};
+        side.version++;
+        fenster();
+        sync("frame");
+        textbackground(4), textcolor(15);
+        window(1, 7, 80, 23);
+        clrscr();
+        sync("trace window");
+        for (int i = 0; i < 40 && !HasFailure(); i++) {
+            cprintf("\n#+*");
+            for (int k = 0; k < i % 9; k++) cprintf("%c", 'a' + k);
+            if (textured && i % 3 == 0) {
+                side.want[i % 25][1] = {(unsigned char)('0' + i % 10), 15, 4};
+                side.version++;
+            }
+            sync(std::string(textured ? "textured" : "blank") + ", line " + std::to_string(i));
+        }
+        if (!textured) { EXPECT_GT(sent_scrolls, 0u); }
+    }
+}
+
+} // namespace

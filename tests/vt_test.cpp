@@ -39,7 +39,10 @@ TEST(vt, RowsMoveAsOnATerminal) {
         term.feed("a\r\nb\r\nc\r\nd\r\ne");
         term.feed(c.bytes);
         std::string shown;
-        for (int y = 1; y <= 5; y++) shown += (y > 1 ? "|" : "") + term.row(y);
+        for (int y = 1; y <= 5; y++) {
+            if (y > 1) shown += '|';
+            shown += term.row(y);
+        }
         EXPECT_EQ(shown, c.shown) << c.name;
         EXPECT_EQ(term.x, c.x) << c.name;
         EXPECT_EQ(term.y, c.y) << c.name;

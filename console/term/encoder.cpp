@@ -85,11 +85,30 @@ struct move_plan {
     int n = 0;
 };
 
+// A grid of cells placed on the terminal: what it should show, what the
+// terminal is known to show there, and where its top-left cell stands.
+struct grid {
+    const cell *want;
+    cell *known;
+    int stride;     // cells from one row to the next in both arrays
+    int width;      // the columns used
+    int left, top;  // 0-based terminal position of cell (0, 0)
+    int right_edge; // the terminal's width
+
+    const cell &w(int x, int y) const { return want[y * stride + x]; }
+    cell &k(int x, int y) const { return known[y * stride + x]; }
+};
+
+// The screen's cells as a grid at the terminal's top-left corner.
+grid screen_grid(term_state &t, const screen &s) {
+    return {&s.c[0][0], &t.c[0][0], cols, cols, 0, 0, t.width};
+}
+
 struct encoder {
-    term_state &t;
-    const screen &s;
+    term_state &t; // its x and y are the terminal's cursor, in terminal columns and rows
+    grid g;        // what draw, row and moveto work on
     byte_sink o;
-    int final_row;        // the row where the cursor is left, 0-based
+    int final_row;        // the terminal row where the cursor is left, 0-based
     bool off_row = false; // the cursor has been taken to another row
 
     void colours(int fg, int bg) {
@@ -104,43 +123,47 @@ struct encoder {
         t.bg = bg;
     }
 
-    // Writes the model's cell (x, y) at the terminal cursor, which stands there.
+    // Writes the wanted cell (x, y) at the terminal cursor, which stands there.
     void draw(int x, int y) {
-        const cell &m = s.c[y][x];
+        const cell &m = g.w(x, y);
         if (glyph(m.ch) == ' ')
             colours(t.bg == m.bg ? -1 : m.fg, m.bg);
         else
             colours(m.fg, m.bg);
         o.put(glyph(m.ch));
-        t.c[y][x] = m;
-        // In the last column the terminal holds the cursor there with a wrap
-        // pending; its column is then best treated as unknown.
-        t.x = x + 1 < cols ? x + 1 : -1;
+        g.k(x, y) = m;
+        // In the grid's last column, or the terminal's, the terminal may hold
+        // the cursor there with a wrap pending; its column is then best
+        // treated as unknown.
+        int tx = g.left + x;
+        t.x = x + 1 < g.width && tx + 1 < g.right_edge ? tx + 1 : -1;
     }
 
-    // Can the model's cell (x, y) be written with the colours now set?
+    // Can the wanted cell (x, y) be written with the colours now set?
     bool fits(int x, int y) const {
-        const cell &m = s.c[y][x];
+        const cell &m = g.w(x, y);
         return m.bg == t.bg && (glyph(m.ch) == ' ' || m.fg == t.fg);
     }
 
+    // Puts the terminal cursor on the grid's cell (x, y).
     void moveto(int x, int y) {
-        if (y != final_row) off_row = true;
-        if (t.y == y && t.x >= 0 && x > t.x && x - t.x <= 3) {
+        int tx = g.left + x, ty = g.top + y;
+        if (ty != final_row) off_row = true;
+        if (t.y == ty && t.x >= g.left && tx > t.x && tx - t.x <= 3) {
             // Rewriting the few cells between costs less than any motion.
-            int k = t.x;
-            while (k < x && look_alike(t.c[y][k], s.c[y][k]) && fits(k, y)) k++;
+            int k = t.x - g.left;
+            while (k < x && look_alike(g.k(k, y), g.w(k, y)) && fits(k, y)) k++;
             if (k == x) {
-                for (k = t.x; k < x; k++) o.put(glyph(s.c[y][k].ch));
-                t.x = x;
+                for (k = t.x - g.left; k < x; k++) o.put(glyph(g.w(k, y).ch));
+                t.x = tx;
                 return;
             }
         }
-        if (t.x == x && t.y == y) return;
+        if (t.x == tx && t.y == ty) return;
         char m[32];
-        motion(t.x, t.y, x, y, m);
+        motion(t.x, t.y, tx, ty, m);
         o.put(m);
-        t.x = x, t.y = y;
+        t.x = tx, t.y = ty;
     }
 
     // Puts the cursor on row y, in whichever column costs least to reach:
@@ -170,7 +193,8 @@ struct encoder {
             o.p += snprintf(o.p, 16, "\x1b[%d%c", n, final);
     }
 
-    // Moves the rows on the terminal as pm says, and t with them.
+    // Moves the rows on the terminal as pm says, and t with them; the
+    // blocks' known cells move with them on a terminal wider than the screen.
     void move_rows(const planned_move &pm) {
         const row_move &m = pm.rows;
         int n = m.by > 0 ? m.by : -m.by;
@@ -217,18 +241,19 @@ struct encoder {
         for (int i = 0; i < p.n; i++) move_rows(p.move[i]);
     }
 
-    // Draws the changed cells of row y.
+    // Draws the changed cells of the grid's row y.
     void row(int y) {
-        const cell *m = s.c[y];
-        for (int x = 0; x < cols; x++) {
-            if (look_alike(t.c[y][x], m[x])) continue;
-            if (glyph(m[x].ch) == ' ') {
+        for (int x = 0; x < g.width; x++) {
+            const cell &m = g.w(x, y);
+            if (look_alike(g.k(x, y), m)) continue;
+            if (glyph(m.ch) == ' ') {
                 // A run of blanks on one background: erase it when that is
-                // cheaper than writing it.
+                // cheaper than writing it. Erasing to the end of the line
+                // is only for a run that ends at the terminal's edge.
                 int e = x;
-                while (e < cols && glyph(m[e].ch) == ' ' && m[e].bg == m[x].bg) e++;
+                while (e < g.width && glyph(g.w(e, y).ch) == ' ' && g.w(e, y).bg == m.bg) e++;
                 char er[16];
-                if (e == cols && t.width == cols)
+                if (e == g.width && g.left + e == g.right_edge)
                     strcpy(er, "\x1b[K");
                 else if (e - x == 1)
                     strcpy(er, "\x1b[X");
@@ -236,9 +261,9 @@ struct encoder {
                     snprintf(er, sizeof er, "\x1b[%dX", e - x);
                 if (int(strlen(er)) < e - x) {
                     moveto(x, y);
-                    colours(-1, m[x].bg);
+                    colours(-1, m.bg);
                     o.put(er);
-                    for (int k = x; k < e; k++) t.c[y][k] = m[k];
+                    for (int k = x; k < e; k++) g.k(k, y) = g.w(k, y);
                     x = e - 1;
                     continue;
                 }
@@ -249,20 +274,71 @@ struct encoder {
     }
 };
 
+// What the terminal is known to show of each block during one update: the
+// blocks' own cells, or for an update only tried, copies of them.
+struct block_cells {
+    cell c[block_rows][block_cols];
+};
+
+// Moves a block's known cells as the terminal moved its rows on m, across
+// its whole width; a row that comes in, or comes from outside the block, is
+// unknown.
+void shift_block(const term_block &b, cell (*known)[block_cols], const row_move &m) {
+    auto take = [&](int to, int from) {
+        int ft = b.top + from;
+        if (from >= 0 && from < b.height && ft >= m.top && ft <= m.bottom)
+            memcpy(known[to], known[from], sizeof known[to]);
+        else
+            for (cell &c : known[to]) c = {0, 0, 255};
+    };
+    for (int i = 0; i < b.height; i++) {
+        // Upwards moves fill rows from the top down, downwards ones the other way.
+        int y = m.by > 0 ? i : b.height - 1 - i, ty = b.top + y;
+        if (ty >= m.top && ty <= m.bottom) take(y, y + m.by);
+    }
+}
+
 // The room kept before an update for hiding the cursor.
 const char hide[] = "\x1b[?25l", show[] = "\x1b[?25h";
 constexpr size_t hide_size = sizeof hide - 1;
 
+// The blocks beside the screen that an update draws.
+struct block_list {
+    term_block *const *b;
+    int n;
+};
+
 // Appends to out the update that makes the moves of p and then draws every
-// cell that still differs; updates t. Returns the number of bytes.
-size_t update(term_state &t, const screen &s, const move_plan &p, char *out) {
-    encoder e{t, s, {out + hide_size}, s.y - 1};
+// cell of the screen and of the blocks that still differs; updates t. An
+// update only tried leaves the blocks as they were. Returns the number of
+// bytes.
+size_t update(term_state &t, const screen &s, const move_plan &p, block_list blocks, bool tried,
+              char *out) {
+    static block_cells scratch[max_blocks];
+    encoder e{t, screen_grid(t, s), {out + hide_size}, s.y - 1};
     e.start(p);
     for (int y = 0; y < t.height; y++) {
         if (!t.drawn.changed(s, y)) continue;
         e.row(y);
         t.drawn.mark(s, y);
     }
+    // Rows moved across the terminal's whole width move the blocks too.
+    bool moved_blocks = p.n > 0 && t.width != cols;
+    for (int i = 0; i < blocks.n && i < max_blocks; i++) {
+        term_block &b = *blocks.b[i];
+        if (b.drawn_version == b.version && !moved_blocks) continue;
+        cell(*known)[block_cols] = b.known;
+        if (tried) {
+            memcpy(scratch[i].c, b.known, sizeof b.known);
+            known = scratch[i].c;
+        }
+        if (moved_blocks)
+            for (int k = 0; k < p.n; k++) shift_block(b, known, p.move[k].rows);
+        e.g = {&b.want[0][0], &known[0][0], block_cols, b.width, b.left, b.top, t.width};
+        for (int y = 0; y < b.height; y++) e.row(y);
+        if (!tried) b.drawn_version = b.version;
+    }
+    e.g = screen_grid(t, s);
     e.moveto(s.x - 1, s.y - 1);
     size_t n = size_t(e.o.p - (out + hide_size));
     if (!e.off_row) {
@@ -300,9 +376,19 @@ void forget_terminal(term_state &t) {
     t.whole_region = false;
 }
 
-size_t render(term_state &t, const screen &s, char *out) {
+void forget_block(term_block &b) {
+    for (auto &r : b.known)
+        for (auto &c : r) c = {0, 0, 255};
+    b.drawn_version = 0;
+}
+
+size_t render(term_state &t, const screen &s, char *out) { return render(t, s, nullptr, 0, out); }
+
+size_t render(term_state &t, const screen &s, term_block *const *blocks, int count, char *out) {
+    block_list bl = {blocks, count};
     // Each try encodes a whole update into out; the last one made is the
-    // one kept.
+    // one kept. The blocks count in each try, as rows moved across the
+    // whole width take their cells along.
     move_plan p;
     term_state moved = t; // t after the moves of p
     size_t best = 0;
@@ -310,7 +396,7 @@ size_t render(term_state &t, const screen &s, char *out) {
     while (p.n < move_plan::most && find_row_move(moved, s, &m)) {
         if (p.n == 0) {
             term_state drawn_only = t;
-            best = update(drawn_only, s, p, out);
+            best = update(drawn_only, s, p, bl, true, out);
         }
         move_plan chosen = p;
         int bg = incoming_background(s, m);
@@ -323,14 +409,14 @@ size_t render(term_state &t, const screen &s, char *out) {
                 move_plan q = p;
                 q.move[q.n++] = {m, k, set_bg};
                 term_state tried = t;
-                size_t n = update(tried, s, q, out);
+                size_t n = update(tried, s, q, bl, true, out);
                 if (n < best) best = n, chosen = q;
             }
         if (chosen.n == p.n) break; // moving does not pay
         p = chosen;
         moved = t;
-        encoder e{moved, s, {out}, s.y - 1};
+        encoder e{moved, screen_grid(moved, s), {out}, s.y - 1};
         e.start(p);
     }
-    return update(t, s, p, out);
+    return update(t, s, p, bl, false, out);
 }

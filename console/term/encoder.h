@@ -36,6 +36,33 @@ void forget_terminal(term_state &t);
 // returns the number of bytes appended.
 size_t render(term_state &t, const screen &s, char *out);
 
+// A block of cells the terminal shows outside the screen, beside it or
+// under it, in the model's colours: what it should show and what the
+// terminal is known to show there. Whoever fills want gives version a new
+// value; a block whose version was drawn is passed over.
+constexpr int block_rows = rows;
+constexpr int block_cols = 120;
+struct term_block {
+    int left, top;     // the terminal column and row of its top-left cell, 0-based
+    int width, height; // at most block_cols x block_rows, and inside the terminal
+    cell want[block_rows][block_cols];
+    cell known[block_rows][block_cols]; // background 255: unknown
+    unsigned long version, drawn_version;
+};
+
+// Forgets what the terminal shows of the block, as forget_terminal does
+// for the screen.
+void forget_block(term_block &b);
+
+// render, and in the same bytes the changed cells of each of the count
+// blocks (at most max_blocks), with the same diff; rows moved across the
+// terminal's whole width take the blocks' cells along, and a move is only
+// made when it pays for the screen and the blocks together. The most it
+// appends is rendermax and block_render_max for each block.
+constexpr int max_blocks = 2;
+constexpr size_t block_render_max = size_t(block_rows) * block_cols * 20;
+size_t render(term_state &t, const screen &s, term_block *const *blocks, int count, char *out);
+
 // Two cells look alike on a terminal: the same glyph on the same background,
 // and the same text colour unless the glyph is a blank.
 bool look_alike(const cell &a, const cell &b);

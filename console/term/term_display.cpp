@@ -4,6 +4,8 @@
 #include "key_reader.h"
 #include "line_editor.h"
 #include "line_input.h"
+#include "panel.h"
+#include "panel_layout.h"
 #include "screen.h"
 #include "screen_view.h"
 #include "term_modes.h"
@@ -35,8 +37,51 @@ bool too_small = false;    // the terminal cannot show the screen; a notice is s
 bool redraw_whole = true;  // the terminal must be cleared and drawn whole
 bool bell_rung = false;    // the bell is to ring with the next frame
 int width = 0, height = 0; // the terminal's size when last measured
-char frame[rendermax + 256];
+char frame[rendermax + block_render_max + 256];
 key_bytes keys; // bytes read from the keyboard, not yet taken as keys
+
+// The teaching panel, once the program has filled it: right of the screen
+// from column 82 on a terminal of 120 columns and 25 rows or more, or else
+// its step alone on row 26 when the terminal has that row.
+term_block side_panel, step_row;
+term_block *panel_blocks[1];
+int panel_block_count = 0;
+bool panel_placed = false;        // placed at this size since the panel had text
+std::uint64_t panel_laid_out = 0; // the panel's version in the block
+
+// Chooses where the panel goes at the terminal's size, and has it laid out
+// and drawn again.
+void place_panel() {
+    panel_block_count = 0, panel_laid_out = 0;
+    panel_placed = panel.version != 0;
+    if (too_small || panel.version == 0) return;
+    if (width >= 120 && height >= rows) {
+        side_panel.left = cols + 1, side_panel.top = 0;
+        side_panel.width = width - cols - 1 < block_cols ? width - cols - 1 : block_cols;
+        side_panel.height = rows;
+        panel_blocks[panel_block_count++] = &side_panel;
+    } else if (height > rows) {
+        step_row.left = 0, step_row.top = rows;
+        step_row.width = width < block_cols ? width : block_cols;
+        step_row.height = 1;
+        panel_blocks[panel_block_count++] = &step_row;
+    }
+    forget_block(side_panel);
+    forget_block(step_row);
+}
+
+// Lays the panel out again when its text has changed since. The program
+// fills it after the terminal is taken: it is placed the first time it has
+// text.
+void lay_out_panel_if_changed() {
+    if (!panel_placed && panel.version != 0) place_panel();
+    if (panel_block_count == 0 || panel_laid_out == panel.version) return;
+    if (panel_blocks[0] == &side_panel)
+        lay_out_panel(panel, side_panel);
+    else
+        lay_out_step_row(panel, step_row);
+    panel_laid_out = panel.version;
+}
 
 // Reads the terminal's size; any change of it, or of whether the screen
 // fits, asks for the terminal to be cleared and drawn again.
@@ -48,6 +93,7 @@ void measure() {
     too_small = !fits;
     width = shown.width = ws.ws_col, height = ws.ws_row;
     shown.height = height >= rows ? rows : short_form_rows;
+    place_panel();
 }
 
 bool await(int fd, bool for_write, int ms, bool draw);
@@ -108,9 +154,14 @@ void present() {
             bell_rung = false;
         }
         forget_terminal(shown);
+        forget_block(side_panel);
+        forget_block(step_row);
         redraw_whole = false;
     }
-    if (!too_small) n += render(shown, screen_view(height), frame + n);
+    if (!too_small) {
+        lay_out_panel_if_changed();
+        n += render(shown, screen_view(height), panel_blocks, panel_block_count, frame + n);
+    }
     if (bell_rung) frame[n++] = '\a';
     bell_rung = false;
     write_frame(frame, n);

@@ -1,0 +1,183 @@
+#include "steps.h"
+
+#include "app.h"
+#include "buffers.h"
+#include "engine.h"
+#include "explain.h"
+#include "line_input.h"
+#include "screen.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+int out_fd = 1;
+char pending[1 << 16];
+size_t pending_size = 0;
+bool write_failed = false; // the output could not be written; nothing more is sent
+bool reader_gone = false;  // the reader closed the pipe
+
+void flush_output() {
+    for (size_t at = 0; at < pending_size && !write_failed && !reader_gone;) {
+        ssize_t w = write(out_fd, pending + at, pending_size - at);
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && errno == EPIPE) {
+            reader_gone = true;
+        } else if (w <= 0) {
+            const char *why = w < 0 ? strerror(errno) : "nothing written";
+            dprintf(2, "ipn: cannot write the output: %s\n", why);
+            write_failed = true;
+        } else {
+            at += size_t(w);
+        }
+    }
+    pending_size = 0;
+}
+
+// Appends formatted text to the output; no piece is longer than a line of
+// the document.
+__attribute__((format(printf, 1, 2))) void out(const char *format, ...) {
+    if (sizeof pending - pending_size < 1024) flush_output();
+    va_list ap;
+    va_start(ap, format);
+    int n = vsnprintf(pending + pending_size, sizeof pending - pending_size, format, ap);
+    va_end(ap);
+    if (n > 0) pending_size += size_t(n) < sizeof pending - pending_size ? size_t(n) : 0;
+}
+
+// The bytes s[0 .. n) as the screen shows them, into to (n + 1 bytes).
+void shown(const char *s, int n, char *to) {
+    for (int i = 0; i < n; i++) to[i] = glyph((unsigned char)s[i]);
+    to[n] = 0;
+}
+
+// The longest run of backticks in s, to choose a fence that no run closes.
+int longest_backtick_run(const char *s) {
+    int longest = 0, run = 0;
+    for (; *s; s++) {
+        run = *s == '`' ? run + 1 : 0;
+        if (run > longest) longest = run;
+    }
+    return longest;
+}
+
+// The heading of one line: its text as a code span, which Markdown shows
+// as it is.
+void heading(const char *text) {
+    int fence = longest_backtick_run(text) + 1;
+    // A span that begins or ends with a backtick needs a blank inside its fence.
+    size_t n = strlen(text);
+    const char *pad = n > 0 && (text[0] == '`' || text[n - 1] == '`') ? " " : "";
+    out("## %.*s%s%s%s%.*s\n\n", fence, "``````````", pad, text, pad, fence, "``````````");
+}
+
+// Text of a sentence made safe for a Markdown paragraph: every character
+// that could start emphasis, a link, a code span or raw markup is escaped,
+// and so is the first when it could start a heading, a list or a quote.
+void paragraph(const char *text) {
+    char safe[2 * explain_max];
+    size_t k = 0;
+    for (const char *p = text; *p && k + 3 < sizeof safe; p++) {
+        bool special = strchr("\\`*_[]<>|", *p) != nullptr ||
+                       (p == text && strchr("#+-=>~0123456789", *p) != nullptr);
+        if (special) safe[k++] = '\\';
+        safe[k++] = *p;
+    }
+    safe[k] = 0;
+    out("%s\n\n", safe);
+}
+
+// A line refused: the message of row 5 and, when there is an expression,
+// the expression with the caret line under the fault, and why.
+void refused(int code, const char *expression) {
+    paragraph(result_message(code));
+    if (code != 6) {
+        int fence = longest_backtick_run(expression) + 1;
+        if (fence < 3) fence = 3;
+        char caret[80];
+        caret_line(fault, caret, sizeof caret);
+        out("%.*s\n%s\n%s\n%.*s\n\n", fence, "``````````", expression, caret, fence, "``````````");
+    }
+    char why[explain_max];
+    explain_error(code, niz, fault, why, sizeof why);
+    paragraph(why);
+}
+
+// The table of a conversion: the symbol read, what was done, the stack and
+// the tape after each action, then the result.
+void conversion() {
+    out("| step | read | action | stack | tape |\n|---:|:---:|---|---|---|\n");
+    int number = 0;
+    for (ptr = niz; !conversion_done(); p1 = buf) {
+        action a = step();
+        char brief[explain_max], stack_text[80], tape[80];
+        explain_action_briefly(a, brief, sizeof brief);
+        shown(stack, int(sp - stack + 1), stack_text);
+        shown(buf, int(p2 - buf), tape);
+        out("| %d | `%c` | %s | `%s` | %s%s%s |\n", ++number, glyph((unsigned char)a.read), brief,
+            stack_text, *tape ? "`" : "", tape, *tape ? "`" : "");
+    }
+    char tape[80];
+    shown(buf, int(p2 - buf), tape);
+    out("\nInverse Polish notation: `%s`\n\n", tape);
+}
+
+// The table of priorities, which the action column refers to, before the
+// first expression.
+void priorities() {
+    char table[priority_rows][priority_row_max];
+    int n = priority_table(table);
+    out("## Priorities\n\n```\n");
+    for (int i = 0; i < n; i++) out("%s\n", table[i]);
+    out("```\n\n");
+}
+
+} // namespace
+
+int write_steps(int fd) {
+    out_fd = fd;
+    // A reader that closes the pipe early has had all it wanted: the write
+    // reports it, rather than the signal ending the program.
+    signal(SIGPIPE, SIG_IGN);
+    screen_init(); // compress and the check show their results in the model, never seen
+    line_info info;
+    bool first = true;
+    while (!reader_gone && !write_failed && read_line(niz, sizeof niz, &info)) {
+        int kept = 0;
+        for (const char *p = niz; *p; p++) kept += !is_white(*p);
+        if (kept == 0 && !info.tail) continue;
+        if (first) priorities(), first = false;
+        if (info.len > 79 || kept > 78) {
+            // Too long to squeeze into the buffer: the heading shows the
+            // part that was read, squeezed, and whether the line goes on.
+            char part[80];
+            int n = 0;
+            for (const char *p = niz; *p; p++)
+                if (!is_white(*p)) part[n++] = glyph((unsigned char)*p);
+            part[n] = 0;
+            char text[96];
+            snprintf(text, sizeof text, "%s%s", part, info.len > 79 ? "..." : "");
+            heading(text);
+            refused(6, "");
+            continue;
+        }
+        ptr = niz;
+        reset_buffers();
+        compress();
+        char expression[80];
+        shown(niz, int(strlen(niz)), expression);
+        heading(expression);
+        int code = syntax();
+        if (code != 0)
+            refused(code, expression);
+        else
+            conversion();
+    }
+    flush_output();
+    return write_failed ? 1 : 0;
+}

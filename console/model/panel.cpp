@@ -1,0 +1,45 @@
+#include "panel.h"
+
+#include <cstring>
+
+panel_text panel;
+
+namespace {
+
+std::uint64_t last_version = 0;
+
+// Copies s into the n bytes of to, cut to fit; true when that changed to.
+bool copy_text(char *to, const char *s, int n) {
+    int len = int(strnlen(s, size_t(n - 1)));
+    if (strncmp(to, s, size_t(len)) == 0 && to[len] == 0) return false;
+    memcpy(to, s, size_t(len));
+    to[len] = 0;
+    return true;
+}
+
+void changed() { panel.version = ++last_version; }
+
+} // namespace
+
+void panel_set_fixed(const char *const *table, int table_rows, const char *const *keys,
+                     int key_rows) {
+    panel.table_rows = table_rows < panel_table_rows ? table_rows : panel_table_rows;
+    for (int i = 0; i < panel.table_rows; i++) copy_text(panel.table[i], table[i], panel_line_max);
+    panel.key_rows = key_rows < panel_key_rows ? key_rows : panel_key_rows;
+    for (int i = 0; i < panel.key_rows; i++) copy_text(panel.keys[i], keys[i], panel_line_max);
+    changed();
+}
+
+void panel_set_input(const char *title, const char *input, int mark_at, int mark_width) {
+    bool c = copy_text(panel.input_title, title, panel_line_max);
+    c = copy_text(panel.input, input, panel_input_max) || c;
+    if (mark_width <= 0) mark_at = mark_width = 0;
+    if (panel.mark_at != mark_at || panel.mark_width != mark_width) c = true;
+    panel.mark_at = mark_at, panel.mark_width = mark_width;
+    if (c) changed();
+}
+
+void panel_set_step(const char *title, const char *text) {
+    bool c = copy_text(panel.step_title, title, panel_line_max);
+    if (copy_text(panel.step, text, panel_text_max) || c) changed();
+}

@@ -1,0 +1,216 @@
+#include "explain.h"
+
+#include "screen.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Text appended piece by piece to a buffer of n bytes, cut at its end.
+struct sentence {
+    char *out;
+    int n;
+    int len = 0;
+
+    sentence(char *o, int size) : out(o), n(size) {
+        if (n > 0) out[0] = 0;
+    }
+    __attribute__((format(printf, 2, 3))) void add(const char *format, ...) {
+        if (len >= n - 1) return;
+        va_list ap;
+        va_start(ap, format);
+        int k = vsnprintf(out + len, size_t(n - len), format, ap);
+        va_end(ap);
+        if (k > 0) len = len + k < n - 1 ? len + k : n - 1;
+    }
+};
+
+// A symbol as the sentences name it: the end marker by what it is.
+struct symbol_name {
+    char text[24];
+};
+
+symbol_name name_of(char c, bool sentence_start) {
+    symbol_name s;
+    if (c == '#')
+        snprintf(s.text, sizeof s.text, "%s end marker #", sentence_start ? "The" : "the");
+    else
+        snprintf(s.text, sizeof s.text, "%c", glyph((unsigned char)c));
+    return s;
+}
+
+// The character at index i of s, or NUL when i lies past its end.
+char char_at(const char *s, int i) {
+    if (i < 0) return 0;
+    for (int k = 0; k < i; k++)
+        if (!s[k]) return 0;
+    return s[i];
+}
+
+void typed_end_marker(sentence &s) {
+    s.add("# is the end marker, which the program adds itself: it cannot stand in an "
+          "expression.");
+}
+
+// A character that has no place in an expression.
+void not_a_symbol(sentence &s, char c) {
+    unsigned char u = (unsigned char)c;
+    if (u >= 128)
+        s.add("A character outside plain ASCII");
+    else if (glyph(u) != c)
+        s.add("A control character");
+    else
+        s.add("%c", c);
+    s.add(" is not part of an expression: operands are single letters or digits, operators "
+          "%s.",
+          "+ - * / % ^");
+}
+
+// A pair of neighbours that the table of allowed pairs refuses.
+void forbidden_pair(sentence &s, char l, char r) {
+    char_class a = class_of(l), b = class_of(r);
+    using cc = char_class;
+    if (a == cc::binary_op && b == cc::binary_op)
+        s.add("An operator cannot follow an operator: %c needs an operand or a ( after it.", l);
+    else if (a == cc::operand && b == cc::operand)
+        s.add("Two operands side by side: operands are single letters or digits, so %c%c "
+              "needs an operator between them.",
+              l, r);
+    else if (a == cc::operand && b == cc::open_paren)
+        s.add("A ( cannot follow an operand: put an operator between them, as in %c*(.", l);
+    else if (a == cc::close_paren && b == cc::open_paren)
+        s.add("A ( cannot follow a ): put an operator between them, as in )*(.");
+    else if (a == cc::close_paren && b == cc::operand)
+        s.add("An operand cannot follow a ): put an operator between them, as in )*%c.", r);
+    else if (a == cc::binary_op && b == cc::close_paren)
+        s.add("A ) cannot follow an operator: %c needs an operand or a ( after it.", l);
+    else if (a == cc::binary_op && b == cc::end_marker)
+        s.add("The expression cannot end with an operator: %c needs an operand after it.", l);
+    else if (a == cc::open_paren && b == cc::binary_op)
+        s.add("An operator cannot follow a (: there is no unary minus.");
+    else if (a == cc::open_paren && b == cc::close_paren)
+        s.add("Empty parentheses: a ( ) must hold an expression.");
+    else if (a == cc::open_paren && b == cc::end_marker)
+        s.add("The expression cannot end with a (: it is never closed.");
+    else
+        s.add("%c cannot stand before %c.", glyph((unsigned char)l), glyph((unsigned char)r));
+}
+
+} // namespace
+
+void explain_action(const action &a, char *out, int n) {
+    sentence s(out, n);
+    symbol_name read = name_of(a.read, true), top = name_of(a.top, false);
+    switch (a.kind) {
+    case action_kind::to_tape:
+        s.add("%c is an operand: it goes straight to the tape.", a.read);
+        break;
+    case action_kind::pair_dropped:
+        s.add(") meets ( on the top of the stack: both are dropped.");
+        break;
+    case action_kind::push:
+        s.add("%s (%d as read) outranks %s (%d on the stack): %c is pushed.", read.text,
+              a.read_prior, top.text, a.top_prior, a.read);
+        if (a.read == '^' && a.top == '^')
+            s.add(" The power groups to the right: the later ^ is done first.");
+        else if (a.read == '(')
+            s.add(" A ( outranks every symbol on the stack: it is always pushed.");
+        else if (a.top == '(')
+            s.add(" Every operator is pushed onto a (.");
+        break;
+    case action_kind::pop:
+        s.add("%s (%d as read) does not outrank %s (%d on the stack): ", read.text, a.read_prior,
+              top.text, a.top_prior);
+        if (a.written)
+            s.add("%c is popped to the tape.", a.top);
+        else
+            s.add("%c is popped and leaves no trace on the tape.", a.top);
+        if (a.read == ')')
+            s.add(" A ) pops the operators down to its (.");
+        else if (a.read == '#')
+            s.add(" The end marker pops what is left on the stack.");
+        else if (a.read_prior == a.top_prior)
+            s.add(" Equal priorities: the operator on the left is done first.");
+        break;
+    }
+}
+
+void explain_action_briefly(const action &a, char *out, int n) {
+    sentence s(out, n);
+    switch (a.kind) {
+    case action_kind::to_tape: s.add("to the tape"); break;
+    case action_kind::pair_dropped: s.add("drop both parentheses"); break;
+    case action_kind::push: s.add("push (%d > %d)", a.read_prior, a.top_prior); break;
+    case action_kind::pop:
+        s.add("%s (%d <= %d)", a.written ? "pop to the tape" : "pop, no trace", a.read_prior,
+              a.top_prior);
+        break;
+    }
+}
+
+void explain_end(char *out, int n) {
+    sentence s(out, n);
+    s.add("The end marker # meets the # on the stack: the conversion is done.");
+}
+
+void explain_error(int code, const char *expression, syntax_fault fault, char *out, int n) {
+    sentence s(out, n);
+    char c = char_at(expression, fault.at);
+    switch (code) {
+    case 1:
+        if (is_operator(c))
+            s.add("An expression cannot start with an operator: there is no unary minus.");
+        else if (c == ')')
+            s.add("An expression cannot start with a ): it starts with an operand or a (.");
+        else if (c == '#')
+            typed_end_marker(s);
+        else
+            not_a_symbol(s, c);
+        break;
+    case 2:
+        if (c == '#')
+            typed_end_marker(s);
+        else
+            not_a_symbol(s, c);
+        break;
+    case 3: forbidden_pair(s, c, char_at(expression, fault.at + 1)); break;
+    case 4: s.add("A ( that is never closed: every ( needs its ) after it."); break;
+    case 5: s.add("A ) with no ( before it."); break;
+    case 6:
+        s.add("The line is too long: it may hold 79 characters, and 78 once the blanks are "
+              "squeezed out.");
+        break;
+    default: break;
+    }
+}
+
+void caret_line(syntax_fault fault, char *out, int n) {
+    int k = 0;
+    for (int i = 0; i < fault.at + fault.width && fault.width > 0 && k < n - 1; i++)
+        out[k++] = i < fault.at ? ' ' : '^';
+    if (n > 0) out[k] = 0;
+}
+
+int priority_table(char out[priority_rows][priority_row_max]) {
+    // The symbols in the order the table lists them; neighbours with the
+    // same two priorities share a line.
+    static const char symbols[] = "#()+-*/%^";
+    int lines = 0;
+    snprintf(out[lines++], priority_row_max, "%-13s%5s%10s", "symbol", "read", "on stack");
+    for (const char *p = symbols; *p;) {
+        int read = prior(*p, 1), on_stack = prior(*p, 2);
+        char label[priority_row_max];
+        sentence l(label, sizeof label);
+        if (*p == '#')
+            l.add("# end marker");
+        else
+            l.add("%c", *p);
+        for (p++; *p && *p != '#' && prior(*p, 1) == read && prior(*p, 2) == on_stack; p++)
+            l.add(" %c", *p);
+        snprintf(out[lines++], priority_row_max, "%-13s%5d%10d", label, read, on_stack);
+    }
+    snprintf(out[lines++], priority_row_max, "read outranks top: push; otherwise pop");
+    return lines;
+}

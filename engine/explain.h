@@ -1,0 +1,40 @@
+// The words that explain the conversion to a learner: what one action did
+// and why, why the syntax check refused an expression, and the table of
+// priorities. Every display and the step table take their sentences from
+// here. Each function writes into the caller's buffer and reads nothing
+// but its arguments and prior.
+#pragma once
+
+#include "engine.h"
+
+// Room for any sentence of this file, its NUL included.
+constexpr int explain_max = 192;
+
+// What the action a did and why, in one or two sentences that name the
+// symbols and, for a push or a pop, the priorities compared.
+void explain_action(const action &a, char *out, int n);
+
+// The same in a few words, without the symbols, for a column of a table:
+// "to the tape", "push (3 > 2)", "pop to the tape (2 <= 2)".
+void explain_action_briefly(const action &a, char *out, int n);
+
+// The end of the conversion: the end marker read meets the end marker on
+// the stack.
+void explain_end(char *out, int n);
+
+// Why the syntax check refused the squeezed expression with code (1 to 5),
+// fault being where it failed; code 6 is a line too long for the buffer.
+// Names the characters at fault in the learner's terms.
+void explain_error(int code, const char *expression, syntax_fault fault, char *out, int n);
+
+// The line to set under the expression to point at the fault: blanks up to
+// it and a '^' under each character at fault. Empty for width 0.
+void caret_line(syntax_fault fault, char *out, int n);
+
+// The table of priorities as text, every number from prior: a heading, a
+// line per group of symbols with the same two priorities (the end marker
+// named), and what the comparison decides. Lines of at most 38 characters;
+// returns how many.
+constexpr int priority_rows = 11; // the heading, a line for each symbol, the rule
+constexpr int priority_row_max = 40;
+int priority_table(char out[priority_rows][priority_row_max]);

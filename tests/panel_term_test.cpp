@@ -1,0 +1,269 @@
+// The teaching panel in a real terminal emulator: beside the screen on a
+// terminal of 130 columns, its step alone on row 26 of one of 80.
+#include "proc.h"
+#include "tmux.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const char *title = "            Inverse Polish notation based on Dijkstra's algorithm";
+
+std::string trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
+
+// A row of a wide pane: the screen's text, and the panel's from column 82.
+std::string beside(const std::string &screen_text, const std::string &panel_text) {
+    return screen_text + std::string(81 - screen_text.size(), ' ') + panel_text;
+}
+
+// The rows of the pane, each padded with blanks to the pane's width.
+std::vector<std::string> pane_rows(tmux &t, int width) {
+    std::vector<std::string> r;
+    std::string s = t.screen();
+    for (size_t at = 0; at < s.size();) {
+        size_t nl = s.find('\n', at);
+        if (nl == std::string::npos) nl = s.size();
+        std::string row = s.substr(at, nl - at);
+        row.resize(size_t(width), ' ');
+        r.push_back(row);
+        at = nl + 1;
+    }
+    return r;
+}
+
+// Every screen the plain display writes for the input, as its 25 rows.
+std::vector<std::vector<std::string>> plain_screens(const std::string &input) {
+    std::vector<std::vector<std::string>> all(1);
+    std::string out = runprog(input).out;
+    for (size_t at = 0; at < out.size();) {
+        size_t nl = out.find('\n', at);
+        std::string line = out.substr(at, nl - at);
+        at = nl + 1;
+        if (line == "\f")
+            all.emplace_back();
+        else
+            all.back().push_back(line);
+    }
+    all.pop_back();
+    return all;
+}
+
+// The panel of a 130-column pane: its columns from 82 on, rows 1-based.
+struct panel_view {
+    std::vector<std::string> rows;
+    std::string row(int y) const { return trimmed(rows[size_t(y - 1)].substr(81)); }
+    std::string input() const { return row(11); }
+    std::string caret() const { return row(12); }
+    std::string title() const { return row(14); }
+    std::string step() const {
+        std::string s;
+        for (int y = 15; y <= 20; y++)
+            if (!row(y).empty()) s += (s.empty() ? "" : " ") + row(y);
+        return s;
+    }
+};
+
+struct wide : ::testing::Test {
+    tmux t{130, 30};
+    void SetUp() override {
+        ASSERT_EQ(t.size(), "130x30\n");
+        ASSERT_TRUE(t.shows("sh>"));
+        t.start();
+        ASSERT_TRUE(t.rowis(1, beside(title, "symbol        read  on stack")));
+    }
+
+    // Waits until the left 80 columns show the screen; then returns the
+    // panel beside it.
+    panel_view at(const std::vector<std::string> &screen, const std::string &what) {
+        std::vector<std::string> r;
+        auto left_is_screen = [&](const std::string &) {
+            r = pane_rows(t, 130);
+            if (r.size() < 25) return false;
+            for (int y = 0; y < 25; y++)
+                if (trimmed(r[size_t(y)].substr(0, 80)) != screen[size_t(y)]) return false;
+            return true;
+        };
+        EXPECT_TRUE(t.until(left_is_screen)) << what << ":\n" << t.screen();
+        // Column 81 stays blank.
+        for (int y = 0; y < 25 && y < int(r.size()); y++)
+            EXPECT_EQ(r[size_t(y)][80], ' ') << what << ", row " << y + 1;
+        return {r};
+    }
+};
+
+// At every key wait the left 80 x 25 are the screen exactly, and the panel
+// says what the step did, with the caret under the symbol read.
+TEST_F(wide, EveryKeyWaitOfATrace) {
+    const struct {
+        const char *expr;
+        size_t wait; // the key wait, from 0
+        int read_at;
+        const char *step;
+    } cases[] = {
+        {"a+b-c", 0, 0, "a is an operand: it goes straight to the tape."},
+        {"a+b-c", 1, 1, "+ (2 as read) outranks the end marker # (0 on the stack): + is pushed."},
+        {"a+b-c", 3, 3,
+         "- (2 as read) does not outrank + (2 on the stack): + is popped to the tape. Equal "
+         "priorities: the operator on the left is done first."},
+        {"a+b-c", 7, 5, "The end marker # meets the # on the stack: the conversion is done."},
+        {"a^b^c", 3, 3,
+         "^ (5 as read) outranks ^ (4 on the stack): ^ is pushed. The power groups to the "
+         "right: the later ^ is done first."},
+        {"(a)*b", 0, 0,
+         "( (6 as read) outranks the end marker # (0 on the stack): ( is pushed. A ( outranks "
+         "every symbol on the stack: it is always pushed."},
+        {"(a)*b", 2, 2, ") meets ( on the top of the stack: both are dropped."},
+        {"(a)*b", 5, 5,
+         "The end marker # (0 as read) does not outrank * (3 on the stack): * is popped to the "
+         "tape. The end marker pops what is left on the stack."},
+    };
+    for (const char *expr : {"a+b-c", "a^b^c", "(a)*b"}) {
+        auto screens = plain_screens(std::string(expr) + "\n");
+        ASSERT_GE(screens.size(), 2u);
+        t.type(expr);
+        t.key("Enter");
+        const std::string squeezed = std::string(expr) + "#";
+        for (size_t i = 0; i < screens.size(); i++) {
+            std::string what = std::string(expr) + ", key wait " + std::to_string(i);
+            panel_view p = at(screens[i], what);
+            EXPECT_EQ(p.input(), squeezed) << what;
+            EXPECT_EQ(p.title(), "This step") << what;
+            // One caret, under a symbol of the expression.
+            std::string caret = p.caret();
+            ASSERT_EQ(caret.find_first_not_of(' '), caret.size() - 1) << what << ": " << caret;
+            EXPECT_EQ(caret.back(), '^') << what;
+            for (const auto &c : cases) {
+                if (c.expr != std::string(expr) || c.wait != i) continue;
+                EXPECT_EQ(int(caret.size()) - 1, c.read_at) << what;
+                EXPECT_EQ(p.step(), c.step) << what;
+            }
+            t.type(" ");
+        }
+        ASSERT_TRUE(t.rowis(3, beside("Enter input string:", "(                6         1")));
+    }
+    // The keys stay at the foot of the panel.
+    panel_view p{pane_rows(t, 130)};
+    EXPECT_EQ(p.row(22), "Keys");
+    EXPECT_EQ(p.row(23), "any key: the next step");
+    EXPECT_EQ(p.row(24), "Ctrl-C: quit");
+    EXPECT_EQ(p.row(25), "Ctrl-D at the prompt: end");
+    t.key("C-d");
+    ASSERT_TRUE(t.shows("rc=0"));
+    EXPECT_TRUE(t.modeskept());
+}
+
+// A refused line: the caret under the character or the pair at fault, and
+// why, in the learner's terms.
+TEST_F(wide, CaretUnderTheFault) {
+    const struct {
+        const char *line, *squeezed, *caret, *why;
+    } cases[] = {
+        {"a + * b", "a+*b#", " ^^",
+         "An operator cannot follow an operator: + needs an operand or a ( after it."},
+        {" -a", "-a#", "^", // a blank first: tmux would take "-a" for a flag
+         "An expression cannot start with an operator: there is no unary minus."},
+        {"a b", "ab#", "^^",
+         "Two operands side by side: operands are single letters or digits, so ab needs an "
+         "operator between them."},
+        {"a)+(b", "a)+(b#", " ^", "A ) with no ( before it."},
+        {"((a)+(b", "((a)+(b#", "     ^",
+         "A ( that is never closed: every ( needs its ) after it."},
+    };
+    for (const auto &c : cases) {
+        auto screens = plain_screens(std::string(c.line) + "\n");
+        ASSERT_EQ(screens.size(), 1u) << c.line;
+        t.type(c.line);
+        t.key("Enter");
+        panel_view p = at(screens[0], c.line);
+        EXPECT_EQ(p.input(), c.squeezed) << c.line;
+        EXPECT_EQ(p.caret(), c.caret) << c.line;
+        EXPECT_EQ(p.title(), "Why it is refused") << c.line;
+        EXPECT_EQ(p.step(), c.why) << c.line;
+        t.key("Enter");
+        ASSERT_TRUE(t.until([&](const std::string &) {
+            return trimmed(pane_rows(t, 130)[4].substr(0, 80)).empty();
+        })) << c.line;
+    }
+}
+
+// On 80 columns with room below the screen, row 26 holds the step alone,
+// cut at the width; the rows under it stay as they were.
+TEST(tall, Row26HoldsTheStep) {
+    tmux t{80, 30};
+    ASSERT_EQ(t.size(), "80x30\n");
+    ASSERT_TRUE(t.shows("sh>"));
+    t.start();
+    ASSERT_TRUE(t.rowis(1, title));
+    ASSERT_TRUE(t.rowis(26, "Type an expression and press Enter."));
+    t.type("a^b^c");
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(26, "a is an operand: it goes straight to the tape."));
+    EXPECT_EQ(t.row(8), "#                                       a");
+    for (int i = 0; i < 3; i++) t.type(" ");
+    const std::string step = "^ (5 as read) outranks ^ (4 on the stack): ^ is pushed. The power "
+                             "groups to the right: the later ^ is done first.";
+    ASSERT_TRUE(t.rowis(26, trimmed(step.substr(0, 80))));
+    EXPECT_EQ(t.row(11), "#^^                                     ab");
+    for (int y = 27; y <= 30; y++) EXPECT_EQ(t.row(y), "") << y;
+    t.key("C-c");
+    ASSERT_TRUE(t.shows("rc=130"));
+    EXPECT_TRUE(t.modeskept());
+}
+
+} // namespace
+
+namespace {
+
+// --no-panel: the screen alone, on a wide terminal and on a tall one.
+TEST(no_panel, TheScreenAlone) {
+    for (auto [w, h] : {std::pair{130, 30}, std::pair{80, 30}}) {
+        tmux t{w, h};
+        ASSERT_TRUE(t.shows("sh>"));
+        t.start(" --no-panel");
+        ASSERT_TRUE(t.rowis(1, title));
+        t.type("a+b");
+        t.key("Enter");
+        ASSERT_TRUE(t.rowis(8, "#                                       a"));
+        auto r = pane_rows(t, w);
+        for (int y = 0; y < h; y++) {
+            EXPECT_EQ(trimmed(r[size_t(y)].substr(80)), "") << w << "x" << h << ", row " << y + 1;
+            if (y >= 25) {
+                EXPECT_EQ(trimmed(r[size_t(y)]), "") << w << "x" << h << ", row " << y + 1;
+            }
+        }
+        t.key("C-c");
+        ASSERT_TRUE(t.shows("rc=130"));
+    }
+}
+
+// --play: every key wait of a trace and the key prompt go on by themselves,
+// with the panel; a file of two lines runs to its end with no key pressed.
+TEST(play, ATraceRunsToItsEndByItself) {
+    tmux t{130, 30};
+    ASSERT_TRUE(t.shows("sh>"));
+    sh("printf 'a*(b+c)\\nd-e\\n' > " + t.dir + "/ex.txt");
+    t.start(" --play 0.1 " + t.dir + "/ex.txt");
+    ASSERT_TRUE(t.shows("rc=0"));
+    panel_view p{pane_rows(t, 130)};
+    EXPECT_EQ(p.title(), "This step");
+    EXPECT_EQ(p.step(), "Type an expression and press Enter.");
+    EXPECT_TRUE(t.modeskept());
+}
+
+TEST(play, AKeyStillGoesOnAtOnce) {
+    tmux t{80, 25};
+    ASSERT_TRUE(t.shows("sh>"));
+    t.start(" --play 60");
+    ASSERT_TRUE(t.rowis(1, title));
+    t.type("a+b");
+    t.key("Enter");
+    ASSERT_TRUE(t.rowis(8, "#                                       a"));
+    t.type(" ");
+    ASSERT_TRUE(t.rowis(9, "#+                                      a"));
+    t.key("C-c");
+    ASSERT_TRUE(t.shows("rc=130"));
+}
+
+} // namespace

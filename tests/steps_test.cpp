@@ -1,0 +1,249 @@
+// The step table, through the built program: its stack and tape columns
+// against the trace screens of the plain display for the same lines, the
+// result against the summary, and the errors with their message and caret.
+#include "proc.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+namespace {
+
+std::string trimmed(std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    return s.erase(s.find_last_not_of(' ') + 1);
+}
+
+std::string unquoted(std::string s) {
+    s = trimmed(s);
+    if (s.size() >= 2 && s.front() == '`' && s.back() == '`') s = s.substr(1, s.size() - 2);
+    return s;
+}
+
+std::vector<std::string> lines_of(const std::string &text) {
+    std::vector<std::string> l;
+    for (size_t at = 0; at < text.size();) {
+        size_t nl = text.find('\n', at);
+        if (nl == std::string::npos) nl = text.size();
+        l.push_back(text.substr(at, nl - at));
+        at = nl + 1;
+    }
+    return l;
+}
+
+// Every screen of the plain display, as its 25 rows.
+std::vector<std::vector<std::string>> plain_screens(const std::string &input) {
+    std::vector<std::vector<std::string>> all(1);
+    for (const std::string &line : lines_of(runprog(input).out)) {
+        if (line == "\f")
+            all.emplace_back();
+        else
+            all.back().push_back(line);
+    }
+    all.pop_back();
+    return all;
+}
+
+// A trace line of a screen: the stack and the tape on the lowest row of the
+// trace window that holds one (every trace line shows at least '#').
+std::pair<std::string, std::string> trace_line(const std::vector<std::string> &screen) {
+    for (int y = 23; y >= 8; y--) {
+        std::string row = screen[size_t(y - 1)];
+        if (row.empty()) continue;
+        row.resize(80, ' ');
+        return {trimmed(row.substr(0, 40)), trimmed(row.substr(40))};
+    }
+    return {};
+}
+
+// Text as a Markdown code span shows it.
+std::string code_span(const std::string &text) { return '`' + text + '`'; }
+
+// One section of the document: its heading and the lines under it.
+struct section {
+    std::string heading;
+    std::vector<std::string> body;
+};
+
+std::vector<section> sections(const std::string &doc) {
+    std::vector<section> s;
+    for (const std::string &line : lines_of(doc)) {
+        if (line.rfind("## ", 0) == 0)
+            s.push_back({line.substr(3), {}});
+        else if (!s.empty())
+            s.back().body.push_back(line);
+    }
+    return s;
+}
+
+// The cells of the table rows of a section, without the heading rows.
+std::vector<std::vector<std::string>> table_rows(const section &s) {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string &line : s.body) {
+        if (line.size() < 3 || line[0] != '|' || !isdigit((unsigned char)line[2])) continue;
+        std::vector<std::string> cells;
+        for (size_t at = 1; at < line.size();) {
+            size_t bar = line.find('|', at);
+            cells.push_back(unquoted(line.substr(at, bar - at)));
+            at = bar + 1;
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+outcome steps(const std::string &input, std::vector<std::string> args = {}) {
+    args.insert(args.begin(), "--steps");
+    return runprog(input, nullptr, args);
+}
+
+TEST(steps, AgreeWithTheTraceScreens) {
+    const char *expressions[] = {
+        "(a+b)*c",           "a", "a-b-c", "a^b^c", "a*(b+c)/d%e", "((a))",
+        "a+b*c^d^e-f/g%h",   // more actions than the trace window has rows
+        "((a+b)*(c-d))^e^f", // more again, and the power to the right
+        " x * ( y - 7 ) ",
+    };
+    for (const char *e : expressions) {
+        const std::string line = std::string(e) + "\n";
+        auto r = steps(line);
+        ASSERT_EQ(r.status, 0) << e;
+        EXPECT_EQ(r.err, "") << e;
+        auto s = sections(r.out);
+        ASSERT_EQ(s.size(), 2u) << r.out; // the priorities, the expression
+        EXPECT_EQ(s[0].heading, "Priorities");
+        auto screens = plain_screens(line);
+        ASSERT_GE(screens.size(), 2u) << e;
+        EXPECT_EQ(s[1].heading, code_span(screens[0][3].substr(19))) << e; // row 4
+        auto rows = table_rows(s[1]);
+        ASSERT_EQ(rows.size(), screens.size() - 1) << e << ": a row per key wait of the trace";
+        for (size_t i = 0; i < rows.size(); i++) {
+            ASSERT_EQ(rows[i].size(), 5u) << e;
+            EXPECT_EQ(rows[i][0], std::to_string(i + 1)) << e;
+            auto [stack, tape] = trace_line(screens[i]);
+            EXPECT_EQ(rows[i][3], stack) << e << ", step " << i + 1;
+            EXPECT_EQ(rows[i][4], tape) << e << ", step " << i + 1;
+        }
+        // The result is what the summary shows after "   notation ipn:".
+        std::string notation = trimmed(screens.back()[24].substr(16, 55));
+        bool found = false;
+        for (const std::string &l : s[1].body)
+            found = found || l == "Inverse Polish notation: `" + notation + "`";
+        EXPECT_TRUE(found) << e << " has no result " << notation;
+    }
+}
+
+// The symbol read and the action of each row, for one expression whole.
+TEST(steps, ReadAndActionColumns) {
+    auto rows = table_rows(sections(steps("a-b^c^d\n").out)[1]);
+    const std::vector<std::vector<std::string>> want = {
+        {"1", "a", "to the tape", "#", "a"},
+        {"2", "-", "push (2 > 0)", "#-", "a"},
+        {"3", "b", "to the tape", "#-", "ab"},
+        {"4", "^", "push (5 > 2)", "#-^", "ab"},
+        {"5", "c", "to the tape", "#-^", "abc"},
+        {"6", "^", "push (5 > 4)", "#-^^", "abc"},
+        {"7", "d", "to the tape", "#-^^", "abcd"},
+        {"8", "#", "pop to the tape (0 <= 4)", "#-^", "abcd^"},
+        {"9", "#", "pop to the tape (0 <= 4)", "#-", "abcd^^"},
+        {"10", "#", "pop to the tape (0 <= 2)", "#", "abcd^^-"},
+    };
+    EXPECT_EQ(rows, want);
+}
+
+// A refused line: the message exactly as row 5 shows it, and the squeezed
+// expression with the caret under the fault in a code block.
+TEST(steps, ErrorsWithMessageAndCaret) {
+    const struct {
+        const char *line, *squeezed, *caret;
+    } cases[] = {
+        {"a + * b", "a+*b#", " ^^"}, {"-a", "-a#", "^"},
+        {"a)+(b", "a)+(b#", " ^"},   {"((a)+(b", "((a)+(b#", "     ^"},
+        {"a=b", "a=b#", " ^"},       {"12", "12#", "^^"},
+        {"a+", "a+#", " ^^"},        {"#", "##", "^"},
+    };
+    for (const auto &c : cases) {
+        const std::string line = std::string(c.line) + "\n";
+        auto s = sections(steps(line).out);
+        ASSERT_EQ(s.size(), 2u) << c.line;
+        EXPECT_EQ(s[1].heading, code_span(c.squeezed)) << c.line;
+        auto screens = plain_screens(line);
+        ASSERT_EQ(screens.size(), 1u) << c.line;
+        const std::vector<std::string> want = {"",         screens[0][4], "",    "```",
+                                               c.squeezed, c.caret,       "```", ""};
+        ASSERT_GE(s[1].body.size(), want.size() + 1) << c.line;
+        EXPECT_EQ(std::vector<std::string>(s[1].body.begin(), s[1].body.begin() + 8), want)
+            << c.line;
+        EXPECT_FALSE(s[1].body[8].empty()) << c.line << ": the reason follows";
+    }
+}
+
+// A line too long for the buffer has its message and no caret; blank lines
+// have no section; files are read in turn.
+TEST(steps, LongAndBlankLinesAndFiles) {
+    char d[] = "/tmp/ipn-steps-XXXXXX";
+    const std::string dir = mkdtemp(d);
+    std::ofstream(dir + "/one") << "a*b\n\n   \n" << std::string(90, 'c') << "\n";
+    std::ofstream(dir + "/two") << "a)\n";
+    auto r = steps("", {dir + "/one", dir + "/two"});
+    EXPECT_EQ(r.status, 0);
+    auto s = sections(r.out);
+    ASSERT_EQ(s.size(), 4u) << r.out;
+    EXPECT_EQ(s[1].heading, code_span("a*b#"));
+    EXPECT_EQ(s[2].heading, code_span(std::string(79, 'c') + "..."));
+    EXPECT_EQ(s[2].body[1], "Error 6, line too long");
+    for (const std::string &l : s[2].body) EXPECT_EQ(l.find('^'), std::string::npos) << l;
+    EXPECT_EQ(s[3].heading, code_span("a)#"));
+    EXPECT_EQ(s[3].body[1], "Error 5, right ) found before left (");
+    if (system(("rm -rf '" + dir + "'").c_str()) != 0) {}
+}
+
+TEST(steps, NoLinesNoDocumentAndOutputThatCannotBeWritten) {
+    auto r = steps("\n\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    r = runprog("a+b\n", "/dev/full", {"--steps"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ipn: cannot write the output: No space left on device\n");
+}
+
+} // namespace
+
+namespace {
+
+// --play takes a number of seconds from 0.1 to 60, decimals allowed; the
+// plain display never waits, so its screens stay the same with it, as they
+// do with --no-panel.
+TEST(teaching_options, PlayAndNoPanel) {
+    const std::string input = "(a+b)*c\na+\n";
+    const std::string plain = runprog(input).out;
+    const struct {
+        std::vector<std::string> args;
+        bool ok;
+    } cases[] = {
+        {{"--play", "0.1"}, true},  {{"--play=60"}, true},       {{"--play", "2.5"}, true},
+        {{"--play", "1"}, true},    {{"--no-panel"}, true},      {{"--play", "0.09"}, false},
+        {{"--play", "0"}, false},   {{"--play", "60.5"}, false}, {{"--play", "-1"}, false},
+        {{"--play", "x"}, false},   {{"--play", "1s"}, false},   {{"--play", ""}, false},
+        {{"--play", "nan"}, false}, {{"--play", "inf"}, false},
+    };
+    for (const auto &c : cases) {
+        std::string line;
+        for (const auto &a : c.args) line += ' ' + a;
+        SCOPED_TRACE("ipn" + line);
+        auto r = runprog(input, nullptr, c.args);
+        if (c.ok) {
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.out, plain);
+        } else {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "ipn: invalid argument '" + c.args.back() +
+                                 "' for '--play'\nTry 'ipn --help'.\n");
+        }
+    }
+}
+
+} // namespace
