@@ -138,7 +138,10 @@
     function show_mark() {
         if (!model_panel) return;
         const p = model_panel, box = expression_box_el, cell_w = panel_line_h * width_ratio;
-        const w = Math.floor(box.clientWidth / cell_w), len = p.input.length;
+        // The width is read once after each fit: reading it makes the browser
+        // lay the page out at once.
+        if (expression_cells === null) expression_cells = Math.floor(box.clientWidth / cell_w);
+        const w = expression_cells, len = p.input.length;
         const mark_end = p.mark_at + (p.mark_width > 0 ? p.mark_width - 1 : 0);
         let start = 0;
         if (len > w && w > 12) {
@@ -146,10 +149,15 @@
             while (mark_end >= start + w - 3 && start + w < len) start += jump;
             if (start > len - w) start = len - w;
         }
-        box.scrollLeft = start * cell_w;
+        // Scrolling, too, makes the browser lay the page out at once.
+        if (start !== expression_start) box.scrollLeft = start * cell_w;
+        expression_start = start;
         panel_parts.input.classList.toggle('cut_left', start > 0);
         panel_parts.input.classList.toggle('cut_right', start + w < len);
     }
+
+    let expression_cells = null; // the characters the expression's box shows; null: not known
+    let expression_start = 0;    // the first of them
 
     // The 25 rows of 80 cells shown, each [byte, text colour, background].
     window.ipnScreen = function () {
@@ -473,6 +481,8 @@
         panel_el.style.setProperty('--line-h', panel_line_h + 'px');
         panel_el.style.width = width + 'px';
         stage_el.dataset.place = place;
+        expression_cells = null;
+        expression_start = -1;
         show_mark();
     }
     window.addEventListener('resize', fit);
