@@ -34,21 +34,32 @@ bool have_lines = false;          // FILE was given
 cell shown[rows][cols];           // the rows as the display handed them over
 std::string shown_panel = "null"; // the panel as it handed it over, as JSON
 
-// s as a JSON string. The panel's text is printable ASCII.
-std::string json_string(const char *s) {
-    std::string out = "\"";
+// Appends s to out as a JSON string. The panel's text is printable ASCII.
+void add_string(std::string &out, const char *s) {
+    out += '"';
     for (; *s; s++) {
         if (*s == '"' || *s == '\\') out += '\\';
         out += *s;
     }
-    return out + '"';
+    out += '"';
 }
 
-// n lines of text as a JSON array.
-template <std::size_t width> std::string json_lines(const char (*lines)[width], int n) {
-    std::string out = "[";
-    for (int i = 0; i < n; i++) out += (i ? "," : "") + json_string(lines[i]);
-    return out + "]";
+// Appends n lines of text to out as a JSON array.
+template <std::size_t width> void add_lines(std::string &out, const char (*lines)[width], int n) {
+    out += '[';
+    for (int i = 0; i < n; i++) {
+        if (i) out += ',';
+        add_string(out, lines[i]);
+    }
+    out += ']';
+}
+
+// Appends the name of a member of a JSON object, its comma first unless it
+// is the first.
+void add_name(std::string &out, const char *name) {
+    if (out.size() > 1) out += ',';
+    add_string(out, name);
+    out += ':';
 }
 
 void dump(const char *what) {
@@ -73,15 +84,30 @@ void page_row(int y, const cell *cells, const char *) {
     for (int x = 0; x < cols; x++) shown[y][x] = cells[x];
 }
 
+// Keeps the panel, as JSON, for the dumps that follow.
 void page_panel(const panel_text &p) {
-    shown_panel =
-        "{\"version\":" + std::to_string(p.version) +
-        ",\"table\":" + json_lines(p.table, p.table_rows) +
-        ",\"keys\":" + json_lines(p.keys, p.key_rows) +
-        ",\"input_title\":" + json_string(p.input_title) + ",\"input\":" + json_string(p.input) +
-        ",\"mark_at\":" + std::to_string(p.mark_at) +
-        ",\"mark_width\":" + std::to_string(p.mark_width) +
-        ",\"step_title\":" + json_string(p.step_title) + ",\"step\":" + json_string(p.step) + "}";
+    std::string &out = shown_panel;
+    out.clear();
+    out += '{';
+    add_name(out, "version");
+    out += std::to_string(p.version);
+    add_name(out, "table");
+    add_lines(out, p.table, p.table_rows);
+    add_name(out, "keys");
+    add_lines(out, p.keys, p.key_rows);
+    add_name(out, "input_title");
+    add_string(out, p.input_title);
+    add_name(out, "input");
+    add_string(out, p.input);
+    add_name(out, "mark_at");
+    out += std::to_string(p.mark_at);
+    add_name(out, "mark_width");
+    out += std::to_string(p.mark_width);
+    add_name(out, "step_title");
+    add_string(out, p.step_title);
+    add_name(out, "step");
+    add_string(out, p.step);
+    out += '}';
 }
 
 void page_cursor(int, int) {}
