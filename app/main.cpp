@@ -61,10 +61,10 @@ int main(int argc, char **argv) {
         after_give_back = write_held_messages; // also when a signal ends the program
         read_from_files(o.files, o.file_count, report_input_failure);
         key_wait_limit_ms = o.play_ms;
-        // Only the terminal display shows the panel; the plain display's
-        // screens are the screen alone, and fill no panel.
+        // Of the displays here only the terminal display shows the panel; the
+        // plain display's screens are the screen alone, and fill no panel.
         if (!o.no_panel && active_display == &term_display) {
-            teach_open();
+            teach_open(panel_keys::terminal);
             active_display = teaching(active_display);
         }
         status = ipn();
