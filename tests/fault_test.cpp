@@ -257,8 +257,8 @@ TEST(faults, EveryEscapeSequenceIsOneKeyPress) {
         std::string keys;
     } cases[] = {
         {"an arrow", "\x1b[A"},
-        {"F1 of the Linux console", "\x1b[[A"},
-        {"F5 of the Linux console", "\x1b[[E"},
+        {"F1 of a console that sends ESC [ [ A", "\x1b[[A"},
+        {"F5 of a console that sends ESC [ [ E", "\x1b[[E"},
         {"Alt with an arrow", "\x1b\x1b[A"},
         {"a control sequence of 6 KB", "\x1b[" + std::string(6000, '1') + "~"},
         {"an OSC reply", "\x1b]11;rgb:0000/0000/0000\x07"},
