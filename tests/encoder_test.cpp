@@ -206,6 +206,16 @@ TEST_F(encoder, RowsMoveWhereThatPays) {
     }
 }
 
+// Terminals ignore a scroll region of one row, and SU then scrolls the
+// whole terminal: a single row is never blanked by scrolling it alone.
+TEST_F(encoder, SingleRowsBlankedBetweenOthersAreShownExactly) {
+    fenster();
+    sync("frame");
+    clrscr();
+    cprintf("\n%s", "a few characters");
+    sync("the title and the prompt blanked, a row between them written");
+}
+
 TEST_F(encoder, RowsMovedDownAreShownExactly) {
     full_trace();
     sync("full trace");

@@ -100,6 +100,16 @@ TEST(keys, SequencesInPiecesAndOfAnyLength) {
     for (const auto &c : cases) EXPECT_EQ(keys_of(c.pieces), c.keys) << c.what;
 }
 
+// A read that fills the buffer may end inside a sequence: its rest, in the
+// next read, still belongs to it.
+TEST(keys, SequenceAcrossTheEndOfAFullBuffer) {
+    const size_t before = sizeof key_bytes::b - 2;
+    std::vector<int> want(before, 'a');
+    want.push_back(key_sequence);
+    want.push_back('b');
+    EXPECT_EQ(keys_of({std::string(before, 'a') + "\x1b[Ab"}), want);
+}
+
 TEST(keys, DropForgetsAStartedSequence) {
     key_bytes k;
     size_t room;
