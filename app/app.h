@@ -19,6 +19,10 @@ const char *result_message(int code);
 // and the syntax check refuses it.
 void use_expression_line_rules();
 
+// Makes sure descriptors 0, 1 and 2 are open (on /dev/null when closed), and
+// ends the program with status 1 when standard output cannot be written.
+void prepare_standard_descriptors();
+
 // Sets up the screen model and the line input, and picks the display for
 // this process: the terminal display when standard output is a terminal that
 // can place the cursor (TERM is not dumb) and there is a keyboard, the plain

@@ -40,7 +40,7 @@ int ipn() {
             if (!is_white(*ptr1)) flag = 1, kept++;
         int x = 72, y = 25;
         if (strlen(niz) && flag) {
-            if (info.len > 79 || kept > 78) {
+            if (too_long_for_niz(info.len, kept)) {
                 report(t8);
                 teach_refused(6);
             } else {

@@ -5,6 +5,7 @@
 #include "steps.h"
 #include "teach.h"
 #include "term_display.h"
+#include "term_modes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,7 @@ int main(int argc, char **argv) {
     if (o.version) return write_version();
     int status;
     if (o.steps) {
+        prepare_standard_descriptors();
         use_expression_line_rules();
         read_from_files(o.files, o.file_count, report_input_failure);
         status = write_steps(1);
@@ -56,12 +58,13 @@ int main(int argc, char **argv) {
         atexit(write_held_messages); // runs after the display's close
         open_display();
         hold_messages = active_display == &term_display && isatty(2);
+        after_give_back = write_held_messages; // also when a signal ends the program
         read_from_files(o.files, o.file_count, report_input_failure);
         key_wait_limit_ms = o.play_ms;
-        // Only the terminal display shows the panel; the plain display's
-        // screens are the screen alone, and fill no panel.
+        // Of the displays here only the terminal display shows the panel; the
+        // plain display's screens are the screen alone, and fill no panel.
         if (!o.no_panel && active_display == &term_display) {
-            teach_open();
+            teach_open(panel_keys::terminal);
             active_display = teaching(active_display);
         }
         status = ipn();

@@ -69,12 +69,15 @@ bool dumb_terminal() {
 
 } // namespace
 
-void open_display() {
+void prepare_standard_descriptors() {
     open_standard_descriptors();
     check_output_writable();
+}
+
+void open_display() {
+    prepare_standard_descriptors();
     screen_init();
     use_expression_line_rules();
-    read_from_fd(0);
     if (!dumb_terminal() && term_open()) {
         active_display = &term_display;
     } else {

@@ -26,6 +26,10 @@ void flush_output() {
     for (size_t at = 0; at < pending_size && !write_failed && !reader_gone;) {
         ssize_t w = write(out_fd, pending + at, pending_size - at);
         if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            wait_writable(out_fd);
+            continue;
+        }
         if (w < 0 && errno == EPIPE) {
             reader_gone = true;
         } else if (w <= 0) {
@@ -66,6 +70,13 @@ int longest_backtick_run(const char *s) {
     return longest;
 }
 
+// A fence of n backticks, of any length, into to (n + 1 bytes).
+const char *backticks(int n, char *to) {
+    memset(to, '`', size_t(n));
+    to[n] = 0;
+    return to;
+}
+
 // The heading of one line: its text as a code span, which Markdown shows
 // as it is.
 void heading(const char *text) {
@@ -73,7 +84,9 @@ void heading(const char *text) {
     // A span that begins or ends with a backtick needs a blank inside its fence.
     size_t n = strlen(text);
     const char *pad = n > 0 && (text[0] == '`' || text[n - 1] == '`') ? " " : "";
-    out("## %.*s%s%s%s%.*s\n\n", fence, "``````````", pad, text, pad, fence, "``````````");
+    char f[96];
+    backticks(fence, f);
+    out("## %s%s%s%s%s\n\n", f, pad, text, pad, f);
 }
 
 // Text of a sentence made safe for a Markdown paragraph: every character
@@ -101,7 +114,9 @@ void refused(int code, const char *expression) {
         if (fence < 3) fence = 3;
         char caret[80];
         caret_line(fault, caret, sizeof caret);
-        out("%.*s\n%s\n%s\n%.*s\n\n", fence, "``````````", expression, caret, fence, "``````````");
+        char f[96];
+        backticks(fence, f);
+        out("%s\n%s\n%s\n%s\n\n", f, expression, caret, f);
     }
     char why[explain_max];
     explain_error(code, niz, fault, why, sizeof why);
@@ -144,6 +159,9 @@ int write_steps(int fd) {
     // A reader that closes the pipe early has had all it wanted: the write
     // reports it, rather than the signal ending the program.
     signal(SIGPIPE, SIG_IGN);
+    // What is written goes out before a read that may wait, as lines are
+    // typed or come slowly through a pipe.
+    before_blocking_read = flush_output;
     screen_init(); // compress and the check show their results in the model, never seen
     line_info info;
     bool first = true;
@@ -152,7 +170,7 @@ int write_steps(int fd) {
         for (const char *p = niz; *p; p++) kept += !is_white(*p);
         if (kept == 0 && !info.tail) continue;
         if (first) priorities(), first = false;
-        if (info.len > 79 || kept > 78) {
+        if (too_long_for_niz(info.len, kept)) {
             // Too long to squeeze into the buffer: the heading shows the
             // part that was read, squeezed, and whether the line goes on.
             char part[80];

@@ -4,6 +4,8 @@
 #include "explain.h"
 #include "panel.h"
 
+#include <iterator>
+
 namespace {
 
 bool teaching_on = false;
@@ -42,14 +44,19 @@ const display teaching_display = {teaching_key, teaching_line, teaching_close};
 
 } // namespace
 
-void teach_open() {
+void teach_open(panel_keys keys) {
     char table[priority_rows][priority_row_max];
     const char *rows[priority_rows];
     int n = priority_table(table);
     for (int i = 0; i < n; i++) rows[i] = table[i];
-    static const char *const keys[] = {"Keys", "any key: the next step", "Ctrl-C: quit",
-                                       "Ctrl-D at the prompt: end"};
-    panel_set_fixed(rows, n, keys, 4);
+    static const char *const terminal_keys[] = {"Keys", "any key: the next step", "Ctrl-C: quit",
+                                                "Ctrl-D at the prompt: end"};
+    static const char *const page_keys[] = {"Keys", "any key: the next step",
+                                            "Ctrl-D at the prompt: end"};
+    if (keys == panel_keys::page)
+        panel_set_fixed(rows, n, page_keys, int(std::size(page_keys)));
+    else
+        panel_set_fixed(rows, n, terminal_keys, int(std::size(terminal_keys)));
     teaching_on = true;
 }
 
@@ -80,6 +87,12 @@ void teach_converted() {
     explain_end(text, sizeof text);
     panel_set_input(input_title, niz, int(ptr - niz), 1);
     panel_set_step(step_title, text);
+}
+
+void teach_ended() {
+    if (!teaching_on) return;
+    panel_set_input(input_title, "", 0, 0);
+    panel_set_step(step_title, "The input has ended: every line has been read.");
 }
 
 const display *teaching(const display *inner) {

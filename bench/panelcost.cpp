@@ -98,7 +98,7 @@ int main() {
     printf("%-20s %5s %8s %8s %8s %8s %8s %8s\n", "expression", "keys", "screen", "/key", "panel",
            "/key", "row 26", "/key");
     long total_keys = 0, total[3] = {};
-    teach_open();
+    teach_open(panel_keys::terminal);
     for (const char *e : set) {
         screen_init();
         alone.open(cols, false, false);

@@ -12,6 +12,11 @@ extern char stack[80]; // the operator stack, stack[0] up to and including *sp
 extern char *sp;       // the top element itself
 extern char *sp1;      // display cursor of the stack
 
+// A line of len bytes, kept of them not white space, does not fit niz: it
+// must leave room for the NUL when read (79 bytes at most), and for the end
+// marker and the NUL once squeezed (78 characters at most).
+inline bool too_long_for_niz(long len, int kept) { return len > 79 || kept > 78; }
+
 // The per-line reset before compress: ptr1 to ptr, the start of niz; an
 // empty output tape; the stack holding only the end marker.
 void reset_buffers();

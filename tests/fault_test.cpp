@@ -13,7 +13,7 @@
 namespace {
 
 const char *title = "            Inverse Polish notation based on Dijkstra's algorithm";
-const char *restore = "\x1b[0m\x1b[?25h\x1b[25;1H\r\n";
+const char *restore = "\x1b[r\x1b[0m\x1b[?25h\x1b[25;1H\r\n\x1b[J";
 
 // Brings a program to its prompt, or into the middle of a trace.
 void reach(ptyrun &p, bool trace) {
@@ -257,8 +257,8 @@ TEST(faults, EveryEscapeSequenceIsOneKeyPress) {
         std::string keys;
     } cases[] = {
         {"an arrow", "\x1b[A"},
-        {"F1 of the Linux console", "\x1b[[A"},
-        {"F5 of the Linux console", "\x1b[[E"},
+        {"F1 of a console that sends ESC [ [ A", "\x1b[[A"},
+        {"F5 of a console that sends ESC [ [ E", "\x1b[[E"},
         {"Alt with an arrow", "\x1b\x1b[A"},
         {"a control sequence of 6 KB", "\x1b[" + std::string(6000, '1') + "~"},
         {"an OSC reply", "\x1b]11;rgb:0000/0000/0000\x07"},
@@ -356,7 +356,7 @@ TEST(faults, KeysDuringTheNoticeAreDropped) {
     setup.width = 70, setup.height = 20;
     {
         ptyrun p(setup);
-        ASSERT_TRUE(p.rowis(1, "This terminal is 70 x 20; ipn needs 80 x 25."));
+        ASSERT_TRUE(p.rowis(1, "This terminal is 70 x 20; ipn needs 80 x 24."));
         // Stopped, the program cannot read the keys before they have all
         // arrived; once it has read them, the terminal grows.
         kill(p.pid, SIGSTOP);
@@ -375,7 +375,7 @@ TEST(faults, KeysDuringTheNoticeAreDropped) {
         EXPECT_EQ(p.finish(), 130);
     }
     ptyrun p(setup);
-    ASSERT_TRUE(p.rowis(1, "This terminal is 70 x 20; ipn needs 80 x 25."));
+    ASSERT_TRUE(p.rowis(1, "This terminal is 70 x 20; ipn needs 80 x 24."));
     p.send("\x03");
     EXPECT_EQ(p.finish(), 130);
     EXPECT_TRUE(p.modeskept());

@@ -25,7 +25,7 @@ TEST(keys, Parse) {
         {"\x1bO5P", false, key_sequence, 4},      // Ctrl-F1, an SS3 with a parameter
         {"\x1b[15~", false, key_sequence, 5},     // F5
         {"\x1b[1;5C", false, key_sequence, 6},    // Ctrl-Right
-        {"\x1b[[A", false, key_sequence, 4},      // F1 of the Linux console
+        {"\x1b[[A", false, key_sequence, 4},      // F1 of a console that sends ESC [ [ A
         {"\x1b[[E", false, key_sequence, 4},      // its F5
         {"\x1b\x1b[A", false, key_sequence, 4},   // Alt with an arrow
         {"\x1b\x1b\x1b", false, key_sequence, 2}, // Alt-Escape; the third begins a key

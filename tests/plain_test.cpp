@@ -209,6 +209,50 @@ TEST(plain, InputClosedOrUnreadable) {
     EXPECT_EQ(unreadable.err, "ipn: -: Is a directory\n");
 }
 
+// A pipe left non-blocking by the program that started us says EAGAIN when
+// it is full: the output waits for the reader and loses nothing, as the
+// screens and the step table both show.
+TEST(plain, NonBlockingOutputWaitsForTheReader) {
+    std::string input;
+    for (int i = 0; i < 100; i++) input += "a+b*c^d^e-f/g%h\n";
+    for (const std::vector<std::string> &args : {std::vector<std::string>{}, {"--steps"}}) {
+        const std::string want = runprog(input, nullptr, args).out;
+        ASSERT_GT(want.size(), 65536u) << "more than a pipe holds";
+        char in[] = "/tmp/ipn-in-XXXXXX";
+        int fd = mkstemp(in);
+        ASSERT_EQ(write(fd, input.data(), input.size()), ssize_t(input.size()));
+        lseek(fd, 0, SEEK_SET);
+        unlink(in);
+        int po[2];
+        ASSERT_EQ(pipe(po), 0);
+        fcntl(po[1], F_SETFL, fcntl(po[1], F_GETFL) | O_NONBLOCK);
+        pid_t pid = fork();
+        if (pid == 0) {
+            dup2(fd, 0), dup2(po[1], 1);
+            close(po[0]), close(po[1]), close(fd);
+            setsid();
+            execipn(args);
+        }
+        close(po[1]), close(fd);
+        usleep(300 * 1000); // the pipe fills meanwhile
+        std::string got;
+        char b[65536];
+        for (ssize_t n; (n = read(po[0], b, sizeof b)) > 0;) got.append(b, size_t(n));
+        close(po[0]);
+        int st = 0;
+        waitpid(pid, &st, 0);
+        EXPECT_EQ(statusof(st), 0) << args.size();
+        EXPECT_TRUE(got == want) << args.size() << ": " << got.size() << " of " << want.size();
+    }
+}
+
+// The step table takes a closed standard input as the end of input too.
+TEST(plain, StepsWithStandardInputClosed) {
+    auto closed = runfd(-1, nullptr, {"--steps"});
+    EXPECT_EQ(closed.status, 0);
+    EXPECT_EQ(closed.err, "");
+}
+
 TEST(plain, HugeLinesInConstantMemory) {
     const struct {
         size_t size;

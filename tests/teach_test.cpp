@@ -29,7 +29,7 @@ const display panel_recorder = {
 
 std::vector<panel_text> run_with_panel(const std::string &input) {
     panels().clear();
-    teach_open();
+    teach_open(panel_keys::terminal);
     shots().clear();
     screen_init();
     use_expression_line_rules();
@@ -102,6 +102,23 @@ TEST(teach, ThePromptClearsTheStep) {
     run_with_panel("a\n");
     EXPECT_STREQ(panel.input, "");
     EXPECT_STREQ(panel.step, "Type an expression and press Enter.");
+}
+
+// The end of input, for a display that goes on showing the panel after it,
+// and the keys of the page, where Ctrl-C does not end the program.
+TEST(teach, TheEndOfInputAndThePagesKeys) {
+    run_with_panel("a\n");
+    teach_ended();
+    EXPECT_STREQ(panel.input, "");
+    EXPECT_STREQ(panel.step_title, "This step");
+    EXPECT_STREQ(panel.step, "The input has ended: every line has been read.");
+    teach_open(panel_keys::page);
+    ASSERT_EQ(panel.key_rows, 3);
+    EXPECT_STREQ(panel.keys[1], "any key: the next step");
+    EXPECT_STREQ(panel.keys[2], "Ctrl-D at the prompt: end");
+    teach_open(panel_keys::terminal);
+    ASSERT_EQ(panel.key_rows, 4);
+    EXPECT_STREQ(panel.keys[2], "Ctrl-C: quit");
 }
 
 } // namespace

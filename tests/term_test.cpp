@@ -152,7 +152,7 @@ TEST(terminalsize, SmallerTerminalShowsANoticeUntilItFits) {
     ASSERT_EQ(t.size(), "70x20\n");
     ASSERT_TRUE(t.shows("sh>"));
     t.start();
-    ASSERT_TRUE(t.shows("This terminal is 70 x 20; ipn needs 80 x 25."));
+    ASSERT_TRUE(t.shows("This terminal is 70 x 20; ipn needs 80 x 24."));
     t.resize(80, 25);
     ASSERT_TRUE(t.rowis(3, "Enter input string:"));
     EXPECT_EQ(t.row(1), title);
@@ -163,7 +163,7 @@ TEST(terminalsize, SmallerTerminalShowsANoticeUntilItFits) {
     for (auto [w, h] : {std::pair{60, 25}, {80, 23}, {79, 24}}) {
         t.resize(w, h);
         ASSERT_TRUE(t.shows("This terminal is " + std::to_string(w) + " x " + std::to_string(h) +
-                            "; ipn needs 80 x 25."));
+                            "; ipn needs 80 x 24."));
         t.resize(80, 24);
         ASSERT_TRUE(t.rowis(2, "Enter input string:a+b"));
     }

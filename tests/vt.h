@@ -143,10 +143,10 @@ struct vt {
         case 'X':
             for (int k = x; k < std::min(w, x + arg(0, 1)); k++) c[y][k] = {' ', fg, bg};
             break;
-        case 'J':
-            if (v[0] != 2) flag("ED " + par);
-            for (auto &r : c)
-                for (auto &k : r) k = {' ', fg, bg};
+        case 'J': // ED: 0 from the cursor to the end, 2 the whole terminal
+            if (v[0] > 0 && v[0] != 2) flag("ED " + par);
+            for (int r = v[0] == 2 ? 0 : y; r < h; r++)
+                for (int k = v[0] == 2 || r > y ? 0 : x; k < w; k++) c[r][k] = {' ', fg, bg};
             break;
         case 'r': { // DECSTBM: a region of two rows at least, then the cursor home
             int t = arg(0, 1), b = std::min(arg(1, h), h);

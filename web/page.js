@@ -4,8 +4,10 @@
 // Each run is a fresh instance of the program made by create_ipn, so every
 // run starts from the power-on state. The program reaches the page through
 // Module.page (console/web/web_page.cpp): it hands over every row that
-// changed and the cursor, says when it begins to read a line, waits for a key
-// with key(kind) and says end() when its input has ended.
+// changed, the teaching panel's text when it changed, and the cursor, says
+// when it begins to read a line, waits for a key with key(kind) and says
+// end() when its input has ended. The panel's words are the program's; the
+// page only places them, as the terminal display does.
 //
 // The engine is deterministic, so Back needs no saved states: it starts a
 // run at the beginning of the line that holds the action before the last and
@@ -25,6 +27,13 @@
     const speed_text_el = document.getElementById('speed_text');
     const restart_el = document.getElementById('restart');
     const source_el = document.getElementById('source');
+    const stage_el = document.getElementById('stage');
+    const panel_el = document.getElementById('panel');
+    const panel_parts = {};
+    for (const name of ['table', 'input_title', 'input', 'expression', 'caret', 'step_title', 'step',
+                        'keys_title', 'keys'])
+        panel_parts[name] = document.getElementById('panel_' + name);
+    const expression_box_el = panel_parts.input.querySelector('pre');
 
     // The grid: a block for each row, holding a span for each run of cells
     // of the same colours (the cursor's cell a run of its own). Spans of
@@ -77,6 +86,10 @@
         }
         for (const y of dirty_rows) draw_row(y);
         dirty_rows.clear();
+        if (!panel_drawn) {
+            draw_panel();
+            panel_drawn = true;
+        }
         if (!first_frame_marked) {
             // For the benchmark: the first screen is in the grid, then painted.
             performance.mark('ipn-first-frame');
@@ -85,6 +98,66 @@
         }
     }
     let first_frame_marked = false;
+
+    // The teaching panel as the program last handed it over, null before it
+    // has, and whether the panel shows it yet.
+    let model_panel = null, panel_drawn = true;
+
+    function set_text(el, text) {
+        if (el.textContent !== text) el.textContent = text;
+    }
+
+    // Shows the panel the program handed over: its table, the expression with
+    // the marked characters and a caret under each, the step's sentences, the
+    // keys, the first line of which is their title. The sentences are set
+    // anew even when they read the same, so that the live region announces
+    // every step.
+    function draw_panel() {
+        const p = model_panel, parts = panel_parts;
+        panel_el.hidden = false;
+        set_text(parts.table, p.table.join('\n'));
+        set_text(parts.input_title, p.input_title);
+        const at = Math.min(p.mark_at, p.input.length);
+        const end = Math.min(p.mark_at + p.mark_width, p.input.length);
+        const mark = document.createElement('mark');
+        mark.textContent = p.input.slice(at, end);
+        parts.expression.replaceChildren(p.input.slice(0, at), ...(end > at ? [mark] : []),
+                                         p.input.slice(end));
+        set_text(parts.caret, ' '.repeat(at) + '^'.repeat(end - at));
+        set_text(parts.step_title, p.step_title);
+        parts.step.textContent = p.step;
+        set_text(parts.keys_title, p.keys.length ? p.keys[0] : '');
+        set_text(parts.keys, p.keys.slice(1).join('\n'));
+        show_mark();
+    }
+
+    // An expression wider than the panel shows the part around the mark, cut
+    // where the terminal display cuts it: moved in steps of nearly a width,
+    // so that it stays put for most key presses, the mark clear of the "..."
+    // at either cut end.
+    function show_mark() {
+        if (!model_panel) return;
+        const p = model_panel, box = expression_box_el, cell_w = panel_line_h * width_ratio;
+        // The width is read once after each fit: reading it makes the browser
+        // lay the page out at once.
+        if (expression_cells === null) expression_cells = Math.floor(box.clientWidth / cell_w);
+        const w = expression_cells, len = p.input.length;
+        const mark_end = p.mark_at + (p.mark_width > 0 ? p.mark_width - 1 : 0);
+        let start = 0;
+        if (len > w && w > 12) {
+            const jump = w - 6;
+            while (mark_end >= start + w - 3 && start + w < len) start += jump;
+            if (start > len - w) start = len - w;
+        }
+        // Scrolling, too, makes the browser lay the page out at once.
+        if (start !== expression_start) box.scrollLeft = start * cell_w;
+        expression_start = start;
+        panel_parts.input.classList.toggle('cut_left', start > 0);
+        panel_parts.input.classList.toggle('cut_right', start + w < len);
+    }
+
+    let expression_cells = null; // the characters the expression's box shows; null: not known
+    let expression_start = 0;    // the first of them
 
     // The 25 rows of 80 cells shown, each [byte, text colour, background].
     window.ipnScreen = function () {
@@ -133,6 +206,10 @@
         };
         run = r;
         pending_keys = [];
+        // The versions of the panel count anew in each run; the panel shows
+        // the last run's until this one hands its own over.
+        model_panel = null;
+        panel_drawn = true;
         clearTimeout(play_timer);
         const current = () => run === r;
         r.page = {
@@ -153,6 +230,13 @@
                 model_cells.set(heap.subarray(cells_at, cells_at + 3 * cols), 3 * y * cols);
                 model_text.set(heap.subarray(text_at, text_at + cols), y * cols);
                 dirty_rows.add(y);
+            },
+            // The panel's version changes with its text: within a run, a
+            // version already shown is the same text.
+            panel(p) {
+                if (!current() || (model_panel && model_panel.version === p.version)) return;
+                model_panel = p;
+                panel_drawn = false;
             },
             cursor(x, y) {
                 if (current()) model_cursor = (y - 1) * cols + (x - 1);
@@ -362,14 +446,44 @@
     const width_ratio = cell_width_ratio();
 
     // The grid fills the window: the largest cell of whole pixels high with
-    // which the screen and the controls below it fit.
+    // which the screen and the controls below it fit, with the panel beside
+    // the screen unless that would make the cell smaller than the smallest
+    // for the panel there. Below the screen the panel is as wide as the
+    // screen or as its own columns, within the window, its line no smaller
+    // than the screen's and, where the window lets the columns fit, than
+    // the smallest for the panel there.
+    const panel_cols = 40;   // the table's 38 characters and a margin on either side
+    const beside_min_h = 16; // the smallest cell with the panel beside the screen
+    const below_min_h = 18;  // the smallest line of the panel below the screen
+    const stage_gap = 16;    // between the screen and the panel beside it (#stage)
+    let panel_line_h = 20;
     function fit() {
         const room_w = document.documentElement.clientWidth - 32;
         const below = document.getElementById('controls').offsetHeight +
                       status_el.offsetHeight + document.getElementById('help').offsetHeight;
         const room_h = window.innerHeight - below - 40;
-        const h = Math.max(8, Math.floor(Math.min(room_h / rows, room_w / (cols * width_ratio))));
+        const alone = Math.max(8, Math.floor(Math.min(room_h / rows, room_w / (cols * width_ratio))));
+        const beside = Math.floor(Math.min(room_h / rows,
+                                           (room_w - stage_gap) / ((cols + panel_cols) * width_ratio)));
+        const place = beside >= Math.min(alone, beside_min_h) ? 'beside' : 'below';
+        const h = place === 'beside' ? beside : alone;
+        let width;
+        if (place === 'beside') {
+            panel_line_h = h;
+            width = panel_cols * width_ratio * h;
+        } else {
+            const fitting = Math.floor(room_w / (panel_cols * width_ratio));
+            panel_line_h = Math.max(h, Math.min(below_min_h, fitting));
+            width = Math.min(room_w, Math.max(cols * width_ratio * h,
+                                              panel_cols * width_ratio * panel_line_h));
+        }
         screen_el.style.setProperty('--cell-h', h + 'px');
+        panel_el.style.setProperty('--line-h', panel_line_h + 'px');
+        panel_el.style.width = width + 'px';
+        stage_el.dataset.place = place;
+        expression_cells = null;
+        expression_start = -1;
+        show_mark();
     }
     window.addEventListener('resize', fit);
 

@@ -22,6 +22,13 @@ void wait_readable(int fd) {
     select(fd + 1, &readable, nullptr, nullptr, nullptr);
 }
 
+void wait_writable(int fd) {
+    fd_set writable;
+    FD_ZERO(&writable);
+    FD_SET(fd, &writable);
+    select(fd + 1, nullptr, &writable, nullptr, nullptr);
+}
+
 namespace {
 
 bool space_only(char c) { return c == ' '; }

@@ -51,6 +51,10 @@ extern void (*await_input)(int fd);
 // The plain wait: until fd can be read.
 void wait_readable(int fd);
 
+// Until fd can take more bytes: an output left non-blocking by the program
+// that started us says EAGAIN when it is full, which is no error.
+void wait_writable(int fd);
+
 // Reads one line into s without its line end, keeping at most n - 1 bytes
 // and a NUL. Returns s, or nullptr when input ends before the line's first
 // byte, or a file read through read_typed_lines comes first. No echo. A read

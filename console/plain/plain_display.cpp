@@ -20,6 +20,10 @@ void write_all(const char *p, size_t n) {
     while (n > 0) {
         ssize_t w = write(out_fd, p, n);
         if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            wait_writable(out_fd);
+            continue;
+        }
         if (w <= 0) {
             // A reader that closed the pipe has had all it wanted: end quietly.
             if (w < 0 && errno == EPIPE) _exit(0);

@@ -1,8 +1,8 @@
 // The key reader: the bytes a keyboard sends, split into key presses.
 //
 // A key that sends several bytes is one key press, whatever its length and
-// however its bytes arrive: an escape sequence (CSI, SS3, the Linux
-// console's ESC [ [ A for F1), Alt with a key or with a sequence (ESC before
+// however its bytes arrive: an escape sequence (CSI, SS3, the
+// ESC [ [ A that some consoles send for F1), Alt with a key or with a sequence (ESC before
 // it), and a string a terminal sends back (OSC, DCS, SOS, PM, APC, up to its
 // string terminator). None of its bytes is taken as a key of its own.
 #pragma once
@@ -17,7 +17,7 @@ enum class key_state : unsigned char {
     escape,        // after ESC
     alt_escape,    // after ESC ESC: Alt with an escape sequence
     csi,           // in a control sequence, ESC [ and its parameters
-    csi_bracket,   // after ESC [ [: one more byte, a Linux console function key
+    csi_bracket,   // after ESC [ [: one more byte, a console's function key
     ss3,           // after ESC O
     string,        // in a string: OSC, DCS, SOS, PM or APC
     string_escape, // after ESC in a string: ESC \ ends it

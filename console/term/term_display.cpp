@@ -37,7 +37,7 @@ bool too_small = false;    // the terminal cannot show the screen; a notice is s
 bool redraw_whole = true;  // the terminal must be cleared and drawn whole
 bool bell_rung = false;    // the bell is to ring with the next frame
 int width = 0, height = 0; // the terminal's size when last measured
-char frame[rendermax + block_render_max + 256];
+char frame[rendermax + max_blocks * block_render_max + 256];
 key_bytes keys; // bytes read from the keyboard, not yet taken as keys
 
 // The teaching panel, once the program has filled it: right of the screen
@@ -148,7 +148,7 @@ void present() {
         if (too_small) {
             n += size_t(snprintf(frame + n, sizeof frame - n,
                                  "This terminal is %d x %d; ipn needs %d x %d.", width, height,
-                                 cols, rows));
+                                 cols, short_form_rows));
             // No key is taken while the notice is shown, and none is kept for later.
             keys.drop();
             bell_rung = false;

@@ -26,7 +26,10 @@ int caught_list[160];     // the same as a list (real-time signals reach 126 on 
 int caught_count = 0;
 bool handlers_in = false; // the handlers are installed
 
-const char restore[] = "\x1b[0m\x1b[?25h\x1b[25;1H\r\n";
+// The whole terminal as the scroll region, the terminal's own colours, the
+// cursor shown on a fresh line below the screen, and whatever stood below it
+// (the row of the step's sentence) erased.
+const char restore[] = "\x1b[r\x1b[0m\x1b[?25h\x1b[25;1H\r\n\x1b[J";
 constexpr long restore_wait_ms = 300;
 
 void on_signal(int sig) {
@@ -189,6 +192,8 @@ bool take_terminal(int kbd, int out) {
     return true;
 }
 
+void (*after_give_back)() = nullptr;
+
 void give_back_terminal() {
     if (keyboard < 0) return;
     int saved_errno = errno;
@@ -196,6 +201,7 @@ void give_back_terminal() {
     tcsetattr(keyboard, TCSANOW, &saved_modes);
     give_back_flags(keyboard, &keyboard_flags);
     give_back_flags(output, &output_flags);
+    if (after_give_back) after_give_back();
     errno = saved_errno;
 }
 

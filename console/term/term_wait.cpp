@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <sys/select.h>
 
-// pselect and not poll: macOS's poll does not work on terminal devices, and
-// pselect lets the caught signals in atomically with the wait on Linux,
-// macOS and FreeBSD alike.
+// pselect and not poll: on some systems poll does not work on terminal
+// devices, and ppoll is not everywhere; pselect lets the caught signals in
+// atomically with the wait on every system the program is built for.
 wait_end wait_for(int fd, bool for_write, int kbd, int ms) {
     take_pending_signals();
     if (signal_caught()) return {false, false, false};

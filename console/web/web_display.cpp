@@ -2,16 +2,40 @@
 
 #include "line_editor.h"
 #include "line_input.h"
+#include "panel.h"
 #include "screen.h"
 #include "web_page.h"
 
 namespace {
 
-presented_rows presented; // what the page has been handed
-bool typed = true;        // lines are typed on the page, not read from a file
-bool ended = false;       // the page has been told that input has ended
+presented_rows presented;          // what the page has been handed
+std::uint64_t presented_panel = 0; // the version of the panel the page has been handed
+bool typed = true;                 // lines are typed on the page, not read from a file
+bool ended = false;                // the page has been told that input has ended
 
-// Hands the page every row that changed since the last time, and the cursor.
+// Turns the text s into what displays show, byte by byte, up to its NUL.
+void show_text(char *s) {
+    for (; *s; s++) *s = glyph((unsigned char)*s);
+}
+
+// Hands the page the panel when it has changed since the last time, its text
+// as displays show it. A panel never filled is never handed over.
+void present_panel() {
+    if (panel.version == presented_panel) return;
+    static panel_text shown;
+    shown = panel;
+    for (auto &line : shown.table) show_text(line);
+    for (auto &line : shown.keys) show_text(line);
+    show_text(shown.input_title);
+    show_text(shown.input);
+    show_text(shown.step_title);
+    show_text(shown.step);
+    page_panel(shown);
+    presented_panel = panel.version;
+}
+
+// Hands the page every row that changed since the last time, the panel when
+// it changed, and the cursor.
 void present() {
     for (int y = 0; y < rows; y++) {
         if (!presented.changed(scr, y)) continue;
@@ -20,6 +44,7 @@ void present() {
         page_row(y, scr.c[y], text);
         presented.mark(scr, y);
     }
+    present_panel();
     page_cursor(scr.x, scr.y);
 }
 
@@ -45,12 +70,7 @@ void web_close() {
 
 char *web_line(char *s, int n, line_info *info) {
     page_line_begins();
-    char *line = typed ? edit_line(s, n, info, typed_key, page_bell) : file_line(s, n, info);
-    // The program ends when its input does; in the browser it returns from
-    // main without running what was registered for exit, so the page is told
-    // here that the screen is final.
-    if (!line) web_close();
-    return line;
+    return typed ? edit_line(s, n, info, typed_key, page_bell) : file_line(s, n, info);
 }
 
 } // namespace

@@ -24,6 +24,28 @@ EM_JS(void, js_line_begins, (), { Module['page'].line_begins(); });
 EM_JS(void, js_row, (int y, const void *cells, const char *text),
       { Module['page'].row(y, HEAPU8, cells, text); });
 
+// Hands the page the panel's text as strings: each line of the table and of
+// the keys, rows of line_max bytes each, and the other parts, every text
+// ending at its NUL.
+// clang-format off
+EM_JS(void, js_panel,
+      (double version, const char *table, int table_rows, const char *keys, int key_rows,
+       int line_max, const char *input_title, const char *input, int mark_at, int mark_width,
+       const char *step_title, const char *step), {
+    const text = at => {
+        let end = at;
+        while (HEAPU8[end]) end++;
+        return String.fromCharCode.apply(null, HEAPU8.subarray(at, end));
+    };
+    const lines = (at, n) => Array.from({length: n}, (_, i) => text(at + i * line_max));
+    Module['page'].panel({
+        version, table: lines(table, table_rows), keys: lines(keys, key_rows),
+        input_title: text(input_title), input: text(input), mark_at, mark_width,
+        step_title: text(step_title), step: text(step)
+    });
+});
+// clang-format on
+
 EM_JS(void, js_cursor, (int x, int y), { Module['page'].cursor(x, y); });
 
 // The program sleeps here until the page resolves the key; the rest of the
@@ -41,6 +63,11 @@ const unsigned char *page_lines(size_t *size) { return js_lines(size); }
 void page_line_begins() { js_line_begins(); }
 
 void page_row(int y, const cell *cells, const char *text) { js_row(y, cells, text); }
+
+void page_panel(const panel_text &p) {
+    js_panel(double(p.version), p.table[0], p.table_rows, p.keys[0], p.key_rows, panel_line_max,
+             p.input_title, p.input, p.mark_at, p.mark_width, p.step_title, p.step);
+}
 
 void page_cursor(int x, int y) { js_cursor(x, y); }
 

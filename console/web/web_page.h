@@ -3,6 +3,7 @@
 // web display provides its own.
 #pragma once
 
+#include "panel.h"
 #include "screen.h"
 
 #include <cstddef>
@@ -23,6 +24,10 @@ void page_line_begins();
 // Row y (0-based) has changed: its cells and its text as displays show it,
 // 80 of each.
 void page_row(int y, const cell *cells, const char *text);
+
+// The teaching panel has a new version since it was last handed over: its
+// text as displays show it, printable ASCII only.
+void page_panel(const panel_text &p);
 
 // The cursor, 1-based screen coordinates.
 void page_cursor(int x, int y);

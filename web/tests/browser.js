@@ -59,17 +59,34 @@ async function open_page(browser, viewport = {width: 1280, height: 800}) {
 
 // In the page: waits until the program has come to rest at a wait numbered
 // n or more (or has ended), then sends what the page shows: the wait count,
-// the kind of wait, each row's text without trailing blanks, and each row's
-// cells as hex, two digits each of byte, text colour and background.
+// the kind of wait, each row's text without trailing blanks, each row's
+// cells as hex, two digits each of byte, text colour and background, the
+// panel (null while it is hidden) as shown_panel gives it, and the text of
+// every live region of the page.
 function rest_in_page(n) {
     const d = document.body.dataset;
     const resting = () => d.wait === 'end' || (Number(d.waits) >= n && d.wait !== '');
+    const read_panel = () => {
+        if (document.getElementById('panel').hidden) return null;
+        const part = name => document.getElementById('panel_' + name);
+        const lines = el => (el.textContent === '' ? [] : el.textContent.split('\n'));
+        const expression = part('expression'), mark = expression.querySelector('mark');
+        let mark_at = 0;
+        for (let n = expression.firstChild; mark && n !== mark; n = n.nextSibling)
+            mark_at += n.textContent.length;
+        return {table: lines(part('table')), input_title: part('input_title').textContent,
+                input: expression.textContent, mark: mark ? [mark_at, mark.textContent.length] : [0, 0],
+                caret: part('caret').textContent, step_title: part('step_title').textContent,
+                step: part('step').textContent,
+                keys: [part('keys_title').textContent, ...lines(part('keys'))]};
+    };
     const read = () => {
         const text = [...document.getElementById('screen').children].map(
             row => row.textContent.replace(/ +$/, ''));
         const hex = v => v.toString(16).padStart(2, '0');
         const cells = window.ipnScreen().map(row => row.map(c => c.map(hex).join('')).join(''));
-        return {waits: Number(d.waits), wait: d.wait, text, cells};
+        const live = [...document.querySelectorAll('[aria-live]')].map(e => e.textContent);
+        return {waits: Number(d.waits), wait: d.wait, text, cells, panel: read_panel(), live};
     };
     if (resting()) return read();
     return new Promise((resolve, reject) => {
@@ -109,19 +126,32 @@ function plain_screens(input) {
     return screens.map(s => s.split('\n').slice(0, 25));
 }
 
-// The screen model at every wait of the web display over the native page
-// (web_twin.cpp), for lines from file or typed, and the keys given as the
-// page gives them (bytes, -1 for a key without one): [{wait, cells}], wait
-// being 'key', 'line' or 'end'.
+// The screen model and the panel at every wait of the web display over the
+// native page (web_twin.cpp), for lines from file or typed, and the keys
+// given as the page gives them (bytes, -1 for a key without one):
+// [{wait, cells, panel}], wait being 'key', 'line' or 'end', panel the panel
+// as the display handed it over, or null.
 function twin_waits(file, keys) {
     const twin = process.env.IPN_TWIN || path.join(repo, 'build', 'web', 'tests', 'web_twin');
     const out = child_process.execFileSync(twin, file ? [file] : [],
                                            {input: keys.join(' '), maxBuffer: 1 << 30});
     const lines = out.toString('latin1').split('\n');
     const waits = [];
-    for (let i = 0; i + 25 < lines.length; i += 26)
-        waits.push({wait: lines[i].replace(/^wait /, ''), cells: lines.slice(i + 1, i + 26)});
+    for (let i = 0; i + 26 < lines.length; i += 27)
+        waits.push({wait: lines[i].replace(/^wait /, ''), cells: lines.slice(i + 1, i + 26),
+                    panel: JSON.parse(lines[i + 26].replace(/^panel /, ''))});
     return waits;
+}
+
+// What the page must show of a panel the display handed over (as
+// twin_waits gives it): its lines and parts, the marked characters as
+// [first, count] and the caret line under them; null for no panel.
+function shown_panel(p) {
+    if (!p) return null;
+    const mark = p.mark_width > 0 ? [p.mark_at, p.mark_width] : [0, 0];
+    return {table: p.table, input_title: p.input_title, input: p.input, mark,
+            caret: ' '.repeat(mark[0]) + '^'.repeat(mark[1]), step_title: p.step_title,
+            step: p.step, keys: p.keys};
 }
 
 // Where two screens' cells (as rest gives them) first differ, in words, or
@@ -229,5 +259,6 @@ async function activate(page, id) {
     return state;
 }
 
-module.exports = {repo, page_file, find_chromium, launch, open_page, rest, screen, press,
-                  press_key, paste, send, choose, click, activate, plain_screens, twin_waits, cells_difference, bytes_of};
+module.exports = {repo, page_file, find_chromium, launch, open_page, rest, rest_in_page, screen,
+                  press, press_key, paste, send, choose, click, activate, plain_screens, twin_waits,
+                  shown_panel, cells_difference, bytes_of};

@@ -1,6 +1,7 @@
-// The page's controls: Back returns the previous screen exactly, Play goes
-// on by itself to the end of a trace and waits at a new prompt for typing,
-// Restart and the choice of exercise begin a new run.
+// The page's controls: Back returns the previous screen and panel exactly,
+// Play goes on by itself to the end of a trace, the panel in step with the
+// screen, and waits at a new prompt for typing, Restart and the choice of
+// exercise begin a new run.
 'use strict';
 const assert = require('node:assert');
 const path = require('node:path');
@@ -13,11 +14,14 @@ after(() => browser.close());
 
 const examples_dir = path.join(web.repo, 'examples');
 
-// Checks that the page shows what it showed at an earlier rest.
+// Checks that the page shows what it showed at an earlier rest, the panel
+// and its live region included.
 function same(shown, earlier, what) {
     assert.strictEqual(shown.wait, earlier.wait, what);
     assert.deepStrictEqual(shown.text, earlier.text, what);
     assert.strictEqual(web.cells_difference(shown.cells, earlier.cells), null, what);
+    assert.deepStrictEqual(shown.panel, earlier.panel, what);
+    assert.deepStrictEqual(shown.live, earlier.live, what);
 }
 
 const back_disabled = page => page.$eval('#back', b => b.disabled);
@@ -67,15 +71,18 @@ for (const s of sessions) {
     });
 }
 
-// Collects, in the page, row 25 and the kind of every wait from now on.
-const watch_rests = page => page.evaluate(() => {
+// Collects, in the page, row 25, the kind of every wait from now on, and
+// what the page shows then.
+const watch_rests = page => page.evaluate(rest_source => {
+    const read = eval(rest_source);
     window.rests_seen = [];
     new MutationObserver(() => {
         const d = document.body.dataset;
         if (d.wait) window.rests_seen.push(
-            {wait: d.wait, row_25: document.getElementById('screen').lastChild.textContent.trim()});
+            {wait: d.wait, row_25: document.getElementById('screen').lastChild.textContent.trim(),
+             shown: read(0)});
     }).observe(document.body, {attributes: true, attributeFilter: ['data-waits', 'data-wait']});
-});
+}, '(' + web.rest_in_page.toString() + ')');
 
 const fastest = page => page.$eval('#speed', s => {
     s.value = s.min;
@@ -98,6 +105,13 @@ test('Play goes on without a key to the end of a trace, then waits for a line', 
     assert.ok(seen.some(r => r.wait === 'key' && r.row_25.startsWith('notation ipn:ab+c*') &&
                              r.row_25.endsWith('Any key')),
               'the end of the trace was shown');
+    // Every rest on the way: the screen and the panel of the same wait.
+    assert.strictEqual(seen.length, prompt - line.length);
+    seen.forEach((r, i) => {
+        const m = model[line.length + 1 + i];
+        assert.strictEqual(web.cells_difference(r.shown.cells, m.cells), null, `the cells at rest ${i}`);
+        assert.deepStrictEqual(r.shown.panel, web.shown_panel(m.panel), `the panel at rest ${i}`);
+    });
     assert.strictEqual(await page.$eval('#play', b => b.textContent), 'Pause');
     // Playing, a typed line is converted by itself too: one action, the
     // prompt after it, and the next line.

@@ -1,6 +1,7 @@
 // Every screen at every wait of every exercise file in examples/, in the
 // browser, equals the plain display's screen for the same input, row by row,
-// and every cell's colours equal the screen model's.
+// and every cell's colours equal the screen model's; the panel beside it
+// shows the text the display handed over.
 'use strict';
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -31,9 +32,13 @@ for (const name of fs.readdirSync(examples_dir).filter(n => n.endsWith('.txt')).
             assert.deepStrictEqual(shown[i].text, plain[i], `the text at wait ${i + 1}`);
             assert.strictEqual(web.cells_difference(shown[i].cells, model[i].cells), null,
                                `the cells at wait ${i + 1}`);
+            assert.deepStrictEqual(shown[i].panel, web.shown_panel(model[i].panel),
+                                   `the panel at wait ${i + 1}`);
         }
         assert.strictEqual(shown[plain.length].wait, 'end', 'input has ended after the last screen');
         assert.strictEqual(web.cells_difference(shown[plain.length].cells, model[plain.length].cells),
                            null, 'the final screen');
+        assert.deepStrictEqual(shown[plain.length].panel, web.shown_panel(model[plain.length].panel),
+                               'the final panel');
     });
 }

@@ -1,7 +1,8 @@
 // Typing on the page: the line editor as on a terminal (Backspace, Ctrl-U,
 // Enter, Ctrl-D, a line over the limit, a paste), and any key going on at a
-// key wait. At every wait the page equals the screen model of the same keys
-// given to the web display natively (web_twin).
+// key wait. At every wait the page's screen and panel equal the screen model
+// and the panel of the same keys given to the web display natively
+// (web_twin).
 'use strict';
 const assert = require('node:assert');
 const {after, before, test} = require('node:test');
@@ -52,6 +53,7 @@ function check(shown, model, i) {
     assert.strictEqual(shown.wait, model[i].wait, `the wait after ${i} bytes`);
     assert.strictEqual(web.cells_difference(shown.cells, model[i].cells), null,
                        `the cells after ${i} bytes`);
+    assert.deepStrictEqual(shown.panel, web.shown_panel(model[i].panel), `the panel after ${i} bytes`);
 }
 
 // Goes on with a key at every key wait until the program waits for a line

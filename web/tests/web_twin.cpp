@@ -1,18 +1,23 @@
 // The program with the web display over a page made of standard input and
 // output, for checking the page in the browser against the model: the same
-// app, engine and display, with the page's functions below.
+// app, engine, teaching panel and display as the web edition's main, with the
+// page's functions below.
 //
 // Usage: web_twin [FILE] < KEYS. Lines come from FILE, or are typed with
 // the keys of KEYS, which are also the keys pressed: decimal key codes as
 // the page gives them, separated by white space, -1 for a key that sends no
-// byte of its own. At every
-// wait it writes "wait key" or "wait line", then the 25 rows of the screen
-// model, each 80 cells as hex: two digits each of byte, text colour and
-// background. At the end of input it writes "end" and the final screen; when
-// KEYS runs out it stops.
+// byte of its own. At every wait it writes "wait key" or "wait line", then
+// the 25 rows of the screen model, each 80 cells as hex: two digits each of
+// byte, text colour and background, then "panel " and the panel as the
+// display last handed it over, as one line of JSON (its version, table,
+// keys, input_title, input, mark_at, mark_width, step_title and step), or
+// "panel null" before it has been. At the end of input it writes "end" and
+// the final screen and panel; when KEYS runs out it stops.
 #include "app.h"
 #include "display.h"
+#include "panel.h"
 #include "screen.h"
+#include "teach.h"
 #include "web_display.h"
 #include "web_page.h"
 
@@ -24,9 +29,38 @@
 
 namespace {
 
-std::string lines_file;  // the bytes of FILE
-bool have_lines = false; // FILE was given
-cell shown[rows][cols];  // the rows as the display handed them over
+std::string lines_file;           // the bytes of FILE
+bool have_lines = false;          // FILE was given
+cell shown[rows][cols];           // the rows as the display handed them over
+std::string shown_panel = "null"; // the panel as it handed it over, as JSON
+
+// Appends s to out as a JSON string. The panel's text is printable ASCII.
+void add_string(std::string &out, const char *s) {
+    out += '"';
+    for (; *s; s++) {
+        if (*s == '"' || *s == '\\') out += '\\';
+        out += *s;
+    }
+    out += '"';
+}
+
+// Appends n lines of text to out as a JSON array.
+template <std::size_t width> void add_lines(std::string &out, const char (*lines)[width], int n) {
+    out += '[';
+    for (int i = 0; i < n; i++) {
+        if (i) out += ',';
+        add_string(out, lines[i]);
+    }
+    out += ']';
+}
+
+// Appends the name of a member of a JSON object, its comma first unless it
+// is the first.
+void add_name(std::string &out, const char *name) {
+    if (out.size() > 1) out += ',';
+    add_string(out, name);
+    out += ':';
+}
 
 void dump(const char *what) {
     std::printf("%s\n", what);
@@ -34,6 +68,7 @@ void dump(const char *what) {
         for (const cell &c : row) std::printf("%02x%02x%02x", c.ch, c.fg, c.bg);
         std::printf("\n");
     }
+    std::printf("panel %s\n", shown_panel.c_str());
 }
 
 } // namespace
@@ -47,6 +82,32 @@ void page_line_begins() {}
 
 void page_row(int y, const cell *cells, const char *) {
     for (int x = 0; x < cols; x++) shown[y][x] = cells[x];
+}
+
+// Keeps the panel, as JSON, for the dumps that follow.
+void page_panel(const panel_text &p) {
+    std::string &out = shown_panel;
+    out.clear();
+    out += '{';
+    add_name(out, "version");
+    out += std::to_string(p.version);
+    add_name(out, "table");
+    add_lines(out, p.table, p.table_rows);
+    add_name(out, "keys");
+    add_lines(out, p.keys, p.key_rows);
+    add_name(out, "input_title");
+    add_string(out, p.input_title);
+    add_name(out, "input");
+    add_string(out, p.input);
+    add_name(out, "mark_at");
+    out += std::to_string(p.mark_at);
+    add_name(out, "mark_width");
+    out += std::to_string(p.mark_width);
+    add_name(out, "step_title");
+    add_string(out, p.step_title);
+    add_name(out, "step");
+    add_string(out, p.step);
+    out += '}';
 }
 
 void page_cursor(int, int) {}
@@ -78,6 +139,10 @@ int main(int argc, char **argv) {
     screen_init();
     use_expression_line_rules();
     web_open();
-    active_display = &web_display;
-    return ipn();
+    teach_open(panel_keys::page);
+    active_display = teaching(&web_display);
+    int status = ipn();
+    teach_ended();
+    active_display->close();
+    return status;
 }

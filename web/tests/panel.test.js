@@ -1,0 +1,173 @@
+// The teaching panel on the page: at every wait it shows the text the web
+// display handed over natively (web_twin), only its step's sentences are in
+// a live region, and it goes beside the screen on a wide window and below it
+// on a narrow one.
+'use strict';
+const assert = require('node:assert');
+const {after, before, test} = require('node:test');
+const web = require('./browser.js');
+
+let browser;
+before(async () => (browser = await web.launch()));
+after(() => browser.close());
+
+const long_line = 'a+'.repeat(42) + 'a'; // 85 bytes
+const long_expression = 'a+b*c-d/e%f^g+h*(i-j)/k%l-m+n*o^p^q-r/s+t*u-v%w+x*y-z+1+2*3-4/5+6*7-8';
+
+// Each case: a line typed at the prompt, and what the panel must show at
+// some of the key waits after it (0: the first), beside the comparison with
+// the native panel at every wait.
+const cases = [
+    {name: 'the push of * over +', line: 'a+b*c', at: {
+        3: {input: 'a+b*c#', mark: [3, 1], step_title: 'This step',
+            step: '* (3 as read) outranks + (2 on the stack): * is pushed.'},
+        5: {mark: [5, 1], step: 'The end marker # (0 as read) does not outrank * (3 on the stack): ' +
+                                '* is popped to the tape. The end marker pops what is left on the stack.'}}},
+    {name: 'the power groups to the right', line: 'a^b^c', at: {
+        3: {mark: [3, 1], step: '^ (5 as read) outranks ^ (4 on the stack): ^ is pushed. ' +
+                                'The power groups to the right: the later ^ is done first.'}}},
+    {name: 'parentheses dropped', line: '(a+b)*c', at: {
+        5: {mark: [4, 1], step: ') meets ( on the top of the stack: both are dropped.'},
+        9: {mark: [7, 1], step: 'The end marker # meets the # on the stack: the conversion is done.'}}},
+    {name: 'two operators side by side', line: 'a + * b', at: {
+        0: {input: 'a+*b#', mark: [1, 2], caret: ' ^^', step_title: 'Why it is refused',
+            step: 'An operator cannot follow an operator: + needs an operand or a ( after it.'}}},
+    {name: 'a ( never closed', line: '(a', at: {
+        0: {input: '(a#', mark: [0, 1], caret: '^', step_title: 'Why it is refused'}}},
+    {name: 'a character outside ASCII, shown as ?', line: 'a+\u00e9', at: {
+        0: {input: 'a+??#', mark: [2, 1], caret: '  ^',
+            step: 'A character outside plain ASCII is not part of an expression: operands are ' +
+                  'single letters or digits, operators + - * / % ^.'}}},
+    {name: 'a blank line', line: '   ', at: {
+        0: {input: '', mark: [0, 0], caret: '', step_title: 'This step',
+            step: 'The line is blank: there is nothing to convert.'}}},
+    {name: 'a line too long', line: long_line, at: {
+        0: {input: '', mark: [0, 0], step_title: 'Why it is refused',
+            step: 'The line is too long: it may hold 79 characters, and 78 once the blanks are ' +
+                  'squeezed out.'}}},
+];
+
+// Checks the page's panel against the native one at wait i, and that the
+// page's one live region holds the step's sentences alone.
+function check(shown, model, i) {
+    const want = web.shown_panel(model[i].panel);
+    assert.deepStrictEqual(shown.panel, want, `the panel at wait ${i}`);
+    assert.deepStrictEqual(shown.live, [want.step], `the live region at wait ${i}`);
+}
+
+for (const c of cases) {
+    test('the panel at every wait: ' + c.name, async () => {
+        const page = await web.open_page(browser);
+        const bytes = [...Buffer.from(c.line), 13];
+        const model = web.twin_waits(null, [...bytes, ...Array(40).fill(32)]);
+        let shown = await web.screen(page);
+        check(shown, model, 0);
+        assert.strictEqual(shown.panel.step, 'Type an expression and press Enter.');
+        assert.deepStrictEqual(shown.panel.keys, ['Keys', 'any key: the next step',
+                                                  'Ctrl-D at the prompt: end']);
+        assert.strictEqual(shown.panel.table[0], 'symbol        read  on stack');
+        shown = await web.paste(page, c.line + '\n');
+        let i = bytes.length;
+        for (let k = 0; shown.wait === 'key'; k++) {
+            check(shown, model, i);
+            for (const [part, value] of Object.entries(c.at[k] || {}))
+                assert.deepStrictEqual(shown.panel[part], value, `${part} at key wait ${k}`);
+            [shown] = await web.send(page);
+            i++;
+        }
+        assert.strictEqual(shown.wait, 'line');
+        check(shown, model, i);
+        assert.strictEqual(shown.panel.step, 'Type an expression and press Enter.');
+        await page.close();
+    });
+}
+
+test('the panel at the end of input says so', async () => {
+    const page = await web.open_page(browser);
+    await web.press(page, 'Control+D');
+    const shown = await web.screen(page);
+    assert.strictEqual(shown.wait, 'end');
+    check(shown, web.twin_waits(null, [4]), 1);
+    assert.strictEqual(shown.panel.step, 'The input has ended: every line has been read.');
+    await page.close();
+});
+
+// In the page: where the parts of the page are, and whether anything is
+// wider than its box.
+function layout_in_page() {
+    const box = id => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return {left: r.left, right: r.right, top: r.top, bottom: r.bottom};
+    };
+    // The expression is cut on purpose (the next test).
+    const overflows = [...document.querySelectorAll('#panel pre, #panel p, #panel h2')]
+        .filter(e => !e.closest('#panel_input') && e.scrollWidth > e.clientWidth + 1)
+        .map(e => e.id);
+    const root = document.documentElement;
+    return {place: document.getElementById('stage').dataset.place, screen: box('screen'),
+            panel: box('panel'), window_overflow: root.scrollWidth > root.clientWidth, overflows,
+            font: parseFloat(getComputedStyle(document.getElementById('panel')).fontSize),
+            columns: new Set([...document.getElementById('panel').children]
+                                 .map(c => Math.round(c.getBoundingClientRect().left))).size};
+}
+
+// Each window: where the panel goes, and in how many columns.
+const windows = [
+    {width: 1920, height: 1080, place: 'beside', columns: 1},
+    {width: 1280, height: 800, place: 'beside', columns: 1},
+    {width: 1024, height: 768, place: 'beside', columns: 1},
+    {width: 800, height: 1000, place: 'below', columns: 2},
+    {width: 390, height: 844, place: 'below', columns: 1},
+];
+
+test('beside the screen on a wide window, below it on a narrow one, nothing cut', async () => {
+    const page = await web.open_page(browser, windows[0]);
+    // The longest sentence of a trace, four lines on the narrowest panel.
+    await web.paste(page, 'a^b^c\n');
+    await web.send(page, 3);
+    for (const w of windows) {
+        await page.setViewport(w);
+        // The page hears of the new size with the next frame.
+        await page.evaluate(() => new Promise(r => requestAnimationFrame(() => r())));
+        const l = await page.evaluate(layout_in_page);
+        const what = `${w.width} x ${w.height}`;
+        assert.strictEqual(l.place, w.place, what);
+        assert.strictEqual(l.columns, w.columns, what);
+        if (w.place === 'beside') {
+            assert.ok(l.panel.left >= l.screen.right, `${what}: the panel right of the screen`);
+            assert.ok(Math.abs(l.panel.top - l.screen.top) < 1 && l.panel.bottom <= l.screen.bottom + 1,
+                      `${what}: the panel as high as the screen: ${JSON.stringify(l)}`);
+        } else {
+            assert.ok(l.panel.top >= l.screen.bottom, `${what}: the panel below the screen`);
+        }
+        assert.ok(!l.window_overflow, `${what}: nothing wider than the window`);
+        assert.deepStrictEqual(l.overflows, [], `${what}: nothing wider than its part of the panel`);
+        assert.ok(l.font >= 13, `${what}: a font of ${l.font} px`);
+    }
+    await page.close();
+});
+
+test('a long expression shows the part around the symbol being read', async () => {
+    const page = await web.open_page(browser);
+    let shown = await web.paste(page, long_expression + '\n');
+    let cut_left = false;
+    while (shown.wait === 'key') {
+        const view = await page.evaluate(() => {
+            const input = document.getElementById('panel_input');
+            const box = input.getBoundingClientRect();
+            const mark = input.querySelector('mark').getBoundingClientRect();
+            const cut = side => getComputedStyle(input, side).content !== 'none';
+            // The "..." over either cut end takes three characters.
+            const dots = 3 * mark.width;
+            return {visible: mark.left >= box.left + (cut('::before') ? dots : 0) - 1 &&
+                             mark.right <= box.right - (cut('::after') ? dots : 0) + 1,
+                    cut_left: cut('::before'), cut_right: cut('::after')};
+        });
+        assert.ok(view.visible, `the mark at ${shown.panel.mark[0]} is in view`);
+        cut_left = cut_left || view.cut_left;
+        assert.ok(view.cut_left || view.cut_right, 'the expression is cut');
+        [shown] = await web.send(page);
+    }
+    assert.ok(cut_left, 'the start was cut off towards the end');
+    await page.close();
+});
