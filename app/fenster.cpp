@@ -1,5 +1,5 @@
-#include "app.h"
-#include "conio.h"
+#include "app/app.h"
+#include "console/model/conio.h"
 
 #include <cstring>
 

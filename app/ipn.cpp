@@ -1,8 +1,8 @@
-#include "app.h"
-#include "conio.h"
-#include "display.h"
-#include "engine.h"
-#include "teach.h"
+#include "app/app.h"
+#include "app/teach.h"
+#include "console/model/conio.h"
+#include "console/model/display.h"
+#include "engine/engine.h"
 
 #include <cstring>
 

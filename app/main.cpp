@@ -1,11 +1,10 @@
-#include "app.h"
-#include "display.h"
-#include "line_input.h"
-#include "options.h"
-#include "steps.h"
-#include "teach.h"
-#include "term_display.h"
-#include "term_modes.h"
+#include "app/app.h"
+#include "app/options.h"
+#include "app/steps.h"
+#include "app/teach.h"
+#include "console/input/line_input.h"
+#include "console/model/display.h"
+#include "console/term/term_display.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,14 +1,14 @@
-#include "app.h"
-#include "buffers.h"
-#include "display.h"
-#include "line_input.h"
-#include "screen.h"
+#include "app/app.h"
+#include "console/input/line_input.h"
+#include "console/model/display.h"
+#include "console/model/screen.h"
+#include "engine/buffers.h"
 
 #ifdef __EMSCRIPTEN__
-#include "web_display.h"
+#include "console/web/web_display.h"
 #else
-#include "plain_display.h"
-#include "term_display.h"
+#include "console/plain/plain_display.h"
+#include "console/term/term_display.h"
 
 #include <cerrno>
 #include <cstdio>

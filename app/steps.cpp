@@ -1,11 +1,11 @@
-#include "steps.h"
+#include "app/steps.h"
 
-#include "app.h"
-#include "buffers.h"
-#include "engine.h"
-#include "explain.h"
-#include "line_input.h"
-#include "screen.h"
+#include "app/app.h"
+#include "console/input/line_input.h"
+#include "console/model/screen.h"
+#include "engine/buffers.h"
+#include "engine/engine.h"
+#include "engine/explain.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,8 +1,8 @@
-#include "teach.h"
+#include "app/teach.h"
 
-#include "engine.h"
-#include "explain.h"
-#include "panel.h"
+#include "console/model/panel.h"
+#include "engine/engine.h"
+#include "engine/explain.h"
 
 #include <iterator>
 

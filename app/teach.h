@@ -3,7 +3,7 @@
 // why a line was refused, the end of a conversion.
 #pragma once
 
-#include "display.h"
+#include "console/model/display.h"
 
 // Whose keys the panel lists: a terminal's, or those of the web page, where
 // Ctrl-C copies instead of ending the program.

@@ -1,9 +1,9 @@
 // The program in a web page: no command line and no files; the page gives
 // the lines, or has them typed, and shows the screens with the teaching
 // panel beside them.
-#include "app.h"
-#include "display.h"
-#include "teach.h"
+#include "app/app.h"
+#include "app/teach.h"
+#include "console/model/display.h"
 
 int main() {
     open_display();

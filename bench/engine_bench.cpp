@@ -1,10 +1,10 @@
 // The engine's cost per expression against its length: compress, syntax and
 // opz with its trace, on the screen model with a display that never waits.
-#include "app.h"
-#include "conio.h"
-#include "display.h"
-#include "engine.h"
-#include "screen.h"
+#include "app/app.h"
+#include "console/model/conio.h"
+#include "console/model/display.h"
+#include "console/model/screen.h"
+#include "engine/engine.h"
 
 #include <benchmark/benchmark.h>
 

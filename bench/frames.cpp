@@ -1,8 +1,8 @@
 #include "frames.h"
 
-#include "app.h"
-#include "conio.h"
-#include "display.h"
+#include "app/app.h"
+#include "console/model/conio.h"
+#include "console/model/display.h"
 
 #include <cstring>
 

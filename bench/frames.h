@@ -3,7 +3,7 @@
 // then stepping through its conversion would see them.
 #pragma once
 
-#include "screen.h"
+#include "console/model/screen.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // to the last byte of the update it causes. An update is complete when the
 // terminal, played on the small terminal of the tests, shows the frame that
 // the same key press makes in this process.
-#include "encoder.h"
+#include "console/term/encoder.h"
 #include "frames.h"
 #include "pty.h"
 

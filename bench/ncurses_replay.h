@@ -2,7 +2,7 @@
 // ncurses on a pseudo-terminal, counting the bytes it writes.
 #pragma once
 
-#include "screen.h"
+#include "console/model/screen.h"
 
 #include <string>
 #include <vector>

@@ -2,14 +2,14 @@
 // for the expressions of termcost typed and converted key by key: the
 // screen alone, the screen with the panel beside it on 120 columns, and
 // with the step on row 26 of an 80 x 26 terminal.
-#include "app.h"
-#include "conio.h"
-#include "display.h"
-#include "encoder.h"
-#include "panel.h"
-#include "panel_layout.h"
-#include "screen.h"
-#include "teach.h"
+#include "app/app.h"
+#include "app/teach.h"
+#include "console/model/conio.h"
+#include "console/model/display.h"
+#include "console/model/panel.h"
+#include "console/model/screen.h"
+#include "console/term/encoder.h"
+#include "console/term/panel_layout.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,10 +1,10 @@
 // Bytes the terminal display sends per key press, for a fixed set of
 // expressions typed and converted key by key, beside ncurses drawing the
 // same frames on a pseudo-terminal; and where the bytes of both go.
-#include "encoder.h"
+#include "console/model/screen.h"
+#include "console/term/encoder.h"
 #include "frames.h"
 #include "ncurses_replay.h"
-#include "screen.h"
 
 #include <chrono>
 #include <cstdio>

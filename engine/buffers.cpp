@@ -1,4 +1,4 @@
-#include "buffers.h"
+#include "engine/buffers.h"
 
 char niz[80];
 char *ptr;

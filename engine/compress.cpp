@@ -1,5 +1,5 @@
-#include "conio.h"
-#include "engine.h"
+#include "console/model/conio.h"
+#include "engine/engine.h"
 
 void compress() {
     for (; *ptr1; ptr1++) {

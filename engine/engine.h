@@ -2,7 +2,7 @@
 // buffers.h and writes to the screen through the console operations.
 #pragma once
 
-#include "buffers.h"
+#include "engine/buffers.h"
 
 // Squeezes every white-space character out of the line in niz, in place,
 // appends the end marker '#' and shows the result on row 4. Expects the

@@ -1,6 +1,6 @@
-#include "explain.h"
+#include "engine/explain.h"
 
-#include "screen.h"
+#include "console/model/screen.h"
 
 #include <cstdarg>
 #include <cstdio>

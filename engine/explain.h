@@ -5,7 +5,7 @@
 // but its arguments and prior.
 #pragma once
 
-#include "engine.h"
+#include "engine/engine.h"
 
 // Room for any sentence of this file, its NUL included.
 constexpr int explain_max = 192;

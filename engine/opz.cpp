@@ -1,6 +1,6 @@
-#include "conio.h"
-#include "display.h"
-#include "engine.h"
+#include "console/model/conio.h"
+#include "console/model/display.h"
+#include "engine/engine.h"
 
 // Shows the stack from its bottom at column 1 and the output tape at column
 // 41 on a new line of the trace window, then waits for a key.

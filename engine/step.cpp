@@ -1,4 +1,4 @@
-#include "engine.h"
+#include "engine/engine.h"
 
 action last_action;
 

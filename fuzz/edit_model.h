@@ -2,7 +2,7 @@
 // editor must make of a list of key presses.
 #pragma once
 
-#include "display.h"
+#include "console/model/display.h"
 
 #include <cstddef>
 #include <string>

@@ -9,13 +9,13 @@
 // does not know; nothing else may appear on a larger terminal; and no byte outside printable ASCII
 // that a cell holds may reach the output, which carries only printable ASCII and the control bytes
 // of its own sequences and motions.
-#include "app.h"
+#include "app/app.h"
 #include "byte_source.h"
-#include "conio.h"
-#include "encoder.h"
+#include "console/model/conio.h"
+#include "console/model/screen.h"
+#include "console/term/encoder.h"
+#include "console/term/screen_view.h"
 #include "report.h"
-#include "screen.h"
-#include "screen_view.h"
 #include "vt.h"
 
 #include <algorithm>

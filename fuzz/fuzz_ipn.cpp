@@ -3,11 +3,11 @@
 // every screen is 25 rows of at most 80 printable characters and a form-feed
 // line; a line holding a byte outside the classes of an expression is never
 // reported correct; there is one key prompt per line read.
-#include "app.h"
-#include "display.h"
-#include "line_input.h"
-#include "plain_display.h"
-#include "screen.h"
+#include "app/app.h"
+#include "console/input/line_input.h"
+#include "console/model/display.h"
+#include "console/model/screen.h"
+#include "console/plain/plain_display.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -15,7 +15,7 @@
 // lost: the presses' bytes, joined, are the input; a press that does not
 // start with ESC is one byte, its code; one that does ends where its
 // sequence ends.
-#include "display.h"
+#include "console/model/display.h"
 #include "key_feed.h"
 #include "keyboard.h"
 #include "report.h"

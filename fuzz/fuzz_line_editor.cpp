@@ -7,12 +7,12 @@
 // byte), and the bells: one for each byte that did not fit, in the read that
 // brought it. The display rings them once for all the bytes of one read.
 #include "byte_source.h"
-#include "conio.h"
-#include "display.h"
+#include "console/editor/line_editor.h"
+#include "console/model/conio.h"
+#include "console/model/display.h"
+#include "console/model/screen.h"
 #include "edit_model.h"
-#include "line_editor.h"
 #include "report.h"
-#include "screen.h"
 
 #include <cstdint>
 #include <cstring>

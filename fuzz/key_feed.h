@@ -4,8 +4,8 @@
 // sequence be taken as it stands.
 #pragma once
 
-#include "display.h"
-#include "key_reader.h"
+#include "console/model/display.h"
+#include "console/term/key_reader.h"
 
 #include <cstring>
 #include <memory>

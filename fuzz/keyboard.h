@@ -3,7 +3,7 @@
 #pragma once
 
 #include "byte_source.h"
-#include "display.h"
+#include "console/model/display.h"
 #include "key_feed.h"
 
 #include <string>

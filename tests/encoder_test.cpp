@@ -1,10 +1,10 @@
 // The terminal display's encoder, checked by playing its bytes on a small
 // terminal and comparing every cell with the screen model.
-#include "app.h"
-#include "conio.h"
-#include "encoder.h"
+#include "app/app.h"
+#include "console/model/conio.h"
+#include "console/model/screen.h"
+#include "console/term/encoder.h"
 #include "harness.h"
-#include "screen.h"
 #include "vt.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The engine: character classes, compression, the syntax check and the
 // conversion with its trace, read back from the screen model.
-#include "conio.h"
-#include "engine.h"
+#include "console/model/conio.h"
+#include "engine/engine.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>

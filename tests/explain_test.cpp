@@ -1,7 +1,7 @@
 // The sentences that explain the conversion and the syntax errors, and the
 // table of priorities.
-#include "explain.h"
-#include "screen.h"
+#include "console/model/screen.h"
+#include "engine/explain.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // copy of the screen model at every key wait.
 #pragma once
 
-#include "app.h"
-#include "conio.h"
-#include "display.h"
-#include "line_input.h"
-#include "screen.h"
+#include "app/app.h"
+#include "console/input/line_input.h"
+#include "console/model/conio.h"
+#include "console/model/display.h"
+#include "console/model/screen.h"
 #include "screen_text.h"
 
 #include <string>

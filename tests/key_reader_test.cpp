@@ -1,5 +1,5 @@
 // The key reader: bytes into key presses.
-#include "key_reader.h"
+#include "console/term/key_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The line editor on its own: key presses in, the line, what it tells of the
 // line, the bells and the echo on the screen model out.
-#include "conio.h"
-#include "line_editor.h"
-#include "screen.h"
+#include "console/editor/line_editor.h"
+#include "console/model/conio.h"
+#include "console/model/screen.h"
 #include "screen_text.h"
 
 #include <gtest/gtest.h>

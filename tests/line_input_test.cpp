@@ -1,6 +1,6 @@
 // The line input reading files in turn, in this process.
-#include "line_input.h"
-#include "screen.h"
+#include "console/input/line_input.h"
+#include "console/model/screen.h"
 
 #include <gtest/gtest.h>
 

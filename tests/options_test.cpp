@@ -1,6 +1,6 @@
 // The parser of the command line, by rules that also have options with
 // arguments and without letters.
-#include "options.h"
+#include "app/options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The plain display's text of the screen, kept up to date row by row.
-#include "plain_display.h"
+#include "console/plain/plain_display.h"
 #include "screen_text.h"
 
 #include <gtest/gtest.h>

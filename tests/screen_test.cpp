@@ -1,6 +1,6 @@
 // The screen model's operations, edge cases first.
-#include "conio.h"
-#include "screen.h"
+#include "console/model/conio.h"
+#include "console/model/screen.h"
 #include "screen_text.h"
 
 #include <gtest/gtest.h>

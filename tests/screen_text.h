@@ -1,8 +1,8 @@
 // Reading the screen model as text, and random console operations on it.
 #pragma once
 
-#include "conio.h"
-#include "screen.h"
+#include "console/model/conio.h"
+#include "console/model/screen.h"
 
 #include <random>
 #include <string>

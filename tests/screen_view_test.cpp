@@ -1,12 +1,12 @@
 // The short form of the screen on a terminal of 24 rows, and the screen
 // without colours: the encoder's bytes played on a small terminal, checked
 // against the model cell by cell.
-#include "app.h"
-#include "conio.h"
-#include "encoder.h"
-#include "screen.h"
+#include "app/app.h"
+#include "console/model/conio.h"
+#include "console/model/screen.h"
+#include "console/term/encoder.h"
+#include "console/term/screen_view.h"
 #include "screen_text.h"
-#include "screen_view.h"
 #include "vt.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The panel as the main loop fills it: at every key wait, the action just
 // performed with the symbol it read marked, why a line was refused, the
 // end; at the prompt, what to do.
+#include "app/teach.h"
+#include "console/model/panel.h"
 #include "harness.h"
-#include "panel.h"
-#include "teach.h"
 
 #include <gtest/gtest.h>
 

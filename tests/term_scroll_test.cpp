@@ -1,7 +1,7 @@
 // Rows moved by the terminal's own scrolling, end to end: every screen of a
 // conversion whose trace scrolls, one row and two rows at a time, in a real
 // terminal emulator as text, and on the small terminal cell by cell.
-#include "encoder.h"
+#include "console/term/encoder.h"
 #include "harness.h"
 #include "pty.h"
 #include "tmux.h"

@@ -1,6 +1,6 @@
-#include "line_editor.h"
+#include "console/editor/line_editor.h"
 
-#include "conio.h"
+#include "console/model/conio.h"
 
 #include <climits>
 

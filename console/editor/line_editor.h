@@ -3,7 +3,7 @@
 // a source of key presses and a bell.
 #pragma once
 
-#include "display.h"
+#include "console/model/display.h"
 
 // Edits one line into s, keeping at most n - 1 bytes and a NUL, from the key
 // presses that next_key gives (each call presents the echo before it waits).

@@ -1,6 +1,6 @@
-#include "line_input.h"
+#include "console/input/line_input.h"
 
-#include "conio.h"
+#include "console/model/conio.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,7 +1,7 @@
 // Lines of input read whole, of any length, in constant memory.
 #pragma once
 
-#include "display.h"
+#include "console/model/display.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 // The console operations, each acting on the screen model alone.
-#include "conio.h"
+#include "console/model/conio.h"
 
-#include "screen.h"
+#include "console/model/screen.h"
 
 #include <cstdarg>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "display.h"
+#include "console/model/display.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "panel.h"
+#include "console/model/panel.h"
 
 #include <cstring>
 

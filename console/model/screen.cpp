@@ -1,4 +1,4 @@
-#include "screen.h"
+#include "console/model/screen.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "plain_display.h"
+#include "console/plain/plain_display.h"
 
-#include "line_input.h"
+#include "console/input/line_input.h"
 
 #include <cerrno>
 #include <csignal>

@@ -2,8 +2,8 @@
 // terminal. It never waits for a key and never writes an escape sequence.
 #pragma once
 
-#include "display.h"
-#include "screen.h"
+#include "console/model/display.h"
+#include "console/model/screen.h"
 
 #include <cstddef>
 

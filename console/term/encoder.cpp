@@ -1,6 +1,6 @@
-#include "encoder.h"
+#include "console/term/encoder.h"
 
-#include "row_moves.h"
+#include "console/term/row_moves.h"
 
 #include <cstdio>
 #include <cstring>

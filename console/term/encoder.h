@@ -2,7 +2,7 @@
 // terminal from what it shows to what the screen model holds.
 #pragma once
 
-#include "screen.h"
+#include "console/model/screen.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "key_reader.h"
+#include "console/term/key_reader.h"
 
 #include <cstring>
 

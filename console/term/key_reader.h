@@ -7,7 +7,7 @@
 // string terminator). None of its bytes is taken as a key of its own.
 #pragma once
 
-#include "display.h"
+#include "console/model/display.h"
 
 #include <cstddef>
 

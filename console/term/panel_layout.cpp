@@ -1,4 +1,4 @@
-#include "panel_layout.h"
+#include "console/term/panel_layout.h"
 
 #include <cstring>
 

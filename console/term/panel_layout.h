@@ -3,8 +3,8 @@
 // panel's; this only lays them out.
 #pragma once
 
-#include "encoder.h"
-#include "panel.h"
+#include "console/model/panel.h"
+#include "console/term/encoder.h"
 
 // The colours of the panel: those of the frame.
 constexpr int panel_background = 1;      // blue

@@ -1,4 +1,4 @@
-#include "row_moves.h"
+#include "console/term/row_moves.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // found from the row versions, which a whole row carries along when it moves.
 #pragma once
 
-#include "encoder.h"
+#include "console/term/encoder.h"
 
 // A block of terminal rows moved as a scroll region does: rows top..bottom
 // (0-based) shift up by `by` rows, down when it is negative; the rows they

@@ -1,4 +1,4 @@
-#include "screen_view.h"
+#include "console/term/screen_view.h"
 
 #include <cstring>
 

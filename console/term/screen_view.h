@@ -1,7 +1,7 @@
 // The screen as a terminal of a given height shows it.
 #pragma once
 
-#include "screen.h"
+#include "console/model/screen.h"
 
 // The fewest rows a terminal may have and still show the screen: on one row
 // less than the screen, its row 2 (the rule under the title, which carries

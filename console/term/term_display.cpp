@@ -1,15 +1,15 @@
-#include "term_display.h"
+#include "console/term/term_display.h"
 
-#include "encoder.h"
-#include "key_reader.h"
-#include "line_editor.h"
-#include "line_input.h"
-#include "panel.h"
-#include "panel_layout.h"
-#include "screen.h"
-#include "screen_view.h"
-#include "term_modes.h"
-#include "term_wait.h"
+#include "console/editor/line_editor.h"
+#include "console/input/line_input.h"
+#include "console/model/panel.h"
+#include "console/model/screen.h"
+#include "console/term/encoder.h"
+#include "console/term/key_reader.h"
+#include "console/term/panel_layout.h"
+#include "console/term/screen_view.h"
+#include "console/term/term_modes.h"
+#include "console/term/term_wait.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,4 +1,6 @@
-#include "term_modes.h"
+#include "console/term/term_modes.h"
+
+#include "console/term/term_display.h"
 
 #include <cerrno>
 #include <ctime>

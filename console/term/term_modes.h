@@ -35,11 +35,6 @@ bool take_terminal(int kbd, int out);
 // back with the modes.
 void raw_mode();
 
-// Called each time the terminal has been given back, also on the way out
-// through a signal: what was held back from the terminal (messages for
-// standard error) can go now. It must be async-signal-safe.
-extern void (*after_give_back)();
-
 // Gives the terminal back as it was found, the cursor on a fresh line below
 // the screen. The bytes that say so wait a fraction of a second at most for a
 // terminal that does not read. Async-signal-safe.

@@ -1,6 +1,6 @@
-#include "term_wait.h"
+#include "console/term/term_wait.h"
 
-#include "term_modes.h"
+#include "console/term/term_modes.h"
 
 #include <cerrno>
 #include <sys/select.h>

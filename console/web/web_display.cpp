@@ -1,10 +1,10 @@
-#include "web_display.h"
+#include "console/web/web_display.h"
 
-#include "line_editor.h"
-#include "line_input.h"
-#include "panel.h"
-#include "screen.h"
-#include "web_page.h"
+#include "console/editor/line_editor.h"
+#include "console/input/line_input.h"
+#include "console/model/panel.h"
+#include "console/model/screen.h"
+#include "console/web/web_page.h"
 
 namespace {
 

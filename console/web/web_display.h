@@ -6,7 +6,7 @@
 // the screen is final.
 #pragma once
 
-#include "display.h"
+#include "console/model/display.h"
 
 extern const display web_display;
 

@@ -1,6 +1,6 @@
 // The page's side of the web display in the browser: each function calls the
 // page object the program was started with (Module.page, web/page.js).
-#include "web_page.h"
+#include "console/web/web_page.h"
 
 #include <emscripten.h>
 

@@ -3,8 +3,8 @@
 // web display provides its own.
 #pragma once
 
-#include "panel.h"
-#include "screen.h"
+#include "console/model/panel.h"
+#include "console/model/screen.h"
 
 #include <cstddef>
 

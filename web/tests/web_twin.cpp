@@ -13,13 +13,13 @@
 // keys, input_title, input, mark_at, mark_width, step_title and step), or
 // "panel null" before it has been. At the end of input it writes "end" and
 // the final screen and panel; when KEYS runs out it stops.
-#include "app.h"
-#include "display.h"
-#include "panel.h"
-#include "screen.h"
-#include "teach.h"
-#include "web_display.h"
-#include "web_page.h"
+#include "app/app.h"
+#include "app/teach.h"
+#include "console/model/display.h"
+#include "console/model/panel.h"
+#include "console/model/screen.h"
+#include "console/web/web_display.h"
+#include "console/web/web_page.h"
 
 #include <cstdio>
 #include <cstdlib>
