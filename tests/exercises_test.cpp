@@ -1,9 +1,10 @@
 // Exercises made on demand: pinned by their seed, well formed, within their
-// lengths, varied over a set.
+// lengths, varied over a set, and the options that ask for them.
 #include "app/exercises.h"
 #include "console/input/line_input.h"
 #include "console/model/screen.h"
 #include "engine/engine.h"
+#include "proc.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,160 @@ TEST(exercises, TheLineInputReadsASetFromMemory) {
     size_t room = pinned[0].lines[0].size() + 1 + pinned[0].lines[1].size();
     size = write_exercises(&set, 3, text, room);
     EXPECT_EQ(std::string(text, size), pinned[0].lines[0] + "\n");
+}
+
+const std::string try_help = "Try 'ipn --help'.\n";
+
+// The pinned lines of a seed as the program writes them.
+std::string written(int index, int count) {
+    std::string out;
+    for (int i = 0; i < count; i++) out += pinned[index].lines[size_t(i)] + "\n";
+    return out;
+}
+
+TEST(exercises_command_line, StatusOutputAndMessages) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {{"--exercises", "3", "--seed", "42"}, 0, written(0, 3), ""},
+        {{"--seed=7", "--exercises=6"}, 0, written(1, 6), ""},
+        {{"--exercises", "6", "--seed", "7", "--length", "5-5"}, 0, written(2, 6), ""},
+        {{"--exercises", "0"}, 0, "", ""},
+        {{"--exercises"}, 2, "", "ipn: option '--exercises' requires an argument\n" + try_help},
+        {{"--exercises", "1001"},
+         2,
+         "",
+         "ipn: invalid argument '1001' for '--exercises'\n" + try_help},
+        {{"--exercises", "-1"}, 2, "", "ipn: invalid argument '-1' for '--exercises'\n" + try_help},
+        {{"--exercises", " 3"}, 2, "", "ipn: invalid argument ' 3' for '--exercises'\n" + try_help},
+        {{"--exercises", "3x"}, 2, "", "ipn: invalid argument '3x' for '--exercises'\n" + try_help},
+        {{"--exercises", ""}, 2, "", "ipn: invalid argument '' for '--exercises'\n" + try_help},
+        {{"--exercises", "1", "--seed", "-1"},
+         2,
+         "",
+         "ipn: invalid argument '-1' for '--seed'\n" + try_help},
+        {{"--exercises", "1", "--seed", "18446744073709551616"},
+         2,
+         "",
+         "ipn: invalid argument '18446744073709551616' for '--seed'\n" + try_help},
+        {{"--exercises", "1", "--seed", "0x10"},
+         2,
+         "",
+         "ipn: invalid argument '0x10' for '--seed'\n" + try_help},
+        {{"--seed", "7"}, 2, "", "ipn: option '--seed' needs '--exercises'\n" + try_help},
+        {{"--length", "5-9"}, 2, "", "ipn: option '--length' needs '--exercises'\n" + try_help},
+        {{"--exercises", "2", "some-file"},
+         2,
+         "",
+         "ipn: option '--exercises' reads no FILE, but 'some-file' was given\n" + try_help},
+    };
+    for (const auto &c : cases) {
+        std::string line;
+        for (const auto &a : c.args) line += " " + a;
+        SCOPED_TRACE("ipn" + line);
+        auto r = runprog("a\n", nullptr, c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(exercises_command_line, LengthBoundsThatCannotBeMetAreUsageErrors) {
+    for (const char *bounds : {"6-6", "4-9", "9-5", "5-78", "5-100000000000000000000", "5", "5-",
+                               "-9", "a-b", "5-9x", "5 -9", "5--9", "+5-9"}) {
+        SCOPED_TRACE(bounds);
+        auto r = runprog("", nullptr, {"--exercises", "2", "--length", bounds});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "ipn: invalid argument '" + std::string(bounds) + "' for '--length'\n" +
+                             try_help);
+    }
+}
+
+// Splits the output into its lines, each ended by '\n'.
+std::vector<std::string> lines_of(const std::string &out) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(out.substr(at, end - at));
+    EXPECT_EQ(at, out.size()) << "a last line without its line end";
+    return lines;
+}
+
+TEST(exercises_command_line, LengthsHoldAndTheDefaultIsTheOneTheHelpNames) {
+    const struct {
+        const char *bounds;
+        size_t min, max;
+    } cases[] = {{"5-5", 5, 5}, {"7-8", 7, 7}, {"60-77", 61, 77}, {"9-25", 9, 25}};
+    for (const auto &c : cases) {
+        auto r = runprog("", nullptr, {"--exercises", "200", "--seed", "3", "--length", c.bounds});
+        EXPECT_EQ(r.status, 0);
+        auto lines = lines_of(r.out);
+        EXPECT_EQ(lines.size(), 200u);
+        size_t shortest = 99, longest = 0;
+        for (const auto &l : lines) {
+            shortest = std::min(shortest, l.size());
+            longest = std::max(longest, l.size());
+        }
+        // Over 200 lines the lengths reach both bounds.
+        EXPECT_EQ(shortest, c.min) << c.bounds;
+        EXPECT_EQ(longest, c.max) << c.bounds;
+    }
+    auto with = runprog("", nullptr, {"--exercises", "50", "--seed", "3", "--length", "9-25"});
+    auto without = runprog("", nullptr, {"--exercises", "50", "--seed", "3"});
+    EXPECT_EQ(with.out, without.out);
+    auto help = runprog("", nullptr, {"--help"});
+    EXPECT_NE(help.out.find("(default 9-25)"), std::string::npos);
+    EXPECT_EQ(default_exercise_lengths.min, 9);
+    EXPECT_EQ(default_exercise_lengths.max, 25);
+}
+
+TEST(exercises_command_line, WithoutASeedEachRunHasItsOwnSet) {
+    auto one = runprog("", nullptr, {"--exercises", "20"});
+    auto two = runprog("", nullptr, {"--exercises", "20"});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(two.status, 0);
+    EXPECT_NE(one.out, two.out);
+    for (const auto &line : lines_of(one.out)) EXPECT_EQ(check(line).code, 0) << line;
+}
+
+TEST(exercises_command_line, HelpNamesTheOptionsInLinesThatFit) {
+    auto r = runprog("", nullptr, {"--help"});
+    for (const char *part : {"  --exercises=N ", "  --seed=S ", "  --length=MIN-MAX "})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+    for (const auto &line : lines_of(r.out)) EXPECT_LE(line.size(), 79u) << line;
+}
+
+TEST(exercises_command_line, OutputThatCannotBeWrittenAndAReaderThatGoes) {
+    auto full = runprog("", "/dev/full", {"--exercises", "3"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "ipn: cannot write the output: No space left on device\n");
+    auto closed = runprog("", "", {"--exercises", "3"});
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(closed.err, "ipn: cannot write the output: Bad file descriptor\n");
+
+    // A pipe whose reader has already gone: the program ends quietly.
+    int out[2], err[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    close(out[0]);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1), dup2(err[1], 2);
+        close(out[1]), close(err[0]), close(err[1]);
+        execipn({"--exercises", "1000"});
+    }
+    close(out[1]), close(err[1]);
+    std::string message;
+    char b[4096];
+    for (ssize_t n; (n = read(err[0], b, sizeof b)) > 0;) message.append(b, size_t(n));
+    close(err[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    EXPECT_EQ(statusof(st), 0);
+    EXPECT_EQ(message, "");
 }
 
 } // namespace
