@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/exercises.h"
 #include "app/options.h"
 #include "app/steps.h"
 #include "app/teach.h"
@@ -47,6 +48,12 @@ int main(int argc, char **argv) {
     if (!parse_options(argc, argv, &o)) return 2;
     if (o.help) return write_help();
     if (o.version) return write_version();
+    if (o.exercises >= 0) {
+        // Alone, the exercises are written one a line, for a file of them.
+        prepare_standard_descriptors();
+        exercise_set set = start_exercises(o.seed_given ? o.seed : seed_from_clock(), o.lengths);
+        return print_exercises(&set, o.exercises, 1);
+    }
     int status;
     if (o.steps) {
         prepare_standard_descriptors();

@@ -26,6 +26,47 @@ bool take_play(options &o, const char *argument) {
     return true;
 }
 
+// Reads the decimal digits at s, at least one, into value and moves s past
+// them; false for a number above max.
+bool read_number(const char *&s, uint64_t max, uint64_t *value) {
+    if (*s < '0' || *s > '9') return false;
+    uint64_t v = 0;
+    for (; *s >= '0' && *s <= '9'; s++) {
+        uint64_t digit = uint64_t(*s - '0');
+        if (v > (max - digit) / 10) return false;
+        v = v * 10 + digit;
+    }
+    *value = v;
+    return true;
+}
+
+// Takes the number of --exercises: 0 to exercise_count_max.
+bool take_exercises(options &o, const char *argument) {
+    uint64_t n;
+    if (!read_number(argument, exercise_count_max, &n) || *argument) return false;
+    o.exercises = int(n);
+    return true;
+}
+
+// Takes the seed of --seed: any whole number that 64 bits hold.
+bool take_seed(options &o, const char *argument) {
+    if (!read_number(argument, UINT64_MAX, &o.seed) || *argument) return false;
+    o.seed_given = true;
+    return true;
+}
+
+// Takes MIN-MAX of --length: bounds that some exercise can meet.
+bool take_length(options &o, const char *argument) {
+    uint64_t min, max;
+    if (!read_number(argument, exercise_length_max, &min) || *argument++ != '-') return false;
+    if (!read_number(argument, exercise_length_max, &max) || *argument) return false;
+    exercise_lengths lengths = {int(min), int(max)};
+    if (!exercise_lengths_possible(lengths)) return false;
+    o.lengths = lengths;
+    o.lengths_given = true;
+    return true;
+}
+
 // The program's options, in the order the help lists them.
 const option_rule program_rules[] = {
     {"help", 'h', nullptr, "show this help and end", set_flag<&options::help>},
@@ -35,6 +76,10 @@ const option_rule program_rules[] = {
     {"steps", 0, nullptr, "write each conversion as a Markdown table, no screens",
      set_flag<&options::steps>},
     {"play", 0, "SECONDS", "go on by itself after SECONDS (0.1 to 60) at key waits", take_play},
+    {"exercises", 0, "N", "write N (0 to 1000) random expressions, one a line", take_exercises},
+    {"seed", 0, "S", "the same S, the same exercises (S a whole number)", take_seed},
+    {"length", 0, "MIN-MAX", "exercises of MIN to MAX symbols, 5 to 77 (default 9-25)",
+     take_length},
 };
 constexpr int program_rule_count = int(sizeof program_rules / sizeof *program_rules);
 
@@ -102,7 +147,20 @@ bool parse_command_line(int argc, char **argv, const option_rule *rules, int cou
 }
 
 bool parse_options(int argc, char **argv, options *o) {
-    return parse_command_line(argc, argv, program_rules, program_rule_count, o);
+    if (!parse_command_line(argc, argv, program_rules, program_rule_count, o)) return false;
+    // The settings of the exercises mean nothing without them, and the
+    // exercises are the lines: there is no file to read as well.
+    const char *alone = o->seed_given ? "seed" : o->lengths_given ? "length" : nullptr;
+    if (alone && o->exercises < 0) {
+        fprintf(stderr, "ipn: option '--%s' needs '--exercises'\n", alone);
+        return usage_error();
+    }
+    if (o->exercises >= 0 && o->file_count > 0) {
+        fprintf(stderr, "ipn: option '--exercises' reads no FILE, but '%s' was given\n",
+                o->files[0]);
+        return usage_error();
+    }
+    return true;
 }
 
 int write_help() {
