@@ -8,26 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 void (*before_blocking_read)() = nullptr;
-void (*await_input)(int fd) = wait_readable;
-
-void wait_readable(int fd) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(fd, &readable);
-    select(fd + 1, &readable, nullptr, nullptr, nullptr);
-}
-
-void wait_writable(int fd) {
-    fd_set writable;
-    FD_ZERO(&writable);
-    FD_SET(fd, &writable);
-    select(fd + 1, nullptr, &writable, nullptr, nullptr);
-}
+void (*await_input)(int fd) = [](int fd) { wait_readable(fd); };
 
 namespace {
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/model/display.h"
+#include "console/system/io.h"
 
 #include <cstddef>
 
@@ -43,17 +44,10 @@ void read_typed_lines(int keyboard, char *(*typed)(char *s, int n, line_info *in
 extern void (*before_blocking_read)();
 
 // Waits until a read of fd would not block; called before every read of the
-// file descriptor. By default a plain wait; the terminal display puts its
+// file descriptor. By default wait_readable; the terminal display puts its
 // own wait here, which keeps the screen up to date and watches the signals
 // and the keyboard meanwhile.
 extern void (*await_input)(int fd);
-
-// The plain wait: until fd can be read.
-void wait_readable(int fd);
-
-// Until fd can take more bytes: an output left non-blocking by the program
-// that started us says EAGAIN when it is full, which is no error.
-void wait_writable(int fd);
 
 // Reads one line into s without its line end, keeping at most n - 1 bytes
 // and a NUL. Returns s, or nullptr when input ends before the line's first

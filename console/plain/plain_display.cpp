@@ -1,11 +1,10 @@
 #include "console/plain/plain_display.h"
 
 #include "console/input/line_input.h"
+#include "console/system/io.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -16,23 +15,14 @@ void (*out_sink)(const char *, size_t) = nullptr;
 char pending[1 << 16]; // screens waiting to be written
 size_t pending_size = 0;
 
-void write_all(const char *p, size_t n) {
-    while (n > 0) {
-        ssize_t w = write(out_fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            wait_writable(out_fd);
-            continue;
-        }
-        if (w <= 0) {
-            // A reader that closed the pipe has had all it wanted: end quietly.
-            if (w < 0 && errno == EPIPE) _exit(0);
-            const char *why = w < 0 ? strerror(errno) : "nothing written";
-            dprintf(2, "ipn: cannot write the output: %s\n", why);
-            _exit(1);
-        }
-        p += w, n -= size_t(w);
-    }
+// Writes p[0 .. n) to the output; a write error ends the program.
+void write_out(const char *p, size_t n) {
+    write_result r = write_all(out_fd, p, n);
+    if (r.end == write_end::all_written) return;
+    // A reader that closed the pipe has had all it wanted: end quietly.
+    if (r.error == EPIPE) _exit(0);
+    report_write_error(r.error);
+    _exit(1);
 }
 
 int plain_key() {
@@ -105,6 +95,6 @@ void plain_flush() {
     if (out_sink)
         out_sink(pending, pending_size);
     else
-        write_all(pending, pending_size);
+        write_out(pending, pending_size);
     pending_size = 0;
 }

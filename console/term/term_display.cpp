@@ -4,6 +4,7 @@
 #include "console/input/line_input.h"
 #include "console/model/panel.h"
 #include "console/model/screen.h"
+#include "console/system/io.h"
 #include "console/term/encoder.h"
 #include "console/term/key_reader.h"
 #include "console/term/panel_layout.h"
@@ -12,10 +13,8 @@
 #include "console/term/term_wait.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
@@ -98,43 +97,24 @@ void measure() {
 
 bool await(int fd, bool for_write, int ms, bool draw);
 
-using deadline = std::chrono::steady_clock::time_point;
-
-// The moment ms milliseconds from now; any moment when ms is -1 (no limit).
-deadline after_ms(int ms) {
-    return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
-}
-
-// The whole milliseconds left until d, 0 once it has passed.
-int ms_until(deadline d) {
-    auto rest = std::chrono::ceil<std::chrono::milliseconds>(d - std::chrono::steady_clock::now());
-    return rest.count() > 0 ? int(rest.count()) : 0;
+// Waits until the terminal takes more of a frame; false when the frame is
+// to be dropped, since the terminal must be drawn whole after all (it was
+// resized, or the program suspended).
+bool room_for_frame(int fd, void *) {
+    await(fd, true, -1, false);
+    return !redraw_whole;
 }
 
 // Writes all of p[0 .. n) to the terminal, waiting while it takes no more.
-// A write error ends the program with a message and status 1. A frame that
-// the terminal must be drawn whole after (it was resized, or the program
-// suspended) is dropped.
+// A write error ends the program with a message and status 1.
 void write_frame(const char *p, size_t n) {
-    while (n > 0) {
-        ssize_t w = write(output, p, n);
-        if (w > 0) {
-            p += w, n -= size_t(w);
-            continue;
-        }
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            await(output, true, -1, false);
-            if (redraw_whole) return;
-            continue;
-        }
-        const char *why = w < 0 ? strerror(errno) : "nothing written";
-        output_lost();
-        release_terminal();
-        keyboard = -1;
-        dprintf(2, "ipn: cannot write the output: %s\n", why);
-        _exit(1);
-    }
+    write_result r = write_all(output, p, n, room_for_frame);
+    if (r.end != write_end::failed) return;
+    output_lost();
+    release_terminal();
+    keyboard = -1;
+    report_write_error(r.error);
+    _exit(1);
 }
 
 // Brings the terminal up to date with the model, in one write: the screen,
@@ -232,7 +212,7 @@ bool await(int fd, bool for_write, int ms, bool draw) {
     for (;;) {
         act_on_signals();
         if (draw) present();
-        wait_end e = wait_for(fd, for_write, keyboard, ms < 0 ? -1 : ms_until(end));
+        wait_end e = wait_for(fd, for_write, keyboard, ms_until(end));
         act_on_signals();
         if (e.keys && read_keyboard() && fd < 0) return true;
         if (e.ready) return true;
@@ -249,7 +229,7 @@ int next_key(int ms) {
             int k = keys.next(false);
             if (k >= 0) return k;
         }
-        int left = ms < 0 ? -1 : ms_until(end);
+        int left = ms_until(end);
         if (left == 0) return -1;
         if (keys.in_sequence() && !too_small) {
             // The rest of a sequence comes soon after its start, or not at all.

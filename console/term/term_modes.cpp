@@ -1,11 +1,10 @@
 #include "console/term/term_modes.h"
 
+#include "console/system/io.h"
 #include "console/term/term_display.h"
 
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
-#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,7 +31,7 @@ bool handlers_in = false; // the handlers are installed
 // cursor shown on a fresh line below the screen, and whatever stood below it
 // (the row of the step's sentence) erased.
 const char restore[] = "\x1b[r\x1b[0m\x1b[?25h\x1b[25;1H\r\n\x1b[J";
-constexpr long restore_wait_ms = 300;
+constexpr int restore_wait_ms = 300;
 
 void on_signal(int sig) {
     switch (sig) {
@@ -125,37 +124,19 @@ void give_back_flags(int fd, int *saved) {
     *saved = -1;
 }
 
-// Milliseconds since start, on the monotonic clock.
-long ms_since(const timespec &start) {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return long(now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+// Waits for room until the deadline at context; false once it has passed.
+bool room_before(int fd, void *context) {
+    int left = ms_until(*static_cast<const deadline *>(context));
+    return left > 0 && wait_writable(fd, left);
 }
 
 // Writes the restore sequence, waiting at most restore_wait_ms in all for
 // a terminal that does not read: the program must end even then. A terminal
-// that reads at all, however slowly, soon has room for these few bytes.
+// that reads at all, however slowly, soon has room for these few bytes. A
+// terminal that is gone gets nothing.
 void write_restore() {
-    const char *p = restore;
-    size_t n = sizeof restore - 1;
-    timespec start;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    while (n > 0) {
-        ssize_t w = write(output, p, n);
-        if (w > 0) {
-            p += w, n -= size_t(w);
-            continue;
-        }
-        if (w < 0 && errno == EINTR) continue;
-        if (w == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return; // the terminal is gone
-        long left = restore_wait_ms - ms_since(start);
-        if (left <= 0) return;
-        fd_set writable;
-        FD_ZERO(&writable);
-        FD_SET(output, &writable);
-        timeval limit = {0, int(left) * 1000};
-        if (select(output + 1, nullptr, &writable, nullptr, &limit) == 0) return;
-    }
+    deadline end = after_ms(restore_wait_ms);
+    write_all(output, restore, sizeof restore - 1, room_before, &end);
 }
 
 } // namespace
