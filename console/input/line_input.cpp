@@ -116,13 +116,6 @@ bool fill() {
 
 void set_line_rules(const line_rules &r) { rules = r; }
 
-void read_from_fd(int f) {
-    close_file();
-    names = nullptr, name_count = next_name = 0, failed = nullptr, name = "-";
-    fd = f, typed_now = is_keyboard(f);
-    memory = nullptr, memory_left = 0, pos = end = 0, at_end = false;
-}
-
 void read_from_files(const char *const *list, int count,
                      void (*on_failure)(const char *name, int error)) {
     close_file();

@@ -17,9 +17,6 @@ struct line_rules {
 // The rules for every line read from now on.
 void set_line_rules(const line_rules &rules);
 
-// Lines come from the file descriptor fd from now on.
-void read_from_fd(int fd);
-
 // Lines come from the files named, one after another, from now on, as their
 // bytes joined would give them: a last line without a line end goes on with
 // the first line of the next file. "-" is standard input; no names at all
