@@ -12,20 +12,26 @@ volatile sig_atomic_t quit_signal = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t stop_asked = 0;
 volatile sig_atomic_t resumed = 0;
-sigset_t wait_mask;
 
 namespace {
 
-int keyboard = -1;        // the terminal whose modes were taken
-int output = -1;          // where the screen is written
-termios saved_modes;      // the keyboard's modes before we took it
-bool output_gone = false; // a write failed: write nothing more
-int keyboard_flags = -1;  // the keyboard's file status flags, when we made it non-blocking
-int output_flags = -1;    // the same for the output
-sigset_t caught;          // the signals whose handler sets a flag
-int caught_list[160];     // the same as a list (real-time signals reach 126 on some systems)
-int caught_count = 0;
-bool handlers_in = false; // the handlers are installed
+// The terminal taken, what it was like before, and the signals caught for it.
+struct taken_terminal {
+    int keyboard = -1;        // the terminal whose modes were taken; -1 when none is
+    int output = -1;          // where the screen is written; -1 as well
+    termios saved_modes;      // the keyboard's modes before we took it
+    bool output_gone = false; // a write failed: write nothing more
+    int keyboard_flags = -1;  // the keyboard's file status flags, when we made it non-blocking
+    int output_flags = -1;    // the same for the output
+
+    sigset_t caught;      // the signals whose handler sets a flag
+    int caught_list[160]; // the same as a list (real-time signals reach 126 on some systems)
+    int caught_count = 0;
+    bool handlers_in = false; // the handlers are installed
+    sigset_t wait_mask;       // the mask to wait with: the caught signals let in
+};
+
+taken_terminal tty;
 
 // The whole terminal as the scroll region, the terminal's own colours, the
 // cursor shown on a fresh line below the screen, and whatever stood below it
@@ -76,7 +82,7 @@ constexpr int crashing[] = {
 #endif
 };
 
-// Catches sig with on_signal unless it is ignored; adds it to caught.
+// Catches sig with on_signal unless it is ignored; adds it to the caught.
 void catch_signal(int sig, bool keep_ignored) {
     struct sigaction was = {};
     if (sigaction(sig, nullptr, &was) < 0) return;
@@ -84,16 +90,16 @@ void catch_signal(int sig, bool keep_ignored) {
     struct sigaction sa = {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
-    if (caught_count == int(sizeof caught_list / sizeof caught_list[0])) return;
+    if (tty.caught_count == int(sizeof tty.caught_list / sizeof tty.caught_list[0])) return;
     if (sigaction(sig, &sa, nullptr) < 0) return;
-    sigaddset(&caught, sig);
-    caught_list[caught_count++] = sig;
+    sigaddset(&tty.caught, sig);
+    tty.caught_list[tty.caught_count++] = sig;
 }
 
 void install_handlers() {
-    if (handlers_in) return;
-    handlers_in = true;
-    sigemptyset(&caught);
+    if (tty.handlers_in) return;
+    tty.handlers_in = true;
+    sigemptyset(&tty.caught);
     for (int s : ending) catch_signal(s, true);
 #ifdef SIGRTMIN
     for (int s = SIGRTMIN; s <= SIGRTMAX; s++) catch_signal(s, true);
@@ -107,8 +113,8 @@ void install_handlers() {
     sa.sa_flags = SA_RESETHAND;
     sigemptyset(&sa.sa_mask);
     for (int s : crashing) sigaction(s, &sa, nullptr);
-    sigprocmask(SIG_BLOCK, &caught, &wait_mask);
-    for (int i = 0; i < caught_count; i++) sigdelset(&wait_mask, caught_list[i]);
+    sigprocmask(SIG_BLOCK, &tty.caught, &tty.wait_mask);
+    for (int i = 0; i < tty.caught_count; i++) sigdelset(&tty.wait_mask, tty.caught_list[i]);
 }
 
 // Makes fd non-blocking; *saved gets its flags from before when it was
@@ -136,7 +142,7 @@ bool room_before(int fd, void *context) {
 // terminal that is gone gets nothing.
 void write_restore() {
     deadline end = after_ms(restore_wait_ms);
-    write_all(output, restore, sizeof restore - 1, room_before, &end);
+    write_all(tty.output, restore, sizeof restore - 1, room_before, &end);
 }
 
 } // namespace
@@ -145,12 +151,12 @@ bool signal_caught() { return quit_signal || resized || stop_asked || resumed; }
 
 void take_pending_signals() {
     sigset_t blocked;
-    sigprocmask(SIG_SETMASK, &wait_mask, &blocked);
+    sigprocmask(SIG_SETMASK, &tty.wait_mask, &blocked);
     sigprocmask(SIG_SETMASK, &blocked, nullptr);
 }
 
 void raw_mode() {
-    termios t = saved_modes;
+    termios t = tty.saved_modes;
     t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     t.c_oflag &= ~OPOST;
     // The keys that would send signals arrive as bytes and are acted on by
@@ -160,16 +166,16 @@ void raw_mode() {
     t.c_cflag |= CS8;
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
-    tcsetattr(keyboard, TCSANOW, &t);
+    tcsetattr(tty.keyboard, TCSANOW, &t);
     // No read or write may block: the program waits only where the signals
     // and the keyboard are watched.
-    make_non_blocking(keyboard, &keyboard_flags);
-    make_non_blocking(output, &output_flags);
+    make_non_blocking(tty.keyboard, &tty.keyboard_flags);
+    make_non_blocking(tty.output, &tty.output_flags);
 }
 
 bool take_terminal(int kbd, int out) {
-    if (tcgetattr(kbd, &saved_modes) < 0) return false;
-    keyboard = kbd, output = out;
+    if (tcgetattr(kbd, &tty.saved_modes) < 0) return false;
+    tty.keyboard = kbd, tty.output = out;
     install_handlers();
     raw_mode();
     return true;
@@ -178,25 +184,32 @@ bool take_terminal(int kbd, int out) {
 void (*after_give_back)() = nullptr;
 
 void give_back_terminal() {
-    if (keyboard < 0) return;
+    if (tty.keyboard < 0) return;
     int saved_errno = errno;
-    if (!output_gone) write_restore();
-    tcsetattr(keyboard, TCSANOW, &saved_modes);
-    give_back_flags(keyboard, &keyboard_flags);
-    give_back_flags(output, &output_flags);
+    if (!tty.output_gone) write_restore();
+    tcsetattr(tty.keyboard, TCSANOW, &tty.saved_modes);
+    give_back_flags(tty.keyboard, &tty.keyboard_flags);
+    give_back_flags(tty.output, &tty.output_flags);
     if (after_give_back) after_give_back();
     errno = saved_errno;
 }
 
 void release_terminal() {
     give_back_terminal();
-    keyboard = -1;
+    tty.keyboard = tty.output = -1;
 }
 
-void output_lost() { output_gone = true; }
+int keyboard_fd() { return tty.keyboard; }
+
+int output_fd() { return tty.output; }
+
+const sigset_t *signal_wait_mask() { return &tty.wait_mask; }
+
+void output_lost() { tty.output_gone = true; }
 
 bool is_control_key(int key, int function) {
-    return saved_modes.c_cc[function] != _POSIX_VDISABLE && key == saved_modes.c_cc[function];
+    return tty.saved_modes.c_cc[function] != _POSIX_VDISABLE &&
+           key == tty.saved_modes.c_cc[function];
 }
 
 void quit_by_signal(int sig) {
@@ -214,7 +227,7 @@ void quit_by_signal(int sig) {
 }
 
 void suspend_process() {
-    if (sigismember(&caught, SIGTSTP) != 1) return; // ignored from the start
+    if (sigismember(&tty.caught, SIGTSTP) != 1) return; // ignored from the start
     give_back_terminal();
     signal(SIGTSTP, SIG_DFL);
     sigset_t s;
