@@ -8,10 +8,28 @@
 
 namespace {
 
+// The first key press that a key_bytes makes of the bytes of in, read at
+// once, with the pause after them over or not: its code, or -1 when there is
+// none yet, and the bytes it is made of. The byte that ends a press and
+// begins the next sequence (the ESC after a string) is the next press's.
+struct first_press {
+    int key;
+    size_t used;
+};
+first_press first_press_of(const std::string &in, bool pause_over) {
+    key_bytes k;
+    size_t room;
+    in.copy(reinterpret_cast<char *>(k.room(&room)), in.size());
+    k.added(in.size());
+    int key = k.next(pause_over);
+    if (key < 0) return {-1, 0};
+    return {key, k.pos - (k.in_sequence() ? 1 : 0)};
+}
+
 TEST(keys, Parse) {
     const struct {
         std::string in;
-        bool done;
+        bool pause_over;
         int key;
         size_t used;
     } cases[] = {
@@ -46,11 +64,9 @@ TEST(keys, Parse) {
         {"\x1b[1\x1b[A", false, key_sequence, 3},
     };
     for (const auto &c : cases) {
-        size_t used = 0;
-        int k = parse_key(reinterpret_cast<const unsigned char *>(c.in.data()), c.in.size(), &used,
-                          c.done);
-        EXPECT_EQ(k, c.key) << testing::PrintToString(c.in);
-        EXPECT_EQ(used, c.used) << testing::PrintToString(c.in);
+        first_press p = first_press_of(c.in, c.pause_over);
+        EXPECT_EQ(p.key, c.key) << testing::PrintToString(c.in);
+        EXPECT_EQ(p.used, c.used) << testing::PrintToString(c.in);
     }
 }
 

@@ -6,8 +6,6 @@ panel_text panel;
 
 namespace {
 
-std::uint64_t last_version = 0;
-
 // Copies s into the n bytes of to, cut to fit; true when that changed to.
 bool copy_text(char *to, const char *s, int n) {
     int len = int(strnlen(s, size_t(n - 1)));
@@ -17,7 +15,10 @@ bool copy_text(char *to, const char *s, int n) {
     return true;
 }
 
-void changed() { panel.version = ++last_version; }
+void changed() {
+    static std::uint64_t last_version = 0; // the first version is 1
+    panel.version = ++last_version;
+}
 
 } // namespace
 

@@ -90,24 +90,6 @@ int key_parser::finish() {
     return k;
 }
 
-int parse_key(const unsigned char *b, size_t n, size_t *used, bool done) {
-    key_parser p;
-    *used = 0;
-    for (size_t i = 0; i < n; i++) {
-        bool taken;
-        int k = p.feed(b[i], &taken);
-        if (k >= 0) {
-            // A string ended by the ESC of a new sequence leaves that ESC
-            // to the next key.
-            *used = i + (taken ? 1 : 0) - (p.in_sequence() ? 1 : 0);
-            return k;
-        }
-    }
-    if (!done) return -1;
-    *used = n;
-    return p.finish();
-}
-
 unsigned char *key_bytes::room(size_t *n) {
     if (pos > 0) {
         memmove(b, b + pos, end - pos);

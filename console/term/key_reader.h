@@ -40,12 +40,6 @@ struct key_parser {
     bool in_sequence() const { return state != key_state::ground; }
 };
 
-// Finds the first key press in b[0 .. n). Returns its code (its byte, or key_sequence) and sets
-// *used to the bytes it takes; returns -1 when b holds only the start of an escape sequence, which
-// more bytes may complete. With done set, whatever is there counts as one key even when incomplete.
-// n must be at least 1.
-int parse_key(const unsigned char *b, size_t n, size_t *used, bool done);
-
 // The keyboard's bytes read and not yet taken as key presses. A sequence
 // may run past the end of the bytes read so far: the parser keeps its place,
 // so a sequence of any length, read in any number of pieces, is one key.
@@ -70,7 +64,4 @@ struct key_bytes {
         pos = end = 0;
         parser = {};
     }
-    // No more bytes fit until some are taken.
-    bool full() const { return end - pos == sizeof b; }
-    bool empty() const { return pos == end; }
 };

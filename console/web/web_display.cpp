@@ -8,10 +8,16 @@
 
 namespace {
 
-presented_rows presented;          // what the page has been handed
-std::uint64_t presented_panel = 0; // the version of the panel the page has been handed
-bool typed = true;                 // lines are typed on the page, not read from a file
-bool ended = false;                // the page has been told that input has ended
+// What the page has been handed, and where lines come from.
+struct web_state {
+    presented_rows presented;          // the rows the page has been handed
+    std::uint64_t presented_panel = 0; // the version of the panel the page has been handed
+    panel_text shown_panel;            // that panel, its text as displays show it
+    bool typed = true;                 // lines are typed on the page, not read from a file
+    bool ended = false;                // the page has been told that input has ended
+};
+
+web_state web;
 
 // Turns the text s into what displays show, byte by byte, up to its NUL.
 void show_text(char *s) {
@@ -21,8 +27,8 @@ void show_text(char *s) {
 // Hands the page the panel when it has changed since the last time, its text
 // as displays show it. A panel never filled is never handed over.
 void present_panel() {
-    if (panel.version == presented_panel) return;
-    static panel_text shown;
+    if (panel.version == web.presented_panel) return;
+    panel_text &shown = web.shown_panel;
     shown = panel;
     for (auto &line : shown.table) show_text(line);
     for (auto &line : shown.keys) show_text(line);
@@ -31,18 +37,18 @@ void present_panel() {
     show_text(shown.step_title);
     show_text(shown.step);
     page_panel(shown);
-    presented_panel = panel.version;
+    web.presented_panel = panel.version;
 }
 
 // Hands the page every row that changed since the last time, the panel when
 // it changed, and the cursor.
 void present() {
     for (int y = 0; y < rows; y++) {
-        if (!presented.changed(scr, y)) continue;
+        if (!web.presented.changed(scr, y)) continue;
         char text[cols];
         row_text(y + 1, text);
         page_row(y, scr.c[y], text);
-        presented.mark(scr, y);
+        web.presented.mark(scr, y);
     }
     present_panel();
     page_cursor(scr.x, scr.y);
@@ -62,15 +68,15 @@ int web_key() { return wait_for(page_wait_key); }
 int typed_key() { return wait_for(page_wait_line); }
 
 void web_close() {
-    if (ended) return;
-    ended = true;
+    if (web.ended) return;
+    web.ended = true;
     present();
     page_end();
 }
 
 char *web_line(char *s, int n, line_info *info) {
     page_line_begins();
-    return typed ? edit_line(s, n, info, typed_key, page_bell) : file_line(s, n, info);
+    return web.typed ? edit_line(s, n, info, typed_key, page_bell) : file_line(s, n, info);
 }
 
 } // namespace
@@ -80,6 +86,6 @@ const display web_display = {web_key, web_line, web_close};
 void web_open() {
     size_t size = 0;
     const unsigned char *lines = page_lines(&size);
-    typed = lines == nullptr;
+    web.typed = lines == nullptr;
     if (lines) read_from_memory(lines, size);
 }
