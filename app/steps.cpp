@@ -128,7 +128,7 @@ void refused(int code, const char *expression) {
 void conversion() {
     out("| step | read | action | stack | tape |\n|---:|:---:|---|---|---|\n");
     int number = 0;
-    for (ptr = niz; !conversion_done(); p1 = buf) {
+    for (ptr = niz; !conversion_done();) {
         action a = step();
         char brief[explain_max], stack_text[80], tape[80];
         explain_action_briefly(a, brief, sizeof brief);
@@ -184,7 +184,6 @@ int write_steps(int fd) {
             refused(6, "");
             continue;
         }
-        ptr = niz;
         reset_buffers();
         compress();
         char expression[80];

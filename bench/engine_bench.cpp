@@ -41,7 +41,6 @@ void run(benchmark::State &state, bool convert) {
         textbackground(1);
         textcolor(14);
         memcpy(niz, e.c_str(), e.size() + 1);
-        ptr = niz;
         reset_buffers();
         compress();
         int code = syntax();

@@ -32,8 +32,23 @@ TEST(classes, EveryByte) {
 void setline(const char *line) {
     screen_init();
     strcpy(niz, line);
-    ptr = niz;
     reset_buffers();
+}
+
+// The reset leaves every cursor where compress, syntax and opz expect it,
+// whatever the line before left behind.
+TEST(buffers, ResetIsTheWholePerLineReset) {
+    strcpy(niz, "a+b");
+    ptr = ptr1 = niz + 2, p1 = p2 = buf + 3, sp = sp1 = stack + 4;
+    stack[0] = 'x';
+    reset_buffers();
+    EXPECT_EQ(ptr, niz);
+    EXPECT_EQ(ptr1, niz);
+    EXPECT_EQ(p1, buf);
+    EXPECT_EQ(p2, buf);
+    EXPECT_EQ(sp, stack);
+    EXPECT_EQ(stack[0], '#');
+    EXPECT_STREQ(niz, "a+b"); // the line itself stays
 }
 
 TEST(compress, SqueezesAndShowsOnRow4) {
@@ -229,7 +244,6 @@ TEST(step, ChoosesTheActionAndTellsWhy) {
     };
     for (const auto &c : cases) {
         strcpy(niz, c.input);
-        ptr = niz;
         reset_buffers();
         for (const char *s = c.stack + 1; *s; s++) *++sp = *s;
         ASSERT_FALSE(conversion_done()) << c.input << " over " << c.stack;
@@ -250,7 +264,6 @@ TEST(step, ChoosesTheActionAndTellsWhy) {
 
 TEST(step, DoneWhenTheEndMarkerMeetsTheEndMarker) {
     strcpy(niz, "#");
-    ptr = niz;
     reset_buffers();
     EXPECT_TRUE(conversion_done());
     *++sp = '+';

@@ -14,7 +14,6 @@ namespace {
 // on, and the stack from its bottom.
 void state(const char *input, const char *stack_from_bottom) {
     strcpy(niz, input);
-    ptr = niz;
     reset_buffers();
     for (const char *s = stack_from_bottom + 1; *s; s++) *++sp = *s;
 }
