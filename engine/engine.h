@@ -26,8 +26,24 @@ extern syntax_fault fault;
 // Sets fault: for code 4 the last '(' that is never closed.
 int syntax();
 
-// The priority of symb: nmr 1 as it comes from the expression, 2 on the top
-// of the stack. 0 for a character the table does not know.
+// The priorities of the conversion, one row per symbol: as read from the
+// expression and on the top of the stack. A symbol is pushed when its
+// priority as read is greater than that of the top; so equal priorities
+// group to the left, and '^', one lower on the stack than as read, to the
+// right. The rows are in the order in which the table is shown.
+struct prior_row {
+    char symb;
+    int read;     // prior(symb, 1)
+    int on_stack; // prior(symb, 2)
+};
+inline constexpr prior_row prior_table[] = {
+    {'#', 0, 0}, {'(', 6, 1}, {')', 1, 1}, {'+', 2, 2}, {'-', 2, 2},
+    {'*', 3, 3}, {'/', 3, 3}, {'%', 3, 3}, {'^', 5, 4},
+};
+
+// The priority of symb from prior_table: nmr 1 as it comes from the
+// expression, 2 on the top of the stack. 0 for a character the table does
+// not know.
 int prior(char symb, int nmr);
 
 // The four actions of the conversion.

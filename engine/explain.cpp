@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -194,22 +195,25 @@ void caret_line(syntax_fault fault, char *out, int n) {
 }
 
 int priority_table(char out[priority_rows][priority_row_max]) {
-    // The symbols in the order the table lists them; neighbours with the
-    // same two priorities share a line.
-    static const char symbols[] = "#()+-*/%^";
     int lines = 0;
     snprintf(out[lines++], priority_row_max, "%-13s%5s%10s", "symbol", "read", "on stack");
-    for (const char *p = symbols; *p;) {
-        int read = prior(*p, 1), on_stack = prior(*p, 2);
+    const prior_row *end = std::end(prior_table);
+    for (const prior_row *r = prior_table; r < end;) {
+        const prior_row &first = *r++;
         char label[priority_row_max];
         sentence l(label, sizeof label);
-        if (*p == '#')
+        // The end marker has a line of its own, named; other neighbours
+        // with the same two priorities share one.
+        if (first.symb == '#') {
             l.add("# end marker");
-        else
-            l.add("%c", *p);
-        for (p++; *p && *p != '#' && prior(*p, 1) == read && prior(*p, 2) == on_stack; p++)
-            l.add(" %c", *p);
-        snprintf(out[lines++], priority_row_max, "%-13s%5d%10d", label, read, on_stack);
+        } else {
+            l.add("%c", first.symb);
+            for (; r < end && r->symb != '#' && r->read == first.read &&
+                   r->on_stack == first.on_stack;
+                 r++)
+                l.add(" %c", r->symb);
+        }
+        snprintf(out[lines++], priority_row_max, "%-13s%5d%10d", label, first.read, first.on_stack);
     }
     snprintf(out[lines++], priority_row_max, "read outranks top: push; otherwise pop");
     return lines;

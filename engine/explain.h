@@ -7,6 +7,8 @@
 
 #include "engine/engine.h"
 
+#include <iterator>
+
 // Room for any sentence of this file, its NUL included.
 constexpr int explain_max = 192;
 
@@ -31,10 +33,11 @@ void explain_error(int code, const char *expression, syntax_fault fault, char *o
 // it and a '^' under each character at fault. Empty for width 0.
 void caret_line(syntax_fault fault, char *out, int n);
 
-// The table of priorities as text, every number from prior: a heading, a
-// line per group of symbols with the same two priorities (the end marker
-// named), and what the comparison decides. Lines of at most 38 characters;
-// returns how many.
-constexpr int priority_rows = 11; // the heading, a line for each symbol, the rule
+// The table of priorities as text, every number from prior_table: a
+// heading, a line per group of neighbours with the same two priorities (the
+// end marker named), and what the comparison decides. Lines of at most 38
+// characters; returns how many.
+// At most the heading, a line for each symbol and the rule:
+constexpr int priority_rows = int(std::size(prior_table)) + 2;
 constexpr int priority_row_max = 40;
 int priority_table(char out[priority_rows][priority_row_max]);
