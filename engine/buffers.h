@@ -38,11 +38,13 @@ inline bool too_long_for_niz(long len, int kept) { return len > 79 || kept > 78;
 // All that compress, syntax and opz expect of the buffers.
 void reset_buffers();
 
-// The classes of a character; letters and digits are plain ASCII only.
+// The classes of a character; letters and digits are plain ASCII only. The
+// first five are, in this order, the columns of the syntax check's table of
+// allowed pairs, and the first four its rows.
 enum class char_class : unsigned char {
+    open_paren,  // (
     operand,     // A-Z, a-z, 0-9: one character each
     binary_op,   // + - * / % ^
-    open_paren,  // (
     close_paren, // )
     end_marker,  // #
     white,       // space, tab, line feed, vertical tab, form feed, carriage return
