@@ -62,10 +62,7 @@ int main(int argc, char **argv) {
         key_wait_limit_ms = o.play_ms;
         // Of the displays here only the terminal display shows the panel; the
         // plain display's screens are the screen alone, and fill no panel.
-        if (!o.no_panel && active_display == &term_display) {
-            teach_open(panel_keys::terminal);
-            active_display = teaching(active_display);
-        }
+        if (!o.no_panel && active_display == &term_display) teach_open(panel_keys::terminal);
         status = ipn();
     }
     return input_failed && status == 0 ? 1 : status;

@@ -1,6 +1,6 @@
 #include "app/steps.h"
 
-#include "app/app.h"
+#include "app/line_flow.h"
 #include "console/input/line_input.h"
 #include "console/model/screen.h"
 #include "engine/buffers.h"
@@ -107,39 +107,20 @@ void paragraph(const char *text) {
 
 // A line refused: the message of row 5 and, when there is an expression,
 // the expression with the caret line under the fault, and why.
-void refused(int code, const char *expression) {
-    paragraph(result_message(code));
-    if (code != 6) {
+void refused(const line_outcome &o, const char *expression) {
+    paragraph(result_message(o));
+    if (o.result == line_result::refused) {
         int fence = longest_backtick_run(expression) + 1;
         if (fence < 3) fence = 3;
         char caret[80];
-        caret_line(fault, caret, sizeof caret);
+        caret_line(o.fault, caret, sizeof caret);
         char f[96];
         backticks(fence, f);
         out("%s\n%s\n%s\n%s\n\n", f, expression, caret, f);
     }
     char why[explain_max];
-    explain_error(code, niz, fault, why, sizeof why);
+    explain_refusal(o, niz, why, sizeof why);
     paragraph(why);
-}
-
-// The table of a conversion: the symbol read, what was done, the stack and
-// the tape after each action, then the result.
-void conversion() {
-    out("| step | read | action | stack | tape |\n|---:|:---:|---|---|---|\n");
-    int number = 0;
-    for (ptr = niz; !conversion_done();) {
-        action a = step();
-        char brief[explain_max], stack_text[80], tape[80];
-        explain_action_briefly(a, brief, sizeof brief);
-        shown(stack, int(sp - stack + 1), stack_text);
-        shown(buf, int(p2 - buf), tape);
-        out("| %d | `%c` | %s | `%s` | %s%s%s |\n", ++number, glyph((unsigned char)a.read), brief,
-            stack_text, *tape ? "`" : "", tape, *tape ? "`" : "");
-    }
-    char tape[80];
-    shown(buf, int(p2 - buf), tape);
-    out("\nInverse Polish notation: `%s`\n\n", tape);
 }
 
 // The table of priorities, which the action column refers to, before the
@@ -152,6 +133,56 @@ void priorities() {
     out("```\n\n");
 }
 
+bool priorities_written = false; // before the first line that is not blank
+line_info line_read;             // what the read said of the line being taken
+
+// A line judged: its heading, then why it is refused, or the head of the
+// table of its conversion.
+void checked(const line_outcome &o) {
+    if (!priorities_written) priorities(), priorities_written = true;
+    if (o.result == line_result::too_long) {
+        // Too long to squeeze into the buffer: the heading shows the part
+        // that was read, squeezed, and whether the line goes on.
+        char part[80];
+        int n = 0;
+        for (const char *p = niz; *p; p++)
+            if (!is_white(*p)) part[n++] = glyph((unsigned char)*p);
+        part[n] = 0;
+        char text[96];
+        snprintf(text, sizeof text, "%s%s", part, line_read.len > 79 ? "..." : "");
+        heading(text);
+        refused(o, "");
+        return;
+    }
+    char expression[80];
+    shown(niz, int(strlen(niz)), expression);
+    heading(expression);
+    if (o.result == line_result::refused)
+        refused(o, expression);
+    else
+        out("| step | read | action | stack | tape |\n|---:|:---:|---|---|---|\n");
+}
+
+// A row of the table: the symbol read, what was done, the stack and the
+// tape after the action.
+void action_row(const action &a, int number) {
+    char brief[explain_max], stack_text[80], tape[80];
+    explain_action_briefly(a, brief, sizeof brief);
+    shown(stack, int(sp - stack + 1), stack_text);
+    shown(buf, int(p2 - buf), tape);
+    out("| %d | `%c` | %s | `%s` | %s%s%s |\n", number, glyph((unsigned char)a.read), brief,
+        stack_text, *tape ? "`" : "", tape, *tape ? "`" : "");
+}
+
+// The end of a conversion: the result.
+void converted() {
+    char tape[80];
+    shown(buf, int(p2 - buf), tape);
+    out("\nInverse Polish notation: `%s`\n\n", tape);
+}
+
+const line_watch table_watch = {.checked = checked, .after_action = action_row};
+
 } // namespace
 
 int write_steps(int fd) {
@@ -162,39 +193,10 @@ int write_steps(int fd) {
     // What is written goes out before a read that may wait, as lines are
     // typed or come slowly through a pipe.
     before_blocking_read = flush_output;
-    screen_init(); // compress and the check show their results in the model, never seen
-    line_info info;
-    bool first = true;
-    while (!reader_gone && !write_failed && read_line(niz, sizeof niz, &info)) {
-        int kept = 0;
-        for (const char *p = niz; *p; p++) kept += !is_white(*p);
-        if (kept == 0 && !info.tail) continue;
-        if (first) priorities(), first = false;
-        if (too_long_for_niz(info.len, kept)) {
-            // Too long to squeeze into the buffer: the heading shows the
-            // part that was read, squeezed, and whether the line goes on.
-            char part[80];
-            int n = 0;
-            for (const char *p = niz; *p; p++)
-                if (!is_white(*p)) part[n++] = glyph((unsigned char)*p);
-            part[n] = 0;
-            char text[96];
-            snprintf(text, sizeof text, "%s%s", part, info.len > 79 ? "..." : "");
-            heading(text);
-            refused(6, "");
-            continue;
-        }
-        reset_buffers();
-        compress();
-        char expression[80];
-        shown(niz, int(strlen(niz)), expression);
-        heading(expression);
-        int code = syntax();
-        if (code != 0)
-            refused(code, expression);
-        else
-            conversion();
-    }
+    priorities_written = false;
+    screen_init(); // the engine draws on the screen model, which nothing shows
+    while (!reader_gone && !write_failed && read_line(niz, sizeof niz, &line_read))
+        if (take_line(niz, line_read, table_watch).result == line_result::converted) converted();
     flush_output();
     return write_failed ? 1 : 0;
 }

@@ -44,7 +44,7 @@ void run(benchmark::State &state, bool convert) {
         reset_buffers();
         compress();
         int code = syntax();
-        if (convert && code == 0) opz();
+        if (convert && code == 0) opz({});
         benchmark::DoNotOptimize(code);
     }
     state.counters["chars"] = double(e.size());

@@ -1,5 +1,6 @@
-// The stages of the expression engine. Each works on the buffers of
-// buffers.h and writes to the screen through the console operations.
+// The stages of the expression engine, and what a line that goes through
+// them becomes. Each stage works on the buffers of buffers.h and writes to
+// the screen through the console operations.
 #pragma once
 
 #include "engine/buffers.h"
@@ -73,11 +74,42 @@ bool conversion_done();
 // and returns what it did. Expects !conversion_done().
 action step();
 
-// The last action opz performed, for whatever explains it at the key wait
-// that follows.
-extern action last_action;
+// What became of a line.
+enum class line_result : unsigned char {
+    blank,     // nothing but white space: not squeezed, checked or shown
+    too_long,  // it does not fit niz (too_long_for_niz): refused as it was read
+    refused,   // the syntax check refused it: code and fault say why
+    converted, // it passed the check and was converted: the tape holds the result
+};
+
+// What became of a line, and for one refused by the check, why.
+struct line_outcome {
+    line_result result;
+    int code = 0;                // refused: the code of syntax, 1 to 5; 0 otherwise
+    syntax_fault fault = {0, 0}; // refused: where syntax found the fault
+};
+
+// Whoever watches a line on its way: the screen with its key waits, the
+// teaching panel, the step table. Each member is called at its moment as it
+// happens, with the work buffers as that moment leaves them, and may read
+// them but not change them; a member left null is a moment not watched.
+// Since a line is taken from its own text alone, taking it again replays
+// every moment in the same order.
+struct line_watch {
+    // The line has been judged and row 5 shows its message: it is too long
+    // (niz holds it as read), refused (niz holds it squeezed), or it has
+    // passed and its conversion comes next, which always runs to its end.
+    // Not called for a blank line.
+    void (*checked)(const line_outcome &o) = nullptr;
+    // Action number (from 1) of the conversion comes next: ptr stands at
+    // the symbol it reads, sp at the top it meets; nothing of it is done.
+    void (*before_action)(int number) = nullptr;
+    // Action number has been performed, as a says, and its trace line
+    // stands on the screen.
+    void (*after_action)(const action &a, int number) = nullptr;
+};
 
 // Converts the checked expression in niz into inverse Polish notation on the
-// output tape, showing the stack and the tape after every action and waiting
-// for a key each time, then the summary. Leaves the summary window active.
-void opz();
+// output tape, showing the stack and the tape after every action, then the
+// summary; tells w of each action. Leaves the summary window active.
+void opz(const line_watch &w);

@@ -156,10 +156,16 @@ void explain_end(char *out, int n) {
     s.add("The end marker # meets the # on the stack: the conversion is done.");
 }
 
-void explain_error(int code, const char *expression, syntax_fault fault, char *out, int n) {
+void explain_refusal(const line_outcome &o, const char *expression, char *out, int n) {
     sentence s(out, n);
-    char c = char_at(expression, fault.at);
-    switch (code) {
+    if (o.result == line_result::too_long) {
+        s.add("The line is too long: it may hold 79 characters, and 78 once the blanks are "
+              "squeezed out.");
+        return;
+    }
+    if (o.result != line_result::refused) return;
+    char c = char_at(expression, o.fault.at);
+    switch (o.code) {
     case 1:
         if (is_operator(c))
             s.add("An expression cannot start with an operator: there is no unary minus.");
@@ -176,13 +182,9 @@ void explain_error(int code, const char *expression, syntax_fault fault, char *o
         else
             not_a_symbol(s, c);
         break;
-    case 3: forbidden_pair(s, c, char_at(expression, fault.at + 1)); break;
+    case 3: forbidden_pair(s, c, char_at(expression, o.fault.at + 1)); break;
     case 4: s.add("A ( that is never closed: every ( needs its ) after it."); break;
     case 5: s.add("A ) with no ( before it."); break;
-    case 6:
-        s.add("The line is too long: it may hold 79 characters, and 78 once the blanks are "
-              "squeezed out.");
-        break;
     default: break;
     }
 }

@@ -24,10 +24,10 @@ void explain_action_briefly(const action &a, char *out, int n);
 // the stack.
 void explain_end(char *out, int n);
 
-// Why the syntax check refused the squeezed expression with code (1 to 5),
-// fault being where it failed; code 6 is a line too long for the buffer.
-// Names the characters at fault in the learner's terms.
-void explain_error(int code, const char *expression, syntax_fault fault, char *out, int n);
+// Why a line was refused: too long for the buffer, or refused by the syntax
+// check, whose fault names the characters of the squeezed expression at
+// fault, in the learner's terms. Empty for a line that was not refused.
+void explain_refusal(const line_outcome &o, const char *expression, char *out, int n);
 
 // The line to set under the expression to point at the fault: blanks up to
 // it and a '^' under each character at fault. Empty for width 0.

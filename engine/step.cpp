@@ -1,7 +1,5 @@
 #include "engine/engine.h"
 
-action last_action;
-
 int prior(char symb, int nmr) {
     for (const prior_row &r : prior_table)
         if (r.symb == symb) return nmr == 1 ? r.read : r.on_stack;
