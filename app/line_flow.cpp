@@ -46,9 +46,9 @@ line_outcome take_line(const char *line, const line_info &info, const line_watch
         memmove(niz, line, n);
         niz[n] = 0;
     }
-    // kept: how many characters of the line are not white space, and so
-    // how many the squeezed line will have; past what was kept of a long
-    // line, info says whether there is one more.
+    // flag: the line holds a character that is not white space, in niz or
+    // past what niz kept of it (info.tail); kept: how many niz holds, and so
+    // how long the squeezed line will be.
     int kept = 0;
     for (ptr1 = niz; *ptr1; ptr1++) kept += !is_white(*ptr1);
     bool flag = kept > 0 || info.tail;

@@ -13,6 +13,9 @@
 // told of each moment as it happens. The line is copied into niz unless it
 // is niz itself; the screen model is drawn on as the engine does, whether or
 // not a display shows it. Returns what became of the line.
+//
+// Nothing but line and info decides the way: the same line taken again
+// goes through the same moments in the same order.
 line_outcome take_line(const char *line, const line_info &info, const line_watch &w);
 
 // The message row 5 shows for what became of a line; "" for a blank line,

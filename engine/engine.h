@@ -93,8 +93,6 @@ struct line_outcome {
 // teaching panel, the step table. Each member is called at its moment as it
 // happens, with the work buffers as that moment leaves them, and may read
 // them but not change them; a member left null is a moment not watched.
-// Since a line is taken from its own text alone, taking it again replays
-// every moment in the same order.
 struct line_watch {
     // The line has been judged and row 5 shows its message: it is too long
     // (niz holds it as read), refused (niz holds it squeezed), or it has
