@@ -14,31 +14,35 @@
 
 namespace {
 
-bool input_failed = false; // a file of input could not be opened or read
-
-// Messages held back while the terminal display has the terminal that
-// standard error also writes to; they follow when it gives it back.
-bool hold_messages = false;
-char held[4096];
-size_t held_size = 0;
+// What main keeps for its reports on the files of input.
+struct input_reports {
+    bool failed = false; // a file of input could not be opened or read
+    // Messages held back while the terminal display has the terminal that
+    // standard error also writes to; they follow when it gives it back.
+    bool hold = false;
+    char held[4096];
+    size_t held_size = 0;
+};
+input_reports reports;
 
 // Reports a file of input that could not be opened or read; the program
 // will end with status 1.
 void report_input_failure(const char *name, int error) {
-    input_failed = true;
-    if (!hold_messages) {
+    reports.failed = true;
+    if (!reports.hold) {
         fprintf(stderr, "ipn: %s: %s\n", name, strerror(error));
         return;
     }
-    size_t room = sizeof held - held_size;
-    int n = snprintf(held + held_size, room, "ipn: %s: %s\n", name, strerror(error));
-    if (n > 0 && size_t(n) < room) held_size += size_t(n);
+    size_t room = sizeof reports.held - reports.held_size;
+    int n =
+        snprintf(reports.held + reports.held_size, room, "ipn: %s: %s\n", name, strerror(error));
+    if (n > 0 && size_t(n) < room) reports.held_size += size_t(n);
 }
 
 // Writes the messages held back, after the display has been closed.
 void write_held_messages() {
-    if (held_size > 0 && write(2, held, held_size) < 0) {}
-    held_size = 0;
+    if (reports.held_size > 0 && write(2, reports.held, reports.held_size) < 0) {}
+    reports.held_size = 0;
 }
 
 } // namespace
@@ -63,17 +67,14 @@ int main(int argc, char **argv) {
     } else {
         atexit(write_held_messages); // runs after the display's close
         open_display();
-        hold_messages = active_display == &term_display && isatty(2);
+        reports.hold = active_display == &term_display && isatty(2);
         after_give_back = write_held_messages; // also when a signal ends the program
         read_from_files(o.files, o.file_count, report_input_failure);
         key_wait_limit_ms = o.play_ms;
         // Of the displays here only the terminal display shows the panel; the
         // plain display's screens are the screen alone, and fill no panel.
-        if (!o.no_panel && active_display == &term_display) {
-            teach_open(panel_keys::terminal);
-            active_display = teaching(active_display);
-        }
+        if (!o.no_panel && active_display == &term_display) teach_open(panel_keys::terminal);
         status = ipn();
     }
-    return input_failed && status == 0 ? 1 : status;
+    return reports.failed && status == 0 ? 1 : status;
 }

@@ -1,6 +1,6 @@
 #include "app/steps.h"
 
-#include "app/app.h"
+#include "app/line_flow.h"
 #include "console/input/line_input.h"
 #include "console/model/screen.h"
 #include "engine/buffers.h"
@@ -16,42 +16,50 @@
 
 namespace {
 
-int out_fd = 1;
-char pending[1 << 16];
-size_t pending_size = 0;
-bool write_failed = false; // the output could not be written; nothing more is sent
-bool reader_gone = false;  // the reader closed the pipe
+// The document being written, and how far it has come.
+struct document {
+    int fd = 1;            // where it goes
+    char pending[1 << 16]; // written, not yet sent
+    size_t pending_size = 0;
+    bool write_failed = false;       // the output could not be written; nothing more is sent
+    bool reader_gone = false;        // the reader closed the pipe
+    bool priorities_written = false; // they come before the first line that is not blank
+    line_info line_read;             // what the read said of the line being taken
+};
+document doc;
 
 void flush_output() {
-    for (size_t at = 0; at < pending_size && !write_failed && !reader_gone;) {
-        ssize_t w = write(out_fd, pending + at, pending_size - at);
+    for (size_t at = 0; at < doc.pending_size && !doc.write_failed && !doc.reader_gone;) {
+        ssize_t w = write(doc.fd, doc.pending + at, doc.pending_size - at);
         if (w < 0 && errno == EINTR) continue;
         if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            wait_writable(out_fd);
+            wait_writable(doc.fd);
             continue;
         }
         if (w < 0 && errno == EPIPE) {
-            reader_gone = true;
+            doc.reader_gone = true;
         } else if (w <= 0) {
             const char *why = w < 0 ? strerror(errno) : "nothing written";
             dprintf(2, "ipn: cannot write the output: %s\n", why);
-            write_failed = true;
+            doc.write_failed = true;
         } else {
             at += size_t(w);
         }
     }
-    pending_size = 0;
+    doc.pending_size = 0;
 }
 
 // Appends formatted text to the output; no piece is longer than a line of
 // the document.
 __attribute__((format(printf, 1, 2))) void out(const char *format, ...) {
-    if (sizeof pending - pending_size < 1024) flush_output();
+    if (sizeof doc.pending - doc.pending_size < 1024) flush_output();
     va_list ap;
     va_start(ap, format);
-    int n = vsnprintf(pending + pending_size, sizeof pending - pending_size, format, ap);
+    int n = vsnprintf(doc.pending + doc.pending_size, sizeof doc.pending - doc.pending_size, format,
+                      ap);
     va_end(ap);
-    if (n > 0) pending_size += size_t(n) < sizeof pending - pending_size ? size_t(n) : 0;
+    if (n > 0)
+        doc.pending_size += size_t(n) < sizeof doc.pending - doc.pending_size ? size_t(n) : 0;
 }
 
 // The bytes s[0 .. n) as the screen shows them, into to (n + 1 bytes).
@@ -107,39 +115,20 @@ void paragraph(const char *text) {
 
 // A line refused: the message of row 5 and, when there is an expression,
 // the expression with the caret line under the fault, and why.
-void refused(int code, const char *expression) {
-    paragraph(result_message(code));
-    if (code != 6) {
+void refused(const line_outcome &o, const char *expression) {
+    paragraph(result_message(o));
+    if (o.result == line_result::refused) {
         int fence = longest_backtick_run(expression) + 1;
         if (fence < 3) fence = 3;
         char caret[80];
-        caret_line(fault, caret, sizeof caret);
+        caret_line(o.fault, caret, sizeof caret);
         char f[96];
         backticks(fence, f);
         out("%s\n%s\n%s\n%s\n\n", f, expression, caret, f);
     }
     char why[explain_max];
-    explain_error(code, niz, fault, why, sizeof why);
+    explain_refusal(o, niz, why, sizeof why);
     paragraph(why);
-}
-
-// The table of a conversion: the symbol read, what was done, the stack and
-// the tape after each action, then the result.
-void conversion() {
-    out("| step | read | action | stack | tape |\n|---:|:---:|---|---|---|\n");
-    int number = 0;
-    for (ptr = niz; !conversion_done(); p1 = buf) {
-        action a = step();
-        char brief[explain_max], stack_text[80], tape[80];
-        explain_action_briefly(a, brief, sizeof brief);
-        shown(stack, int(sp - stack + 1), stack_text);
-        shown(buf, int(p2 - buf), tape);
-        out("| %d | `%c` | %s | `%s` | %s%s%s |\n", ++number, glyph((unsigned char)a.read), brief,
-            stack_text, *tape ? "`" : "", tape, *tape ? "`" : "");
-    }
-    char tape[80];
-    shown(buf, int(p2 - buf), tape);
-    out("\nInverse Polish notation: `%s`\n\n", tape);
 }
 
 // The table of priorities, which the action column refers to, before the
@@ -152,50 +141,67 @@ void priorities() {
     out("```\n\n");
 }
 
+// A line judged: its heading, then why it is refused, or the head of the
+// table of its conversion.
+void checked(const line_outcome &o) {
+    if (!doc.priorities_written) priorities(), doc.priorities_written = true;
+    if (o.result == line_result::too_long) {
+        // Too long to squeeze into the buffer: the heading shows the part
+        // that was read, squeezed, and whether the line goes on.
+        char part[80];
+        int n = 0;
+        for (const char *p = niz; *p; p++)
+            if (!is_white(*p)) part[n++] = glyph((unsigned char)*p);
+        part[n] = 0;
+        char text[96];
+        snprintf(text, sizeof text, "%s%s", part, doc.line_read.len > 79 ? "..." : "");
+        heading(text);
+        refused(o, "");
+        return;
+    }
+    char expression[80];
+    shown(niz, int(strlen(niz)), expression);
+    heading(expression);
+    if (o.result == line_result::refused)
+        refused(o, expression);
+    else
+        out("| step | read | action | stack | tape |\n|---:|:---:|---|---|---|\n");
+}
+
+// A row of the table: the symbol read, what was done, the stack and the
+// tape after the action.
+void action_row(const action &a, int number) {
+    char brief[explain_max], stack_text[80], tape[80];
+    explain_action_briefly(a, brief, sizeof brief);
+    shown(stack, int(sp - stack + 1), stack_text);
+    shown(buf, int(p2 - buf), tape);
+    out("| %d | `%c` | %s | `%s` | %s%s%s |\n", number, glyph((unsigned char)a.read), brief,
+        stack_text, *tape ? "`" : "", tape, *tape ? "`" : "");
+}
+
+// The end of a conversion: the result.
+void converted() {
+    char tape[80];
+    shown(buf, int(p2 - buf), tape);
+    out("\nInverse Polish notation: `%s`\n\n", tape);
+}
+
+const line_watch table_watch = {.checked = checked, .after_action = action_row};
+
 } // namespace
 
 int write_steps(int fd) {
-    out_fd = fd;
+    doc.fd = fd;
     // A reader that closes the pipe early has had all it wanted: the write
     // reports it, rather than the signal ending the program.
     signal(SIGPIPE, SIG_IGN);
     // What is written goes out before a read that may wait, as lines are
     // typed or come slowly through a pipe.
     before_blocking_read = flush_output;
-    screen_init(); // compress and the check show their results in the model, never seen
-    line_info info;
-    bool first = true;
-    while (!reader_gone && !write_failed && read_line(niz, sizeof niz, &info)) {
-        int kept = 0;
-        for (const char *p = niz; *p; p++) kept += !is_white(*p);
-        if (kept == 0 && !info.tail) continue;
-        if (first) priorities(), first = false;
-        if (too_long_for_niz(info.len, kept)) {
-            // Too long to squeeze into the buffer: the heading shows the
-            // part that was read, squeezed, and whether the line goes on.
-            char part[80];
-            int n = 0;
-            for (const char *p = niz; *p; p++)
-                if (!is_white(*p)) part[n++] = glyph((unsigned char)*p);
-            part[n] = 0;
-            char text[96];
-            snprintf(text, sizeof text, "%s%s", part, info.len > 79 ? "..." : "");
-            heading(text);
-            refused(6, "");
-            continue;
-        }
-        ptr = niz;
-        reset_buffers();
-        compress();
-        char expression[80];
-        shown(niz, int(strlen(niz)), expression);
-        heading(expression);
-        int code = syntax();
-        if (code != 0)
-            refused(code, expression);
-        else
-            conversion();
-    }
+    screen_init(); // the engine draws on the screen model, which nothing shows
+    while (!doc.reader_gone && !doc.write_failed && read_line(niz, sizeof niz, &doc.line_read))
+        if (take_line(niz, doc.line_read, table_watch).result == line_result::converted)
+            converted();
     flush_output();
-    return write_failed ? 1 : 0;
+    return doc.write_failed ? 1 : 0;
 }

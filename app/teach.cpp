@@ -1,46 +1,20 @@
 #include "app/teach.h"
 
 #include "console/model/panel.h"
-#include "engine/engine.h"
 #include "engine/explain.h"
 
 #include <iterator>
 
 namespace {
 
-bool teaching_on = false;
-bool converting = false; // the key waits are those of a trace
-const display *inner_display = nullptr;
+// What the teaching module keeps between its moments.
+struct teaching_state {
+    bool open = false; // teach_open has filled the panel: the moments fill it too
+};
+teaching_state teaching;
 
 const char *const input_title = "Input";
 const char *const step_title = "This step";
-
-// The panel for the action opz has just performed: the symbol it read
-// marked in the expression, and the sentences.
-void explain_last_action() {
-    char text[explain_max];
-    explain_action(last_action, text, sizeof text);
-    panel_set_input(input_title, niz, last_action.read_at, 1);
-    panel_set_step(step_title, text);
-}
-
-int teaching_key() {
-    if (teaching_on && converting) explain_last_action();
-    return inner_display->key();
-}
-
-char *teaching_line(char *s, int n, line_info *info) {
-    if (teaching_on) {
-        converting = false;
-        panel_set_input(input_title, "", 0, 0);
-        panel_set_step(step_title, "Type an expression and press Enter.");
-    }
-    return inner_display->line(s, n, info);
-}
-
-void teaching_close() { inner_display->close(); }
-
-const display teaching_display = {teaching_key, teaching_line, teaching_close};
 
 } // namespace
 
@@ -57,45 +31,52 @@ void teach_open(panel_keys keys) {
         panel_set_fixed(rows, n, page_keys, int(std::size(page_keys)));
     else
         panel_set_fixed(rows, n, terminal_keys, int(std::size(terminal_keys)));
-    teaching_on = true;
+    teaching.open = true;
 }
 
-void teach_blank_line() {
-    if (!teaching_on) return;
+void teach_prompt() {
+    if (!teaching.open) return;
     panel_set_input(input_title, "", 0, 0);
-    panel_set_step(step_title, "The line is blank: there is nothing to convert.");
+    panel_set_step(step_title, "Type an expression and press Enter.");
 }
 
-void teach_refused(int code) {
-    if (!teaching_on) return;
+void teach_action(const action &a) {
+    if (!teaching.open) return;
     char text[explain_max];
-    explain_error(code, niz, fault, text, sizeof text);
-    // A line too long was never squeezed: there is no expression to show.
-    if (code == 6)
-        panel_set_input(input_title, "", 0, 0);
-    else
-        panel_set_input(input_title, niz, fault.at, fault.width);
-    panel_set_step("Why it is refused", text);
-}
-
-void teach_converting() { converting = teaching_on; }
-
-void teach_converted() {
-    if (!teaching_on) return;
-    converting = false;
-    char text[explain_max];
-    explain_end(text, sizeof text);
-    panel_set_input(input_title, niz, int(ptr - niz), 1);
+    explain_action(a, text, sizeof text);
+    panel_set_input(input_title, niz, a.read_at, 1);
     panel_set_step(step_title, text);
 }
 
-void teach_ended() {
-    if (!teaching_on) return;
-    panel_set_input(input_title, "", 0, 0);
-    panel_set_step(step_title, "The input has ended: every line has been read.");
+void teach_outcome(const line_outcome &o) {
+    if (!teaching.open) return;
+    char text[explain_max];
+    switch (o.result) {
+    case line_result::blank:
+        panel_set_input(input_title, "", 0, 0);
+        panel_set_step(step_title, "The line is blank: there is nothing to convert.");
+        break;
+    case line_result::too_long:
+    case line_result::refused:
+        explain_refusal(o, niz, text, sizeof text);
+        // A line too long was never squeezed: there is no expression to show.
+        if (o.result == line_result::too_long)
+            panel_set_input(input_title, "", 0, 0);
+        else
+            panel_set_input(input_title, niz, o.fault.at, o.fault.width);
+        panel_set_step("Why it is refused", text);
+        break;
+    case line_result::converted:
+        // The end marker read meets the one on the stack.
+        explain_end(text, sizeof text);
+        panel_set_input(input_title, niz, int(ptr - niz), 1);
+        panel_set_step(step_title, text);
+        break;
+    }
 }
 
-const display *teaching(const display *inner) {
-    inner_display = inner;
-    return &teaching_display;
+void teach_ended() {
+    if (!teaching.open) return;
+    panel_set_input(input_title, "", 0, 0);
+    panel_set_step(step_title, "The input has ended: every line has been read.");
 }

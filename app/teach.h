@@ -1,9 +1,9 @@
-// The teaching panel, filled from the engine at each moment of the main
-// loop: the action just performed and why at every key wait of a trace,
-// why a line was refused, the end of a conversion.
+// The teaching panel, filled from the engine at each wait of the screen
+// loop: the action just performed and why at every key wait of a trace, why
+// a line was refused, the end of a conversion, what to do at the prompt.
 #pragma once
 
-#include "console/model/display.h"
+#include "engine/engine.h"
 
 // Whose keys the panel lists: a terminal's, or those of the web page, where
 // Ctrl-C copies instead of ending the program.
@@ -14,19 +14,13 @@ enum class panel_keys { terminal, page };
 // called they do nothing, and no display shows a panel.
 void teach_open(panel_keys keys);
 
-// The moments of the main loop, each called just before its key wait: a
-// blank line; a line refused with the code of the syntax check, or 6 for a
-// line too long; a conversion about to run, whose key waits then explain
-// last_action; the conversion ended.
-void teach_blank_line();
-void teach_refused(int code);
-void teach_converting();
-void teach_converted();
+// The moments of the screen loop, each called just before its wait: the
+// line read; the key wait after action a of a conversion; the key wait after
+// a line, with what became of it.
+void teach_prompt();
+void teach_action(const action &a);
+void teach_outcome(const line_outcome &o);
 
 // Input has ended: the panel says so, for a display that goes on showing it
 // after the program, as the web page does.
 void teach_ended();
-
-// A display that fills the panel before every key wait and line read, then
-// hands over to inner for them.
-const display *teaching(const display *inner);

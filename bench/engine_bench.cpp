@@ -41,11 +41,10 @@ void run(benchmark::State &state, bool convert) {
         textbackground(1);
         textcolor(14);
         memcpy(niz, e.c_str(), e.size() + 1);
-        ptr = niz;
         reset_buffers();
         compress();
         int code = syntax();
-        if (convert && code == 0) opz();
+        if (convert && code == 0) opz({});
         benchmark::DoNotOptimize(code);
     }
     state.counters["chars"] = double(e.size());

@@ -110,7 +110,7 @@ int main() {
         typing = e;
         typed = false;
         keys = 0;
-        active_display = teaching(&counting);
+        active_display = &counting;
         ipn();
         printf("%-20s %5ld", e, keys);
         for (int i = 0; i < 3; i++) {

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -155,10 +156,16 @@ void explain_end(char *out, int n) {
     s.add("The end marker # meets the # on the stack: the conversion is done.");
 }
 
-void explain_error(int code, const char *expression, syntax_fault fault, char *out, int n) {
+void explain_refusal(const line_outcome &o, const char *expression, char *out, int n) {
     sentence s(out, n);
-    char c = char_at(expression, fault.at);
-    switch (code) {
+    if (o.result == line_result::too_long) {
+        s.add("The line is too long: it may hold 79 characters, and 78 once the blanks are "
+              "squeezed out.");
+        return;
+    }
+    if (o.result != line_result::refused) return;
+    char c = char_at(expression, o.fault.at);
+    switch (o.code) {
     case 1:
         if (is_operator(c))
             s.add("An expression cannot start with an operator: there is no unary minus.");
@@ -175,13 +182,9 @@ void explain_error(int code, const char *expression, syntax_fault fault, char *o
         else
             not_a_symbol(s, c);
         break;
-    case 3: forbidden_pair(s, c, char_at(expression, fault.at + 1)); break;
+    case 3: forbidden_pair(s, c, char_at(expression, o.fault.at + 1)); break;
     case 4: s.add("A ( that is never closed: every ( needs its ) after it."); break;
     case 5: s.add("A ) with no ( before it."); break;
-    case 6:
-        s.add("The line is too long: it may hold 79 characters, and 78 once the blanks are "
-              "squeezed out.");
-        break;
     default: break;
     }
 }
@@ -194,22 +197,25 @@ void caret_line(syntax_fault fault, char *out, int n) {
 }
 
 int priority_table(char out[priority_rows][priority_row_max]) {
-    // The symbols in the order the table lists them; neighbours with the
-    // same two priorities share a line.
-    static const char symbols[] = "#()+-*/%^";
     int lines = 0;
     snprintf(out[lines++], priority_row_max, "%-13s%5s%10s", "symbol", "read", "on stack");
-    for (const char *p = symbols; *p;) {
-        int read = prior(*p, 1), on_stack = prior(*p, 2);
+    const prior_row *end = std::end(prior_table);
+    for (const prior_row *r = prior_table; r < end;) {
+        const prior_row &first = *r++;
         char label[priority_row_max];
         sentence l(label, sizeof label);
-        if (*p == '#')
+        // The end marker has a line of its own, named; other neighbours
+        // with the same two priorities share one.
+        if (first.symb == '#') {
             l.add("# end marker");
-        else
-            l.add("%c", *p);
-        for (p++; *p && *p != '#' && prior(*p, 1) == read && prior(*p, 2) == on_stack; p++)
-            l.add(" %c", *p);
-        snprintf(out[lines++], priority_row_max, "%-13s%5d%10d", label, read, on_stack);
+        } else {
+            l.add("%c", first.symb);
+            for (; r < end && r->symb != '#' && r->read == first.read &&
+                   r->on_stack == first.on_stack;
+                 r++)
+                l.add(" %c", r->symb);
+        }
+        snprintf(out[lines++], priority_row_max, "%-13s%5d%10d", label, first.read, first.on_stack);
     }
     snprintf(out[lines++], priority_row_max, "read outranks top: push; otherwise pop");
     return lines;

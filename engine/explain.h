@@ -7,6 +7,8 @@
 
 #include "engine/engine.h"
 
+#include <iterator>
+
 // Room for any sentence of this file, its NUL included.
 constexpr int explain_max = 192;
 
@@ -22,19 +24,20 @@ void explain_action_briefly(const action &a, char *out, int n);
 // the stack.
 void explain_end(char *out, int n);
 
-// Why the syntax check refused the squeezed expression with code (1 to 5),
-// fault being where it failed; code 6 is a line too long for the buffer.
-// Names the characters at fault in the learner's terms.
-void explain_error(int code, const char *expression, syntax_fault fault, char *out, int n);
+// Why a line was refused: too long for the buffer, or refused by the syntax
+// check, whose fault names the characters of the squeezed expression at
+// fault, in the learner's terms. Empty for a line that was not refused.
+void explain_refusal(const line_outcome &o, const char *expression, char *out, int n);
 
 // The line to set under the expression to point at the fault: blanks up to
 // it and a '^' under each character at fault. Empty for width 0.
 void caret_line(syntax_fault fault, char *out, int n);
 
-// The table of priorities as text, every number from prior: a heading, a
-// line per group of symbols with the same two priorities (the end marker
-// named), and what the comparison decides. Lines of at most 38 characters;
-// returns how many.
-constexpr int priority_rows = 11; // the heading, a line for each symbol, the rule
+// The table of priorities as text, every number from prior_table: a
+// heading, a line per group of neighbours with the same two priorities (the
+// end marker named), and what the comparison decides. Lines of at most 38
+// characters; returns how many.
+// At most the heading, a line for each symbol and the rule:
+constexpr int priority_rows = int(std::size(prior_table)) + 2;
 constexpr int priority_row_max = 40;
 int priority_table(char out[priority_rows][priority_row_max]);

@@ -1,20 +1,9 @@
 #include "engine/engine.h"
 
-action last_action;
-
 int prior(char symb, int nmr) {
-    switch (symb) {
-    case '#': return 0;
-    case '(': return nmr == 1 ? 6 : 1;
-    case ')': return 1;
-    case '+':
-    case '-': return 2;
-    case '*':
-    case '/':
-    case '%': return 3;
-    case '^': return nmr == 1 ? 5 : 4;
-    default: return 0;
-    }
+    for (const prior_row &r : prior_table)
+        if (r.symb == symb) return nmr == 1 ? r.read : r.on_stack;
+    return 0;
 }
 
 bool conversion_done() { return *ptr == 0 || (*ptr == '#' && *sp == '#'); }

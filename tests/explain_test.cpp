@@ -14,7 +14,6 @@ namespace {
 // on, and the stack from its bottom.
 void state(const char *input, const char *stack_from_bottom) {
     strcpy(niz, input);
-    ptr = niz;
     reset_buffers();
     for (const char *s = stack_from_bottom + 1; *s; s++) *++sp = *s;
 }
@@ -170,7 +169,7 @@ TEST(explain, SyntaxErrors) {
         strcpy(niz, c.squeezed);
         ASSERT_EQ(syntax(), c.code) << c.squeezed;
         char out[explain_max], caret[80];
-        explain_error(c.code, niz, fault, out, sizeof out);
+        explain_refusal({line_result::refused, c.code, fault}, niz, out, sizeof out);
         EXPECT_STREQ(out, c.sentence) << c.squeezed;
         caret_line(fault, caret, sizeof caret);
         EXPECT_STREQ(caret, c.caret) << c.squeezed;
@@ -179,7 +178,7 @@ TEST(explain, SyntaxErrors) {
 
 TEST(explain, LineTooLongHasNoCaret) {
     char out[explain_max], caret[80];
-    explain_error(6, "", {0, 0}, out, sizeof out);
+    explain_refusal({line_result::too_long}, "", out, sizeof out);
     EXPECT_STREQ(out, "The line is too long: it may hold 79 characters, and 78 once the blanks are "
                       "squeezed out.");
     caret_line({0, 0}, caret, sizeof caret);

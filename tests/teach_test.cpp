@@ -34,7 +34,7 @@ std::vector<panel_text> run_with_panel(const std::string &input) {
     screen_init();
     use_expression_line_rules();
     read_from_memory(input.data(), input.size());
-    active_display = teaching(&panel_recorder);
+    active_display = &panel_recorder;
     ipn();
     return panels();
 }

@@ -140,7 +140,7 @@ int main(int argc, char **argv) {
     use_expression_line_rules();
     web_open();
     teach_open(panel_keys::page);
-    active_display = teaching(&web_display);
+    active_display = &web_display;
     int status = ipn();
     teach_ended();
     active_display->close();
