@@ -3,6 +3,7 @@
 #include "app/line_flow.h"
 #include "console/input/line_input.h"
 #include "console/model/screen.h"
+#include "console/system/io.h"
 #include "engine/buffers.h"
 #include "engine/engine.h"
 #include "engine/explain.h"
@@ -28,22 +29,16 @@ struct document {
 };
 document doc;
 
+// Sends what is pending; a reader gone or an output that fails ends the
+// sending for good, the failure reported once.
 void flush_output() {
-    for (size_t at = 0; at < doc.pending_size && !doc.write_failed && !doc.reader_gone;) {
-        ssize_t w = write(doc.fd, doc.pending + at, doc.pending_size - at);
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            wait_writable(doc.fd);
-            continue;
-        }
-        if (w < 0 && errno == EPIPE) {
+    if (doc.pending_size > 0 && !doc.write_failed && !doc.reader_gone) {
+        write_result r = write_all(doc.fd, doc.pending, doc.pending_size);
+        if (r.end == write_end::failed && r.error == EPIPE) {
             doc.reader_gone = true;
-        } else if (w <= 0) {
-            const char *why = w < 0 ? strerror(errno) : "nothing written";
-            dprintf(2, "ipn: cannot write the output: %s\n", why);
+        } else if (r.end == write_end::failed) {
+            report_write_error(r.error);
             doc.write_failed = true;
-        } else {
-            at += size_t(w);
         }
     }
     doc.pending_size = 0;
