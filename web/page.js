@@ -16,8 +16,9 @@
 (function () {
     const rows = 25, cols = 80;
     const wait_kinds = ['key', 'line']; // what key(kind) waits for
-    // Seconds between two actions while playing, chosen with the speed control.
-    const play_delays = [0.1, 0.2, 0.3, 0.5, 0.75, 1, 1.5, 2, 3, 5];
+    // Actions a second while playing, chosen with the speed control: faster
+    // to the right.
+    const play_rates = [0.2, 0.3, 0.5, 0.75, 1, 1.5, 2, 3, 5, 10];
 
     const screen_el = document.getElementById('screen');
     const status_el = document.getElementById('status');
@@ -276,7 +277,7 @@
             show_state(r);
             if (pending_keys.length) give_key(pending_keys.shift());
             else if (playing && r.wait === 'key')
-                play_timer = setTimeout(() => give_key(32), play_delays[speed_el.value] * 1000);
+                play_timer = setTimeout(() => give_key(32), 1000 / play_rates[speed_el.value]);
         });
     }
 
@@ -349,7 +350,9 @@
     }
 
     function show_speed() {
-        speed_text_el.textContent = play_delays[speed_el.value] + ' s';
+        const rate = play_rates[speed_el.value], one = rate === 1;
+        speed_text_el.textContent = rate + (one ? ' step/s' : ' steps/s');
+        speed_el.setAttribute('aria-valuetext', rate + (one ? ' step a second' : ' steps a second'));
     }
 
     // The bytes a key press sends to the program, as a terminal would send
