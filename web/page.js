@@ -5,13 +5,16 @@
 // run starts from the power-on state. The program reaches the page through
 // Module.page (console/web/web_page.cpp): it hands over every row that
 // changed, the teaching panel's text when it changed, and the cursor, says
-// when it begins to read a line, waits for a key with key(kind) and says
-// end() when its input has ended. The panel's words are the program's; the
-// page only places them, as the terminal display does.
+// when it begins to read a line, takes the keys ready with keys_ready, waits
+// for a key with key(kind) when there are none, and says end() when its
+// input has ended. The panel's words are the program's; the page only
+// places them, as the terminal display does.
 //
 // The engine is deterministic, so Back needs no saved states: it starts a
 // run at the beginning of the line that holds the action before the last and
-// replays that line's keys but the last.
+// replays that line's keys but the last. The program takes the keys to
+// replay, and keys typed ahead such as a paste, in batches without waiting
+// (keys_ready), so that a long line costs a copy, not a wait for each byte.
 'use strict';
 (function () {
     const rows = 25, cols = 80;
@@ -183,8 +186,11 @@
         line_starts: [] // {keys, line}: keys taken before the program began to read line
     };
     let run = null;         // the current run
-    let pending_keys = [];  // keys typed while the program was not waiting
+    // Keys typed while the program was not waiting, from pending.at on.
+    const pending = {keys: [], at: 0};
+    let waits = 0;          // typed keys taken or waited for, as body's data-waits shows them
     let playing = false, play_timer = 0;
+    let bell_frame = 0;     // the frame that flashes the bell; 0: none asked for
 
     function set_input(bytes) {
         session.input = bytes;
@@ -206,7 +212,8 @@
             wait: ''
         };
         run = r;
-        pending_keys = [];
+        pending.keys = [];
+        pending.at = 0;
         // The versions of the panel count anew in each run; the panel shows
         // the last run's until this one hands its own over.
         model_panel = null;
@@ -242,19 +249,42 @@
             cursor(x, y) {
                 if (current()) model_cursor = (y - 1) * cols + (x - 1);
             },
+            // Copies into heap from at the keys left to replay, or else those
+            // typed ahead: at most max, and none after one that can end a
+            // line. Each typed-ahead key counts as a wait, as if the program
+            // had waited for it.
+            keys_ready(heap, at, max) {
+                if (!current()) return 0;
+                let n = 0, k = 0;
+                if (r.taken < r.replay.length) {
+                    while (n < max && r.taken < r.replay.length && !line_end(k))
+                        k = heap[at + n++] = r.replay[r.taken++];
+                    return n;
+                }
+                while (n < max && pending.at < pending.keys.length && !line_end(k)) {
+                    k = heap[at + n++] = pending.keys[pending.at++];
+                    session.keys.push(k);
+                }
+                if (pending.at === pending.keys.length) {
+                    pending.keys = [];
+                    pending.at = 0;
+                }
+                r.taken += n;
+                waits += n;
+                return n;
+            },
             key(kind) {
                 if (!current()) return new Promise(() => {});
-                if (r.taken < r.replay.length) return r.replay[r.taken++];
                 return wait_here(r, kind);
             },
+            // Some bytes did not fit the line since the last wait. A bell
+            // for bytes replayed would tell of what was typed before.
             bell() {
-                if (!current()) return;
-                screen_el.classList.remove('bell');
-                void screen_el.offsetWidth; // starts the flash again
-                screen_el.classList.add('bell');
+                if (current() && r.taken > r.replay.length) ring_bell();
             },
             end() {
                 if (!current()) return;
+                document.body.dataset.waits = String(waits);
                 r.wait = 'end';
                 model_cursor = -1;
                 stop_playing();
@@ -266,18 +296,30 @@
         show_state(r);
     }
 
-    // The program waits for a key: show the screen, count the wait, and take
-    // a key typed ahead or wait for one.
+    // Enter, a line feed, Ctrl-D: the keys after which a line may begin.
+    const line_end = k => k === 13 || k === 10 || k === 4;
+
+    // The program waits for a key, none being ready: show the screen, count
+    // the wait, and wait for a key, or while playing for the next step.
     function wait_here(r, kind) {
         r.wait = wait_kinds[kind];
         return new Promise(resolve => {
             r.resolve = resolve;
             draw();
-            document.body.dataset.waits = String(Number(document.body.dataset.waits) + 1);
+            document.body.dataset.waits = String(++waits);
             show_state(r);
-            if (pending_keys.length) give_key(pending_keys.shift());
-            else if (playing && r.wait === 'key')
+            if (playing && r.wait === 'key')
                 play_timer = setTimeout(() => give_key(32), 1000 / play_rates[speed_el.value]);
+        });
+    }
+
+    // The bell flashes the screen's edge, at most once a frame however many
+    // bytes ring it, and without making the browser lay the page out.
+    function ring_bell() {
+        if (bell_frame) return;
+        bell_frame = requestAnimationFrame(() => {
+            bell_frame = 0;
+            screen_el.animate([{boxShadow: '0 0 0 4px #ffff55', offset: 0}], 300);
         });
     }
 
@@ -286,7 +328,7 @@
         const r = run;
         if (!r || r.wait === 'end') return;
         if (!r.resolve) {
-            pending_keys.push(k);
+            pending.keys.push(k);
             return;
         }
         clearTimeout(play_timer);

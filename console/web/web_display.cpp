@@ -6,12 +6,20 @@
 #include "console/model/screen.h"
 #include "console/web/web_page.h"
 
+#include <iterator>
+
 namespace {
 
 presented_rows presented;          // what the page has been handed
 std::uint64_t presented_panel = 0; // the version of the panel the page has been handed
 bool typed = true;                 // lines are typed on the page, not read from a file
 bool ended = false;                // the page has been told that input has ended
+bool bell_rung = false;            // the bell is to ring with the next wait
+
+// Keys the page had ready, taken in one call: a long paste, or the keys
+// Back replays, cost a call for each batch rather than a wait for each key.
+int ready[4096];
+int ready_at = 0, ready_count = 0; // the next of them to use; how many there are
 
 // Turns the text s into what displays show, byte by byte, up to its NUL.
 void show_text(char *s) {
@@ -46,11 +54,24 @@ void present() {
     }
     present_panel();
     page_cursor(scr.x, scr.y);
+    if (bell_rung) page_bell();
+    bell_rung = false;
 }
 
+// The next key: one the page had ready, else one it waits for with the
+// screen brought up to date. A line takes as many as the page has up to its
+// end; a key wait takes one, so that none is left over when a line begins.
 int wait_for(page_wait_kind kind) {
-    present();
-    int k = page_key(kind);
+    if (ready_at == ready_count) {
+        ready_at = 0;
+        ready_count = page_keys_ready(ready, kind == page_wait_line ? int(std::size(ready)) : 1);
+        if (ready_count == 0) {
+            present();
+            ready[0] = page_key(kind);
+            ready_count = 1;
+        }
+    }
+    int k = ready[ready_at++];
     return k == page_key_without_byte ? key_sequence : k;
 }
 
@@ -61,6 +82,9 @@ int web_key() { return wait_for(page_wait_key); }
 
 int typed_key() { return wait_for(page_wait_line); }
 
+// The bell rings with the next wait: once for all the bytes taken before it.
+void ring_bell() { bell_rung = true; }
+
 void web_close() {
     if (ended) return;
     ended = true;
@@ -70,7 +94,7 @@ void web_close() {
 
 char *web_line(char *s, int n, line_info *info) {
     page_line_begins();
-    return typed ? edit_line(s, n, info, typed_key, page_bell) : file_line(s, n, info);
+    return typed ? edit_line(s, n, info, typed_key, ring_bell) : file_line(s, n, info);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
-// The page's controls do what they say: the speed control faster to the
-// right and saying its speed.
+// The page's keys and controls do what they say: the speed control faster
+// to the right and saying its speed, and a long paste taken whole, the line
+// refused as a line too long is and Back after it returning the screen
+// before its line end.
 'use strict';
 const assert = require('node:assert');
 const {after, before, test} = require('node:test');
@@ -66,3 +68,76 @@ test('the speed control is faster to the right and says its steps a second', asy
     await page.close();
 });
 
+const long_line = 'a+'.repeat(42) + 'a';         // 85 bytes: over the line's limit
+const pasted_line = 'a+'.repeat(25 * 1024) + 'a'; // 50 KB
+
+// Counts, in the page, the flashes of the bell from now on.
+const count_bells = page => page.evaluate(() => {
+    window.bells = 0;
+    const animate = Element.prototype.animate;
+    Element.prototype.animate = function (...args) {
+        if (this.id === 'screen') window.bells++;
+        return animate.apply(this, args);
+    };
+});
+// The bells counted since the last count, once the frames asked for have
+// been drawn.
+const bells = page => page.evaluate(() => new Promise(r => requestAnimationFrame(
+    () => requestAnimationFrame(() => {
+        r(window.bells);
+        window.bells = 0;
+    }))));
+
+// What must be the same of two rests.
+const same = (got, want, what) => {
+    assert.strictEqual(got.wait, want.wait, what);
+    assert.strictEqual(web.cells_difference(got.cells, want.cells), null, what);
+    assert.deepStrictEqual(got.panel, want.panel, what);
+};
+
+test('a long paste: the line refused as too long, Back before its end, one bell', async () => {
+    // The same session with a line of 85 bytes and one of 50 KB: after the
+    // paste, after Back, after Enter again, after Back, Backspace and Enter.
+    const session = async line => {
+        const page = await web.open_page(browser);
+        await count_bells(page);
+        const rests = [await web.paste(page, line + '\n')];
+        const rung = [await bells(page)];
+        rests.push(await web.click(page, 'back'));
+        rung.push(await bells(page));
+        rests.push(await web.press(page, 'Enter'));
+        rests.push(await web.click(page, 'back'));
+        rests.push(await web.press(page, 'Backspace'));
+        rests.push(await web.press(page, 'Enter'));
+        await page.close();
+        return {rests, rung};
+    };
+    const short = await session(long_line), long = await session(pasted_line);
+    assert.strictEqual(long.rests[0].text[4], 'Error 6, line too long');
+    assert.strictEqual(long.rests[1].wait, 'line', 'Back waits at the line again');
+    assert.strictEqual(long.rests[2].text[4], 'Error 6, line too long', 'refused again after Back');
+    assert.strictEqual(long.rests[5].text[4], short.rests[5].text[4], 'after Backspace');
+    long.rests.forEach((r, i) => same(r, short.rests[i], `rest ${i}`));
+    assert.deepStrictEqual(long.rung, [1, 0], 'one bell for the paste, none for Back');
+    assert.deepStrictEqual(short.rung, [1, 0]);
+});
+
+test('a paste of several lines, then Back: the screens of the same keys pressed one by one', async () => {
+    const first = '(a+b)*c';
+    const model = web.twin_waits(null, [...Buffer.from(first), 13, ...Array(20).fill(32)]);
+    const steps = model.findIndex((m, i) => i > first.length + 1 && m.wait === 'line') - first.length - 1;
+    const text = first + '\n' + ' '.repeat(steps) + 'a-b\n';
+
+    const pasted = await web.open_page(browser);
+    const typed = await web.open_page(browser);
+    let shown;
+    for (const c of text) [shown] = await web.send(typed, 1, c === '\n' ? 'Enter' : c);
+    same(await web.paste(pasted, text), shown, 'the paste');
+    // Keys after the paste, so that Back starts a run at the line the paste
+    // began last.
+    same((await web.send(pasted, 3)).pop(), (await web.send(typed, 3)).pop(), 'the keys after it');
+    for (let i = 0; i < 12; i++)
+        same(await web.activate(pasted, 'back'), await web.activate(typed, 'back'), `Back ${i + 1}`);
+    await pasted.close();
+    await typed.close();
+});
