@@ -430,7 +430,22 @@
         return t instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ');
     }
 
+    // Tab goes round the screen and the controls: after the last of them
+    // comes the screen again, with no stop on the page itself on the way.
+    const focusable = 'button, input, select, textarea, a[href], [tabindex]';
+    function tab_round(e) {
+        const stops = [...document.querySelectorAll(focusable)].filter(
+            el => el.tabIndex >= 0 && !el.disabled && el.getClientRects().length > 0);
+        const i = stops.indexOf(e.target);
+        const next = e.shiftKey ? (i === 0 ? stops[stops.length - 1] : null)
+                                : (i === stops.length - 1 ? stops[0] : null);
+        if (!next) return;
+        e.preventDefault();
+        next.focus();
+    }
+
     document.addEventListener('keydown', e => {
+        if (e.key === 'Tab' && !e.altKey && !e.ctrlKey && !e.metaKey) tab_round(e);
         if (e.defaultPrevented || for_control(e)) return;
         const bytes = key_bytes(e);
         if (!bytes) return;

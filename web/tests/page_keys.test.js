@@ -1,7 +1,7 @@
-// The page's keys and controls do what they say: the speed control faster
-// to the right and saying its speed, and a long paste taken whole, the line
-// refused as a line too long is and Back after it returning the screen
-// before its line end.
+// The page's keys and controls do what they say: Tab going round the
+// screen and the controls, the speed control faster to the right and saying
+// its speed, and a long paste taken whole, the line refused as a line too
+// long is and Back after it returning the screen before its line end.
 'use strict';
 const assert = require('node:assert');
 const {after, before, test} = require('node:test');
@@ -19,6 +19,24 @@ async function keys(page, ...names) {
     for (const name of names) await web.press_key(page, name);
     return focused(page);
 }
+
+test('Tab goes round the screen and the enabled controls, with no other stop', async () => {
+    const page = await web.open_page(browser);
+    assert.strictEqual(await focused(page), 'screen');
+    const round = async () => {
+        const seen = [];
+        do seen.push(await keys(page, 'Tab'));
+        while (seen.length < 10 && seen[seen.length - 1] !== 'screen');
+        return seen;
+    };
+    // Back is disabled before the first key.
+    assert.deepStrictEqual(await round(), ['play', 'speed', 'restart', 'source', 'screen']);
+    assert.strictEqual(await keys(page, 'Shift+Tab'), 'source', 'Shift-Tab from the screen');
+    assert.strictEqual(await keys(page, 'Tab'), 'screen');
+    await web.press(page, 'a');
+    assert.deepStrictEqual(await round(), ['back', 'play', 'speed', 'restart', 'source', 'screen']);
+    await page.close();
+});
 
 // Reads the speed control and its label, and the delay the page sets for
 // the next step once Play is pressed at that speed.
