@@ -485,12 +485,39 @@
         option.value = option.textContent = example.name;
         source_el.appendChild(option);
     }
-    source_el.addEventListener('change', () => {
-        const example = ipn_examples.find(e => e.name === source_el.value);
+
+    // The exercise list loads its entry only once it is chosen: with Enter,
+    // a click on the entry, or by leaving the list on another entry than the
+    // one loaded. The keys that move within the closed list change its entry
+    // at once, and so are no choice.
+    let loaded_source = source_el.value;
+    let source_keyed = false; // the list's entry changes with a key pressed on it
+    function load_source() {
+        loaded_source = source_el.value;
+        const example = ipn_examples.find(e => e.name === loaded_source);
         set_input(example ? latin1(example.text) : null);
         stop_playing();
         restart();
+    }
+    source_el.addEventListener('keydown', e => {
+        if (e.key === 'Enter') {
+            e.preventDefault();
+            load_source();
+            screen_el.focus();
+            return;
+        }
+        // The list changes its entry after the key's own handlers, within
+        // the same task.
+        source_keyed = true;
+        setTimeout(() => (source_keyed = false));
+    });
+    source_el.addEventListener('change', () => {
+        if (source_keyed) return;
+        load_source();
         screen_el.focus();
+    });
+    source_el.addEventListener('blur', () => {
+        if (source_el.value !== loaded_source) load_source();
     });
 
     // The width of a cell for each pixel of its height, in the screen's font.

@@ -1,15 +1,21 @@
-// The page's keys and controls do what they say: Tab going round the
-// screen and the controls, the speed control faster to the right and saying
-// its speed, and a long paste taken whole, the line refused as a line too
-// long is and Back after it returning the screen before its line end.
+// The page's keys and controls do what they say: the exercise list driven
+// by the keyboard alone, Tab going round the screen and the controls, the
+// speed control faster to the right and saying its speed, and a long paste
+// taken whole, the line refused as a line too long is and Back after it
+// returning the screen before its line end.
 'use strict';
 const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
 const {after, before, test} = require('node:test');
 const web = require('./browser.js');
 
 let browser;
 before(async () => (browser = await web.launch()));
 after(() => browser.close());
+
+const examples_dir = path.join(web.repo, 'examples');
+const plain_of = name => web.plain_screens(fs.readFileSync(path.join(examples_dir, name)));
 
 const focused = page => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
 
@@ -18,6 +24,14 @@ const focused = page => page.evaluate(() => document.activeElement.id || documen
 async function keys(page, ...names) {
     for (const name of names) await web.press_key(page, name);
     return focused(page);
+}
+
+// Checks that the program has taken no key and begun no run since the last
+// rest: the same wait and the same screen.
+async function still(page, earlier, what) {
+    const now = await web.screen(page);
+    assert.strictEqual(now.waits, page.waits, `${what}: no new wait`);
+    assert.deepStrictEqual(now.text, earlier.text, `${what}: the same screen`);
 }
 
 test('Tab goes round the screen and the enabled controls, with no other stop', async () => {
@@ -35,6 +49,42 @@ test('Tab goes round the screen and the enabled controls, with no other stop', a
     assert.strictEqual(await keys(page, 'Tab'), 'screen');
     await web.press(page, 'a');
     assert.deepStrictEqual(await round(), ['back', 'play', 'speed', 'restart', 'source', 'screen']);
+    await page.close();
+});
+
+test('the exercise list: arrow keys move in it, Enter or leaving it loads the entry', async () => {
+    const page = await web.open_page(browser);
+    const start = await web.screen(page);
+    const names = await page.$$eval('#source option', o => o.map(e => e.value));
+    assert.deepStrictEqual(names, ['', 'correct.txt', 'errors.txt', 'long.txt']);
+    const shown_entry = () => page.$eval('#source', s => s.value);
+
+    assert.strictEqual(await keys(page, 'Shift+Tab', 'ArrowDown', 'ArrowDown'), 'source');
+    assert.strictEqual(await shown_entry(), 'errors.txt');
+    await still(page, start, 'two arrows down');
+    await web.press_key(page, 'Enter');
+    let shown = await web.rest(page);
+    assert.strictEqual(await focused(page), 'screen', 'Enter gives the keyboard to the screen');
+    const errors = plain_of('errors.txt');
+    assert.deepStrictEqual(shown.text, errors[0], 'Enter loads errors.txt');
+    shown = await web.press(page, ' ');
+    assert.deepStrictEqual(shown.text, errors[1], 'the next key steps the exercise');
+
+    // Through the list and back without moving in it: the exercise goes on.
+    assert.strictEqual(await keys(page, 'Shift+Tab', 'Shift+Tab', 'Tab', 'Tab'), 'screen');
+    await still(page, shown, 'passing through the list');
+    // Moving in the list and back to the entry loaded: nothing to load.
+    assert.strictEqual(await keys(page, 'Shift+Tab', 'ArrowDown', 'ArrowUp', 'Tab'), 'screen');
+    await still(page, shown, 'back to the loaded entry');
+
+    // Leaving the list on another entry loads it, whichever way the focus goes.
+    await keys(page, 'Shift+Tab', 'ArrowDown', 'Tab');
+    shown = await web.rest(page);
+    assert.deepStrictEqual(shown.text, plain_of('long.txt')[0], 'leaving the list loads long.txt');
+    assert.strictEqual(await focused(page), 'screen');
+    assert.strictEqual(await keys(page, 'Shift+Tab', 'Home', 'Shift+Tab'), 'restart');
+    shown = await web.rest(page);
+    assert.deepStrictEqual(shown.text, start.text, 'leaving the list on "Type your own"');
     await page.close();
 });
 
