@@ -533,25 +533,30 @@
     const width_ratio = cell_width_ratio();
 
     // The grid fills the window: the largest cell of whole pixels high with
-    // which the screen and the controls below it fit, with the panel beside
-    // the screen unless that would make the cell smaller than the smallest
-    // for the panel there. Below the screen the panel is as wide as the
-    // screen or as its own columns, within the window, its line no smaller
-    // than the screen's and, where the window lets the columns fit, than
-    // the smallest for the panel there.
+    // which the screen and the controls below it fit, but never smaller than
+    // the smallest that reads well: in a window too small for that the page
+    // scrolls instead. The panel is beside the screen unless that would make
+    // the cell smaller than the smallest for the panel there. Below the
+    // screen the panel is as wide as the screen or as its own columns,
+    // within the window, its line no smaller than the screen's and, where the
+    // window lets the columns fit, than the smallest for the panel there.
     const panel_cols = 40;   // the table's 38 characters and a margin on either side
+    const least_h = 12;      // the smallest cell that reads well
     const beside_min_h = 16; // the smallest cell with the panel beside the screen
     const below_min_h = 18;  // the smallest line of the panel below the screen
     const stage_gap = 16;    // between the screen and the panel beside it (#stage)
     let panel_line_h = 20;
     function fit() {
-        const room_w = document.documentElement.clientWidth - 32;
+        const stage_style = getComputedStyle(stage_el);
+        // The stage's padding, and the screen's ring on either side.
+        const room_w = document.documentElement.clientWidth - parseFloat(stage_style.paddingLeft) -
+                       parseFloat(stage_style.paddingRight) - 8;
         const below = document.getElementById('controls').offsetHeight +
                       status_el.offsetHeight + document.getElementById('help').offsetHeight;
-        const room_h = window.innerHeight - below - 40;
-        const alone = Math.max(8, Math.floor(Math.min(room_h / rows, room_w / (cols * width_ratio))));
-        const beside = Math.floor(Math.min(room_h / rows,
-                                           (room_w - stage_gap) / ((cols + panel_cols) * width_ratio)));
+        const by_h = Math.floor((window.innerHeight - below - 40) / rows);
+        const alone = Math.max(least_h, Math.min(by_h, Math.floor(room_w / (cols * width_ratio))));
+        const beside = Math.min(Math.max(least_h, by_h),
+                                Math.floor((room_w - stage_gap) / ((cols + panel_cols) * width_ratio)));
         const place = beside >= Math.min(alone, beside_min_h) ? 'beside' : 'below';
         const h = place === 'beside' ? beside : alone;
         let width;
@@ -568,6 +573,9 @@
         panel_el.style.setProperty('--line-h', panel_line_h + 'px');
         panel_el.style.width = width + 'px';
         stage_el.dataset.place = place;
+        // A screen wider than the window starts at its left edge, the panel
+        // below it too, within the window.
+        stage_el.dataset.wide = String(cols * width_ratio * h > room_w);
         expression_cells = null;
         expression_start = -1;
         show_mark();

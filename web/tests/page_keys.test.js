@@ -1,8 +1,9 @@
 // The page's keys and controls do what they say: the exercise list driven
 // by the keyboard alone, Tab going round the screen and the controls, the
-// speed control faster to the right and saying its speed, and a long paste
-// taken whole, the line refused as a line too long is and Back after it
-// returning the screen before its line end.
+// speed control faster to the right and saying its speed, a screen that
+// reads well at any width from 320 px, and a long paste taken whole, the
+// line refused as a line too long is and Back after it returning the screen
+// before its line end.
 'use strict';
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -134,6 +135,55 @@ test('the speed control is faster to the right and says its steps a second', asy
     }
     assert.ok(last >= 5, `the fastest is ${last} steps/s`);
     await page.close();
+});
+
+// In the page: the screen's cell height, the panel's line height, and
+// whether each part of the page can be seen: within the window, or for the
+// screen, within what the page scrolls to.
+function sizes_in_page() {
+    const root = document.documentElement;
+    const box = id => document.getElementById(id).getBoundingClientRect();
+    const screen = box('screen'), panel = box('panel'), controls = box('controls');
+    return {
+        cell: document.getElementById('screen').firstChild.getBoundingClientRect().height,
+        panel_line: parseFloat(getComputedStyle(document.getElementById('panel')).lineHeight),
+        place: document.getElementById('stage').dataset.place,
+        screen: [screen.left, screen.right], panel: [panel.left, panel.right],
+        controls: [controls.left, controls.right], window: root.clientWidth,
+        scroll: root.scrollWidth
+    };
+}
+
+// Each width's page is also a picture, page_WIDTH.png, in IPN_SHOTS when
+// that is set, to be looked at.
+test('the screen reads well at 320, 500 and 1600 px wide', async t => {
+    const shots = process.env.IPN_SHOTS;
+    if (shots) fs.mkdirSync(shots, {recursive: true});
+    let least = Infinity;
+    for (const [width, height] of [[320, 640], [500, 800], [1600, 900]]) {
+        const page = await web.open_page(browser, {width, height});
+        await web.paste(page, 'a*(b+c)/d%e\n');
+        await web.send(page, 8);
+        const s = await page.evaluate(sizes_in_page);
+        if (shots) {
+            await page.addStyleTag({content: '* { animation: none !important; }'});
+            await page.screenshot({path: path.join(shots, `page_${width}.png`), fullPage: true});
+        }
+        t.diagnostic(`${width} px: cells ${s.cell} px high, panel lines ${s.panel_line} px ` +
+                     `(panel ${s.place}), page ${s.scroll} px wide`);
+        least = Math.min(least, s.cell, s.panel_line);
+        assert.ok(s.cell >= 12 && s.panel_line >= 12, `${width} px: cells of ${s.cell} px, ` +
+                                                      `panel lines of ${s.panel_line} px`);
+        assert.ok(s.screen[0] >= 0 && s.screen[1] <= s.scroll, `${width} px: the screen within the ` +
+                                                               `page: ${JSON.stringify(s)}`);
+        for (const part of ['panel', 'controls'])
+            assert.ok(s[part][0] >= 0 && s[part][1] <= s.window,
+                      `${width} px: the ${part} within the window: ${JSON.stringify(s)}`);
+        if (width >= 500)
+            assert.strictEqual(s.scroll, s.window, `${width} px: the page does not scroll sideways`);
+        await page.close();
+    }
+    t.diagnostic(`the smallest cell or panel line: ${least} px`);
 });
 
 const long_line = 'a+'.repeat(42) + 'a';         // 85 bytes: over the line's limit
