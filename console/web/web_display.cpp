@@ -6,6 +6,8 @@
 #include "console/model/screen.h"
 #include "console/web/web_page.h"
 
+#include <iterator>
+
 namespace {
 
 // What the page has been handed, and where lines come from.
@@ -15,6 +17,11 @@ struct web_state {
     panel_text shown_panel;            // that panel, its text as displays show it
     bool typed = true;                 // lines are typed on the page, not read from a file
     bool ended = false;                // the page has been told that input has ended
+    bool bell_rung = false;            // the bell is to ring with the next wait
+    // Keys the page had ready, taken in one call: a long paste, or the keys
+    // Back replays, cost a call for each batch rather than a wait for each key.
+    int ready[4096];
+    int ready_at = 0, ready_count = 0; // the next of them to use; how many there are
 };
 
 web_state web;
@@ -52,11 +59,25 @@ void present() {
     }
     present_panel();
     page_cursor(scr.x, scr.y);
+    if (web.bell_rung) page_bell();
+    web.bell_rung = false;
 }
 
+// The next key: one the page had ready, else one it waits for with the
+// screen brought up to date. A line takes as many as the page has up to its
+// end; a key wait takes one, so that none is left over when a line begins.
 int wait_for(page_wait_kind kind) {
-    present();
-    int k = page_key(kind);
+    if (web.ready_at == web.ready_count) {
+        web.ready_at = 0;
+        int max = kind == page_wait_line ? int(std::size(web.ready)) : 1;
+        web.ready_count = page_keys_ready(web.ready, max);
+        if (web.ready_count == 0) {
+            present();
+            web.ready[0] = page_key(kind);
+            web.ready_count = 1;
+        }
+    }
+    int k = web.ready[web.ready_at++];
     return k == page_key_without_byte ? key_sequence : k;
 }
 
@@ -67,6 +88,9 @@ int web_key() { return wait_for(page_wait_key); }
 
 int typed_key() { return wait_for(page_wait_line); }
 
+// The bell rings with the next wait: once for all the bytes taken before it.
+void ring_bell() { web.bell_rung = true; }
+
 void web_close() {
     if (web.ended) return;
     web.ended = true;
@@ -76,7 +100,7 @@ void web_close() {
 
 char *web_line(char *s, int n, line_info *info) {
     page_line_begins();
-    return web.typed ? edit_line(s, n, info, typed_key, page_bell) : file_line(s, n, info);
+    return web.typed ? edit_line(s, n, info, typed_key, ring_bell) : file_line(s, n, info);
 }
 
 } // namespace

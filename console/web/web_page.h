@@ -32,11 +32,18 @@ void page_panel(const panel_text &p);
 // The cursor, 1-based screen coordinates.
 void page_cursor(int x, int y);
 
+// The keys the program may take at once, without waiting: those the page
+// replays for Back, or else those typed ahead (a paste). Copies at most max
+// of them into keys, up to and including the first that can end a line
+// (Enter, a line feed, Ctrl-D), so that when a line begins every key taken
+// has been used; returns how many, 0 when the program must wait.
+int page_keys_ready(int *keys, int max);
+
 // Waits for a key typed on the page and returns its byte, or
 // page_key_without_byte.
 int page_key(page_wait_kind kind);
 
-// A typed byte did not fit the line.
+// One or more typed bytes did not fit the line since the last wait.
 void page_bell();
 
 // Input has ended: the screen is final.

@@ -85,7 +85,7 @@ const watch_rests = page => page.evaluate(rest_source => {
 }, '(' + web.rest_in_page.toString() + ')');
 
 const fastest = page => page.$eval('#speed', s => {
-    s.value = s.min;
+    s.value = s.max;
     s.dispatchEvent(new Event('input'));
 });
 

@@ -111,13 +111,14 @@ function layout_in_page() {
                                  .map(c => Math.round(c.getBoundingClientRect().left))).size};
 }
 
-// Each window: where the panel goes, and in how many columns.
+// Each window: where the panel goes, in how many columns, and whether the
+// page scrolls sideways (the screen at its smallest cell is wider than it).
 const windows = [
     {width: 1920, height: 1080, place: 'beside', columns: 1},
     {width: 1280, height: 800, place: 'beside', columns: 1},
     {width: 1024, height: 768, place: 'beside', columns: 1},
     {width: 800, height: 1000, place: 'below', columns: 2},
-    {width: 390, height: 844, place: 'below', columns: 1},
+    {width: 390, height: 844, place: 'below', columns: 1, scrolls: true},
 ];
 
 test('beside the screen on a wide window, below it on a narrow one, nothing cut', async () => {
@@ -140,7 +141,8 @@ test('beside the screen on a wide window, below it on a narrow one, nothing cut'
         } else {
             assert.ok(l.panel.top >= l.screen.bottom, `${what}: the panel below the screen`);
         }
-        assert.ok(!l.window_overflow, `${what}: nothing wider than the window`);
+        assert.strictEqual(l.window_overflow, Boolean(w.scrolls),
+                           `${what}: wider than the window only with the smallest screen`);
         assert.deepStrictEqual(l.overflows, [], `${what}: nothing wider than its part of the panel`);
         assert.ok(l.font >= 13, `${what}: a font of ${l.font} px`);
     }

@@ -112,6 +112,9 @@ void page_panel(const panel_text &p) {
 
 void page_cursor(int, int) {}
 
+// None: the twin waits for every key, so that it writes the screen at each.
+int page_keys_ready(int *, int) { return 0; }
+
 int page_key(page_wait_kind kind) {
     dump(kind == page_wait_key ? "wait key" : "wait line");
     int k;
