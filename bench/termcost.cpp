@@ -129,11 +129,11 @@ int main() {
         term_state shown;
         forget_terminal(shown);
         shown.width = cols;
-        render(shown, frames[0], out); // the first full draw is not a key press
+        render(shown, frames[0], nullptr, 0, out); // the first full draw is not a key press
         tally ipn, nc;
         for (size_t i = 1; i < frames.size(); i++) {
             press p = press_of(kinds[i - 1], frames[i - 1], frames[i]);
-            ipn.add(std::string(out, render(shown, frames[i], out)), p);
+            ipn.add(std::string(out, render(shown, frames[i], nullptr, 0, out)), p);
             nc.add(theirs[i - 1], p);
         }
         double ratio = double(ipn.bytes) / double(nc.bytes);
@@ -165,7 +165,7 @@ int main() {
             term_state shown;
             forget_terminal(shown);
             shown.width = cols;
-            for (const screen &f : frames) render(shown, f, out), renders++;
+            for (const screen &f : frames) render(shown, f, nullptr, 0, out), renders++;
         }
     double us =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();

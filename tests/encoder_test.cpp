@@ -46,7 +46,7 @@ struct encoder : ::testing::Test {
     // model, with the cells past the screen untouched and the whole terminal
     // as the scroll region again. Keeps the update in `update`.
     void sync(const std::string &what) {
-        size_t n = render(t, scr, out);
+        size_t n = render(t, scr, nullptr, 0, out);
         sent += n;
         update.assign(out, n);
         term.feed(update);
@@ -104,9 +104,9 @@ TEST_F(encoder, TheProgramsFramesAreShownExactly) {
 TEST_F(encoder, NothingChangedSendsNothing) {
     fenster();
     sync("frame");
-    EXPECT_EQ(render(t, scr, out), 0u);
+    EXPECT_EQ(render(t, scr, nullptr, 0, out), 0u);
     gotoxy(5, 5);
-    size_t n = render(t, scr, out);
+    size_t n = render(t, scr, nullptr, 0, out);
     EXPECT_EQ(std::string(out, n), "\x1b[5;5H"); // a move only, the cursor stays visible
 }
 

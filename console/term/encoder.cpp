@@ -382,8 +382,6 @@ void forget_block(term_block &b) {
     b.drawn_version = 0;
 }
 
-size_t render(term_state &t, const screen &s, char *out) { return render(t, s, nullptr, 0, out); }
-
 size_t render(term_state &t, const screen &s, term_block *const *blocks, int count, char *out) {
     block_list bl = {blocks, count};
     // Each try encodes a whole update into out; the last one made is the

@@ -26,16 +26,6 @@ constexpr size_t rendermax = 64 * 1024;
 // colours or is in an unknown state.
 void forget_terminal(term_state &t);
 
-// Appends to out the bytes that make the terminal show the first t.height
-// rows of s, sending only the cells that differ from t and with as few bytes
-// as it can: rows that moved in the model moved on the terminal by its own
-// scrolling where that costs less than drawing them, erase for blank runs,
-// the cheapest cursor motion, colours only when they change (and none
-// without t.colour). The cursor is hidden while the update takes it off the
-// row where it is left, which is where the model's cursor stands. Updates t;
-// returns the number of bytes appended.
-size_t render(term_state &t, const screen &s, char *out);
-
 // A block of cells the terminal shows outside the screen, beside it or
 // under it, in the model's colours: what it should show and what the
 // terminal is known to show there. Whoever fills want gives version a new
@@ -54,11 +44,18 @@ struct term_block {
 // for the screen.
 void forget_block(term_block &b);
 
-// render, and in the same bytes the changed cells of each of the count
-// blocks (at most max_blocks), with the same diff; rows moved across the
-// terminal's whole width take the blocks' cells along, and a move is only
-// made when it pays for the screen and the blocks together. The most it
-// appends is rendermax and block_render_max for each block.
+// Appends to out the bytes that make the terminal show the first t.height
+// rows of s and the changed cells of each of the count blocks (at most
+// max_blocks), sending only the cells that differ from t and with as few
+// bytes as it can: rows that moved in the model moved on the terminal by its
+// own scrolling where that costs less than drawing them, erase for blank
+// runs, the cheapest cursor motion, colours only when they change (and none
+// without t.colour). Rows moved across the terminal's whole width take the
+// blocks' cells along, and a move is only made when it pays for the screen
+// and the blocks together. The cursor is hidden while the update takes it
+// off the row where it is left, which is where the model's cursor stands.
+// Updates t; returns the number of bytes appended, at most rendermax and
+// block_render_max for each block.
 constexpr int max_blocks = 2;
 constexpr size_t block_render_max = size_t(block_rows) * block_cols * 20;
 size_t render(term_state &t, const screen &s, term_block *const *blocks, int count, char *out);
