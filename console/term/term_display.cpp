@@ -143,8 +143,9 @@ void present() {
     if (too_small && !redraw_whole) return;
     size_t n = 0;
     if (redraw_whole) {
-        // Clear the whole terminal once, also the cells outside the screen.
-        n = size_t(snprintf(frame, sizeof frame, "\x1b[0m\x1b[H\x1b[2J"));
+        // Clear the whole terminal once, also the cells outside the screen,
+        // with the whole terminal as the scroll region again.
+        n = clear_terminal(shown, frame);
         if (too_small) {
             n += size_t(snprintf(frame + n, sizeof frame - n,
                                  "This terminal is %d x %d; ipn needs %d x %d.", width, height,
@@ -153,7 +154,6 @@ void present() {
             keys.drop();
             bell_rung = false;
         }
-        forget_terminal(shown);
         forget_block(side_panel);
         forget_block(step_row);
         redraw_whole = false;
