@@ -128,7 +128,7 @@ int main() {
         std::vector<std::string> theirs = ncurses_updates(frames);
         term_state shown;
         forget_terminal(shown);
-        shown.width = cols;
+        shown.width = cols, shown.lines = rows;
         render(shown, frames[0], nullptr, 0, out); // the first full draw is not a key press
         tally ipn, nc;
         for (size_t i = 1; i < frames.size(); i++) {
@@ -164,7 +164,7 @@ int main() {
         for (const std::vector<screen> &frames : all_frames) {
             term_state shown;
             forget_terminal(shown);
-            shown.width = cols;
+            shown.width = cols, shown.lines = rows;
             for (const screen &f : frames) render(shown, f, nullptr, 0, out), renders++;
         }
     double us =

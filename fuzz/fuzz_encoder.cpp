@@ -46,7 +46,7 @@ struct run {
     // a terminal of 120 columns and more, else on the row under it.
     run(int width, int height, bool colour, bool with_panel, bool margins) : term(width, height) {
         forget_terminal(t);
-        t.width = width;
+        t.width = width, t.lines = height;
         t.margins = term.has_margins = margins;
         t.height = height >= rows ? rows : short_form_rows;
         t.colour = colour;

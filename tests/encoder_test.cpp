@@ -34,7 +34,7 @@ struct encoder : ::testing::Test {
     void SetUp() override {
         screen_init();
         forget_terminal(t);
-        t.width = 80;
+        t.width = 80, t.lines = 25;
     }
 
     // Plays the encoder's bytes on a terminal of w x h instead, one with left
@@ -43,7 +43,7 @@ struct encoder : ::testing::Test {
         term = vt(w, h);
         term.has_margins = margins;
         forget_terminal(t);
-        t.width = w, t.margins = margins;
+        t.width = w, t.lines = h, t.margins = margins;
     }
 
     // Renders the model, plays it, and checks that the terminal shows the
@@ -266,6 +266,31 @@ TEST_F(encoder, TheTraceWindowStaysTheScrollRegion) {
     EXPECT_EQ(t.region_top, 6);
 }
 
+// Back at the prompt, the rows from the prompt's down are erased in one
+// sequence where the terminal holds nothing but the screen; elsewhere the
+// cells past the screen stay as they are.
+TEST_F(encoder, TheReturnToThePromptErasesToTheEnd) {
+    for (auto [w, h] : {std::pair{80, 25}, std::pair{80, 26}, std::pair{100, 25}}) {
+        std::string on = std::to_string(w) + "x" + std::to_string(h);
+        SetUp();
+        use_terminal(w, h);
+        full_trace();
+        cprintf("\n#(+A\n#(+B");
+        window(1, 1, 80, 25);
+        gotoxy(20, 3), textbackground(1), textcolor(14), cprintf("a+b");
+        window(1, 24, 80, 25);
+        textbackground(1), textcolor(3), clrscr();
+        cprintf("   input string:a+b#");
+        sync(on + ", the summary");
+        fenster();
+        sync(on + ", the prompt");
+        if (HasFatalFailure()) return;
+        bool alone = w == cols && h == rows;
+        EXPECT_EQ(holds_sequence(update, "J"), alone) << on << ": " << update;
+        if (alone) { EXPECT_LE(update.size(), 12u) << update; }
+    }
+}
+
 // Clearing the terminal makes the whole of it the region and the margins
 // again, from any it had.
 TEST_F(encoder, ClearingMakesTheTerminalWhole) {
@@ -387,7 +412,7 @@ struct blocks : ::testing::Test {
     void SetUp() override {
         screen_init();
         forget_terminal(t);
-        t.width = 130, t.margins = false;
+        t.width = 130, t.lines = 26, t.margins = false;
         term.has_margins = false;
         side.left = 81, side.top = 0, side.width = 49, side.height = 25;
         under.left = 0, under.top = 25, under.width = 120, under.height = 1;

@@ -106,10 +106,12 @@ struct move_plan {
 struct grid {
     const cell *want;
     cell *known;
-    int stride;     // cells from one row to the next in both arrays
-    int width;      // the columns used
-    int left, top;  // 0-based terminal position of cell (0, 0)
-    int right_edge; // the terminal's width
+    int stride;       // cells from one row to the next in both arrays
+    int width;        // the columns used
+    int left, top;    // 0-based terminal position of cell (0, 0)
+    int right_edge;   // the terminal's width
+    bool erase_below; // the grid is the screen on a terminal that holds
+                      // nothing else: erasing to its end touches no other cell
 
     const cell &w(int x, int y) const { return want[y * stride + x]; }
     cell &k(int x, int y) const { return known[y * stride + x]; }
@@ -117,7 +119,8 @@ struct grid {
 
 // The screen's cells as a grid at the terminal's top-left corner.
 grid screen_grid(term_state &t, const screen &s) {
-    return {&s.c[0][0], &t.c[0][0], cols, cols, 0, 0, t.width};
+    bool alone = t.lines == t.height && t.width == cols;
+    return {&s.c[0][0], &t.c[0][0], cols, cols, 0, 0, t.width, alone};
 }
 
 struct encoder {
@@ -255,7 +258,7 @@ struct encoder {
     // Draws model row r on terminal row ty, which shows what t says.
     void draw_row_at(int r, int ty) {
         grid screen_rows = g;
-        g = {&s.c[r][0], &t.c[ty][0], cols, cols, 0, ty, t.width};
+        g = {&s.c[r][0], &t.c[ty][0], cols, cols, 0, ty, t.width, false};
         row(0);
         g = screen_rows;
         t.drawn.version[ty] = s.row_version[r];
@@ -334,6 +337,17 @@ struct encoder {
         for (int i = 0; i < p.n; i++) move_rows(p.move[i], i);
     }
 
+    // Model rows below y are blank on background bg, to the screen's end.
+    bool blank_below(int y, int bg) const {
+        for (int r = y + 1; r < t.height; r++) {
+            std::uint64_t v = s.row_version[r];
+            if ((v & blank_row_version) && int(v & 0xff) == bg) continue;
+            for (const cell &c : s.c[r])
+                if (glyph(c.ch) != ' ' || c.bg != bg) return false;
+        }
+        return true;
+    }
+
     // Draws the changed cells of the grid's row y.
     void row(int y) {
         for (int x = 0; x < g.width; x++) {
@@ -342,11 +356,22 @@ struct encoder {
             if (glyph(m.ch) == ' ') {
                 // A run of blanks on one background: erase it when that is
                 // cheaper than writing it. Erasing to the end of the line
-                // is only for a run that ends at the terminal's edge.
+                // is only for a run that ends at the terminal's edge, and
+                // to the end of the terminal only when all after it is blank.
                 int e = x;
                 while (e < g.width && glyph(g.w(e, y).ch) == ' ' && g.w(e, y).bg == m.bg) e++;
                 char er[16];
-                if (e == g.width && g.left + e == g.right_edge)
+                bool to_edge = e == g.width && g.left + e == g.right_edge;
+                if (to_edge && g.erase_below && blank_below(g.top + y, m.bg)) {
+                    moveto(x, y);
+                    colours(-1, m.bg);
+                    o.put("\x1b[J");
+                    for (int k = x; k < e; k++) g.k(k, y) = g.w(k, y);
+                    for (int r = y + 1; r < t.height; r++)
+                        for (int k = 0; k < g.width; k++) g.k(k, r) = g.w(k, r);
+                    return;
+                }
+                if (to_edge)
                     strcpy(er, "\x1b[K");
                 else if (e - x == 1)
                     strcpy(er, "\x1b[X");
@@ -428,7 +453,7 @@ size_t update(term_state &t, const screen &s, const move_plan &p, block_list blo
         }
         for (int k = 0; k < p.n; k++)
             if (e.across[k]) shift_block(b, known, p.move[k].rows);
-        e.g = {&b.want[0][0], &known[0][0], block_cols, b.width, b.left, b.top, t.width};
+        e.g = {&b.want[0][0], &known[0][0], block_cols, b.width, b.left, b.top, t.width, false};
         for (int y = 0; y < b.height; y++) e.row(y);
         if (!tried) b.drawn_version = b.version;
     }

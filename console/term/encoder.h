@@ -14,6 +14,7 @@ struct term_state {
     int x, y;             // the terminal's cursor, 0-based; -1 when unknown
     int fg, bg;           // the colours set by the last SGR; -1 when unknown
     int width;            // the terminal's width in columns, at least 80
+    int lines = 0;        // the terminal's height in rows; 0 when unknown
     int height = rows;    // the rows drawn: the screen's first rows, up to rows
     bool colour = true;   // colours are sent; without, the terminal's own stay
     // The scroll region, kept from one update to the next: its first and
@@ -66,9 +67,10 @@ void forget_block(term_block &b);
 // bytes as it can: rows that moved in the model moved on the terminal by its
 // own scrolling where that costs less than drawing them, in a scroll region
 // that stays set for the moves to come (a row that comes in at the bottom of
-// the region is a line feed and its cells); erase for blank runs; the
-// cheapest cursor motion; colours only when they change (and none without
-// t.colour). Rows moved
+// the region is a line feed and its cells); erase for blank runs, and for
+// the rest of the terminal when it is blank and holds nothing but the screen
+// (t.lines rows of t.width == cols columns); the cheapest cursor motion;
+// colours only when they change (and none without t.colour). Rows moved
 // across the terminal's whole width take the blocks' cells along, and a move
 // is only made when it pays for the screen and the blocks together. The
 // cursor is hidden while the update takes it off the row where it is left,

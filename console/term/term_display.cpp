@@ -91,7 +91,7 @@ void measure() {
     bool fits = ws.ws_col >= cols && ws.ws_row >= short_form_rows;
     if (too_small == fits || ws.ws_col != width || ws.ws_row != height) redraw_whole = true;
     too_small = !fits;
-    width = shown.width = ws.ws_col, height = ws.ws_row;
+    width = shown.width = ws.ws_col, height = shown.lines = ws.ws_row;
     shown.height = height >= rows ? rows : short_form_rows;
     place_panel();
 }
