@@ -33,6 +33,7 @@ struct pty_setup {
     bool non_blocking = false;     // the terminal's open file left non-blocking
     const char *error = nullptr;   // a file for standard error, else /dev/null
     std::vector<std::string> env;  // NAME=value for the program's environment
+    std::vector<std::string> args; // the program's arguments
     unsigned short width = 80, height = 25;
 };
 
@@ -68,7 +69,7 @@ inline pid_t ptyspawn(int *master, const pty_setup &setup, termios *before = nul
         for (int fd : {s, out, in, err, *master})
             if (fd > 2) close(fd);
         for (const std::string &e : setup.env) putenv(const_cast<char *>(e.c_str()));
-        execipn();
+        execipn(setup.args);
     }
     return pid;
 }

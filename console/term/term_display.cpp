@@ -96,7 +96,7 @@ void measure() {
     if (term.too_small == fits || ws.ws_col != term.width || ws.ws_row != term.height)
         term.redraw_whole = true;
     term.too_small = !fits;
-    term.width = term.shown.width = ws.ws_col, term.height = ws.ws_row;
+    term.width = term.shown.width = ws.ws_col, term.height = term.shown.lines = ws.ws_row;
     term.shown.height = term.height >= rows ? rows : short_form_rows;
     place_panel();
 }
@@ -128,8 +128,9 @@ void present() {
     if (term.too_small && !term.redraw_whole) return;
     size_t n = 0;
     if (term.redraw_whole) {
-        // Clear the whole terminal once, also the cells outside the screen.
-        n = size_t(snprintf(term.frame, sizeof term.frame, "\x1b[0m\x1b[H\x1b[2J"));
+        // Clear the whole terminal once, also the cells outside the screen,
+        // with the whole terminal as the scroll region again.
+        n = clear_terminal(term.shown, term.frame);
         if (term.too_small) {
             n += size_t(snprintf(term.frame + n, sizeof term.frame - n,
                                  "This terminal is %d x %d; ipn needs %d x %d.", term.width,
@@ -138,7 +139,6 @@ void present() {
             term.keys.drop();
             term.bell_rung = false;
         }
-        forget_terminal(term.shown);
         forget_block(term.side_panel);
         forget_block(term.step_row);
         term.redraw_whole = false;
