@@ -141,12 +141,14 @@ void explain_action(const action &a, char *out, int n) {
 void explain_action_briefly(const action &a, char *out, int n) {
     sentence s(out, n);
     switch (a.kind) {
-    case action_kind::to_tape: s.add("to the tape"); break;
-    case action_kind::pair_dropped: s.add("drop both parentheses"); break;
-    case action_kind::push: s.add("push (%d > %d)", a.read_prior, a.top_prior); break;
+    case action_kind::to_tape: s.add("%c to the tape", a.read); break;
+    case action_kind::pair_dropped: s.add("drop ( and )"); break;
+    case action_kind::push: s.add("push %c (%d > %d)", a.read, a.read_prior, a.top_prior); break;
     case action_kind::pop:
-        s.add("%s (%d <= %d)", a.written ? "pop to the tape" : "pop, no trace", a.read_prior,
-              a.top_prior);
+        if (a.written)
+            s.add("pop %c to the tape (%d <= %d)", a.top, a.read_prior, a.top_prior);
+        else
+            s.add("pop %c, no trace (%d <= %d)", a.top, a.read_prior, a.top_prior);
         break;
     }
 }

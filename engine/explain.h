@@ -16,8 +16,9 @@ constexpr int explain_max = 192;
 // symbols and, for a push or a pop, the priorities compared.
 void explain_action(const action &a, char *out, int n);
 
-// The same in a few words, without the symbols, for a column of a table:
-// "to the tape", "push (3 > 2)", "pop to the tape (2 <= 2)".
+// The same in a few words for a column of a table, naming the symbol that
+// moves and the priorities compared: "a to the tape", "push * (3 > 2)",
+// "pop * to the tape (0 <= 3)", "drop ( and )". At most 30 characters.
 void explain_action_briefly(const action &a, char *out, int n);
 
 // The end of the conversion: the end marker read meets the end marker on

@@ -138,22 +138,23 @@ TEST(steps, AgreeWithTheTraceScreens) {
 TEST(steps, ReadAndActionColumns) {
     auto rows = table_rows(sections(steps("a-b^c^d\n").out)[1]);
     const std::vector<std::vector<std::string>> want = {
-        {"1", "a", "to the tape", "#", "a"},
-        {"2", "-", "push (2 > 0)", "#-", "a"},
-        {"3", "b", "to the tape", "#-", "ab"},
-        {"4", "^", "push (5 > 2)", "#-^", "ab"},
-        {"5", "c", "to the tape", "#-^", "abc"},
-        {"6", "^", "push (5 > 4)", "#-^^", "abc"},
-        {"7", "d", "to the tape", "#-^^", "abcd"},
-        {"8", "#", "pop to the tape (0 <= 4)", "#-^", "abcd^"},
-        {"9", "#", "pop to the tape (0 <= 4)", "#-", "abcd^^"},
-        {"10", "#", "pop to the tape (0 <= 2)", "#", "abcd^^-"},
+        {"1", "a", "a to the tape", "#", "a"},
+        {"2", "-", "push - (2 > 0)", "#-", "a"},
+        {"3", "b", "b to the tape", "#-", "ab"},
+        {"4", "^", "push ^ (5 > 2)", "#-^", "ab"},
+        {"5", "c", "c to the tape", "#-^", "abc"},
+        {"6", "^", "push ^ (5 > 4)", "#-^^", "abc"},
+        {"7", "d", "d to the tape", "#-^^", "abcd"},
+        {"8", "#", "pop ^ to the tape (0 <= 4)", "#-^", "abcd^"},
+        {"9", "#", "pop ^ to the tape (0 <= 4)", "#-", "abcd^^"},
+        {"10", "#", "pop - to the tape (0 <= 2)", "#", "abcd^^-"},
     };
     EXPECT_EQ(rows, want);
 }
 
 // A refused line: the message exactly as row 5 shows it, and the squeezed
-// expression with the caret under the fault in a code block.
+// expression as row 4 shows it with the caret under the fault in a code
+// block.
 TEST(steps, ErrorsWithMessageAndCaret) {
     const struct {
         const char *line, *squeezed, *caret;
