@@ -222,3 +222,18 @@ int priority_table(char out[priority_rows][priority_row_max]) {
     snprintf(out[lines++], priority_row_max, "read outranks top: push; otherwise pop");
     return lines;
 }
+
+int priority_meaning(char out[priority_meaning_rows][explain_max]) {
+    snprintf(out[0], explain_max,
+             "read is the priority of a symbol as it comes from the expression, on stack its "
+             "priority on the top of the stack.");
+    return 1;
+}
+
+int priority_exceptions(char out[priority_exception_rows][explain_max]) {
+    snprintf(out[0], explain_max, "An operand is not compared: it goes straight to the tape.");
+    snprintf(out[1], explain_max, "A ) that meets a ( on the top of the stack drops both.");
+    snprintf(out[2], explain_max,
+             "The end marker # read that meets the # on the stack ends the conversion.");
+    return 3;
+}
