@@ -59,11 +59,15 @@ int main(int argc, char **argv) {
         return print_exercises(&set, o.exercises, 1);
     }
     int status;
-    if (o.steps) {
+    if (o.steps || o.worksheet) {
         prepare_standard_descriptors();
         use_expression_line_rules();
+        handout h;
+        h.kind = o.worksheet ? handout_kind::worksheet : handout_kind::key;
+        h.format = o.format;
+        h.title = o.title;
         read_from_files(o.files, o.file_count, report_input_failure);
-        status = write_steps(1);
+        status = write_steps(1, h);
     } else {
         atexit(write_held_messages); // runs after the display's close
         open_display();
