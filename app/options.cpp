@@ -100,7 +100,7 @@ const option_rule program_rules[] = {
     {"format", 0, "FORMAT", "the handout as markdown (the default) or html", take_format},
     {"title", 0, "TEXT", "the handout's title", take_title},
     {"play", 0, "SECONDS", "go on by itself after SECONDS (0.1 to 60) at key waits", take_play},
-    {"exercises", 0, "N", "write N (0 to 1000) random expressions, one a line", take_exercises},
+    {"exercises", 0, "N", "N (0 to 1000) random expressions; alone, written out", take_exercises},
     {"seed", 0, "S", "the same S, the same exercises (S a whole number)", take_seed},
     {"length", 0, "MIN-MAX", "exercises of MIN to MAX symbols, 5 to 77 (default 9-25)",
      take_length},

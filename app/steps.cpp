@@ -496,7 +496,8 @@ void paragraph(const char *role, std::initializer_list<piece> pieces) {
 bool worksheet() { return doc.h.kind == handout_kind::worksheet; }
 
 // The title, the lines for name and date (the key says what it is in
-// their place, so that both have the same layout), and what to do.
+// their place, so that both have the same layout), what to do, and how the
+// exercises can be made again when they were made here.
 void header() {
     char title[4 * handout_title_max + 1];
     const char *given = doc.h.title ? doc.h.title : handout_title_default;
@@ -511,7 +512,17 @@ void header() {
     const char *task = "For each step write the action, and the stack and the tape after it; "
                        "then the expression in inverse Polish notation. Where the expression "
                        "has an error, mark it under the expression and say why.";
-    paragraph("about", {{piece_kind::text, task}});
+    if (doc.h.generated) {
+        char command[128];
+        snprintf(command, sizeof command, "ipn --exercises %d --seed %llu --length %d-%d",
+                 doc.h.count, (unsigned long long)doc.h.seed, doc.h.lengths.min, doc.h.lengths.max);
+        paragraph("about", {{piece_kind::text, task},
+                            {piece_kind::text, " Made by "},
+                            {piece_kind::code, command},
+                            {piece_kind::text, ": the same command makes the same exercises."}});
+    } else {
+        paragraph("about", {{piece_kind::text, task}});
+    }
     doc.m->header_end();
 }
 

@@ -25,6 +25,12 @@ struct handout {
     handout_kind kind = handout_kind::key;
     handout_format format = handout_format::markdown;
     const char *title = nullptr; // nullptr: handout_title_default
+    // Lines made by the exercise generator rather than read: how to make
+    // them again, which the handout says.
+    bool generated = false;
+    int count = 0;
+    uint64_t seed = 0;
+    exercise_lengths lengths = default_exercise_lengths;
 };
 
 // The longest title a handout takes, in bytes.
