@@ -360,15 +360,16 @@ h1 { font-size: 17pt; margin: 0 0 4pt; }
 h2 { font-size: 12pt; margin: 0 0 4pt; break-after: avoid; page-break-after: avoid; }
 p { margin: 0 0 5pt; }
 code, pre { font-family: monospace, monospace; font-size: 10pt; }
+p code { white-space: nowrap; }
 pre { margin: 0 0 5pt; line-height: 1.3; white-space: pre-wrap; overflow-wrap: anywhere; }
 header { margin: 0 0 10pt; }
-.who { font-size: 12pt; min-height: 2.2em; padding-top: 0.5em; font-weight: bold; }
-.write { display: inline-block; height: 1.1em; border-bottom: 0.75pt solid #000; vertical-align: baseline; }
-.write.name { width: 18em; margin-right: 2em; }
-.write.date { width: 9em; }
-.write.result { width: 24em; }
-.write.why { width: calc(100% - 3em); }
-.write.line { display: block; width: 100%; height: 1.4em; }
+p.who { font-size: 12pt; min-height: 2.2em; padding-top: 0.5em; font-weight: bold; }
+span.write { display: inline-block; height: 1.1em; border-bottom: 0.75pt solid #000; vertical-align: baseline; }
+span.write.name { width: 18em; margin-right: 2em; }
+span.write.date { width: 9em; }
+span.write.result { width: 24em; }
+span.write.why { width: calc(100% - 3em); }
+span.write.line { display: block; width: 100%; height: 1.4em; }
 section { margin: 0 0 14pt; break-inside: avoid; page-break-inside: avoid; }
 section.long { break-inside: auto; page-break-inside: auto; }
 section.priorities { display: grid; grid-template-columns: max-content 1fr; column-gap: 2em; }
@@ -383,7 +384,8 @@ th:nth-child(2), td:nth-child(2) { text-align: center; }
 col.step, col.read { width: 3.4em; }
 col.action { width: 33%; }
 col.stack { width: 20%; }
-.why { min-height: 2.9em; }
+p.result { min-height: 1.6em; }
+p.why { min-height: 4.3em; }
 )";
 
 void html_begin(const char *title) {

@@ -620,11 +620,19 @@ TEST(handout_print, NoShortExerciseIsSplitAndEveryPageHoldsWhatFits) {
                     const auto &before = placed[i - 1];
                     if (placed[i].first_page == before.last_page) continue;
                     // On a new page: there was no room left for it, or for
-                    // a long one, for its heading and a few rows.
-                    double left = bottom - before.bottom;
-                    double needed = short_one ? placed[i].bottom - placed[i].top : 60;
-                    EXPECT_LT(left, needed + 24)
-                        << "it would have fitted on page " << before.last_page;
+                    // a long one, for its heading and a few rows. Below the
+                    // last words of an exercise are at most the blank of a
+                    // reason and the margin; an exercise takes the room from
+                    // its heading to the next one's, or its words and those.
+                    const double below_words = 60;
+                    double left = bottom - before.bottom - below_words;
+                    double needed = 60;
+                    if (short_one && i + 1 < placed.size() &&
+                        placed[i + 1].first_page == placed[i].last_page)
+                        needed = placed[i + 1].top - placed[i].top;
+                    else if (short_one)
+                        needed = placed[i].bottom - placed[i].top + below_words;
+                    EXPECT_LT(left, needed) << "it would have fitted on page " << before.last_page;
                 }
             }
     }
@@ -632,24 +640,33 @@ TEST(handout_print, NoShortExerciseIsSplitAndEveryPageHoldsWhatFits) {
 
 // The worksheet has the layout of its key: on either paper each exercise
 // begins on the same page and at the same height, as long as no answer of
-// the key is longer than its cell.
+// the key is longer than its cell; for exercises made here, and for lines
+// of every kind that a file holds.
 TEST(handout_print, WorksheetAndKeyLandOnTheSamePages) {
-    const std::vector<std::string> set = {"--format", "html", "--exercises", "8", "--seed", "42"};
-    std::vector<std::string> key_args = set, sheet_args = set;
-    key_args.insert(key_args.begin(), "--steps");
-    sheet_args.insert(sheet_args.begin(), "--worksheet");
-    auto key = ipn(key_args), sheet = ipn(sheet_args);
-    for (const char *paper : {"A4", "letter"}) {
-        SCOPED_TRACE(paper);
-        printed k = print(key.out, paper), s = print(sheet.out, paper);
-        if (!k.made || !s.made) GTEST_SKIP() << k.why_not << s.why_not;
-        EXPECT_EQ(k.pages, s.pages);
-        auto in_key = exercises_printed(k), in_sheet = exercises_printed(s);
-        ASSERT_EQ(in_key.size(), 8u);
-        ASSERT_EQ(in_sheet.size(), 8u);
-        for (size_t i = 0; i < 8; i++) {
-            EXPECT_EQ(in_key[i].first_page, in_sheet[i].first_page) << "exercise " << i + 1;
-            EXPECT_NEAR(in_key[i].top, in_sheet[i].top, 1.0) << "exercise " << i + 1;
+    const struct {
+        std::vector<std::string> args;
+        size_t exercises;
+    } cases[] = {
+        {{"--format", "html", "--exercises", "8", "--seed", "42"}, 8},
+        {{"--format", "html", examples("correct.txt"), examples("errors.txt")}, 17},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> key_args = c.args, sheet_args = c.args;
+        key_args.insert(key_args.begin(), "--steps");
+        sheet_args.insert(sheet_args.begin(), "--worksheet");
+        auto key = ipn(key_args), sheet = ipn(sheet_args);
+        for (const char *paper : {"A4", "letter"}) {
+            SCOPED_TRACE(c.args[2] + " on " + paper);
+            printed k = print(key.out, paper), s = print(sheet.out, paper);
+            if (!k.made || !s.made) GTEST_SKIP() << k.why_not << s.why_not;
+            EXPECT_EQ(k.pages, s.pages);
+            auto in_key = exercises_printed(k), in_sheet = exercises_printed(s);
+            ASSERT_EQ(in_key.size(), c.exercises);
+            ASSERT_EQ(in_sheet.size(), c.exercises);
+            for (size_t i = 0; i < c.exercises; i++) {
+                EXPECT_EQ(in_key[i].first_page, in_sheet[i].first_page) << "exercise " << i + 1;
+                EXPECT_NEAR(in_key[i].top, in_sheet[i].top, 1.0) << "exercise " << i + 1;
+            }
         }
     }
 }
