@@ -14,7 +14,6 @@
 #include <fstream>
 #include <map>
 #include <poll.h>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -125,6 +124,31 @@ struct token {
     std::string text; // of text, its entities decoded; of style, its content
 };
 
+// Reads the inside of a tag into x: its name, of small letters and
+// digits, then attributes, each after one blank, as name="value" with no
+// markup in the value; an end tag has none.
+bool read_tag(const std::string &inside, token *x) {
+    size_t i = x->end ? 1 : 0, start = i;
+    while (i < inside.size() &&
+           (islower((unsigned char)inside[i]) || (i > start && isdigit((unsigned char)inside[i]))))
+        i++;
+    if (i == start) return false;
+    x->name = inside.substr(start, i - start);
+    while (i < inside.size()) {
+        if (inside[i++] != ' ') return false;
+        size_t name = i;
+        while (i < inside.size() && (islower((unsigned char)inside[i]) || inside[i] == '-')) i++;
+        if (i == name || inside.compare(i, 2, "=\"") != 0) return false;
+        size_t value = i + 2, quote = inside.find('"', value);
+        if (quote == std::string::npos) return false;
+        std::string v = inside.substr(value, quote - value);
+        if (v.find_first_of("<>") != std::string::npos) return false;
+        x->attributes[inside.substr(name, i - name)] = v;
+        i = quote + 1;
+    }
+    return !x->end || x->attributes.empty();
+}
+
 // The tokens of a document written as the handout writes HTML: every
 // attribute in double quotes, entities &amp; &lt; &gt; &quot; only, no
 // comment. Anything else is an error, which error says.
@@ -172,18 +196,10 @@ std::vector<token> tokens_of(const std::string &html, std::string *error) {
         token x;
         x.tag = true;
         x.end = !inside.empty() && inside[0] == '/';
-        std::smatch m;
-        static const std::regex tag_re(R"re(^/?([a-z][a-z0-9]*)((?: [a-z-]+="[^"<>]*")*)$)re");
-        if (!std::regex_match(inside, m, tag_re)) {
+        if (!read_tag(inside, &x)) {
             *error = "a tag the checker does not take: <" + inside + ">";
             return t;
         }
-        x.name = m[1];
-        static const std::regex attribute_re(R"re( ([a-z-]+)="([^"]*)")re");
-        std::string attributes = m[2];
-        for (std::sregex_iterator i(attributes.begin(), attributes.end(), attribute_re), e; i != e;
-             ++i)
-            x.attributes[(*i)[1]] = (*i)[2];
         t.push_back(x);
         at = gt + 1;
         if (x.name == "style" && !x.end) {
@@ -514,17 +530,21 @@ printed print(const std::string &html, const std::string &paper) {
         return p;
     }
     auto boxes = run_tool({pdftotext, "-bbox", pdf, "-"});
-    static const std::regex page_re(R"re(<page width="[0-9.]+" height="([0-9.]+)">)re");
-    static const std::regex word_re(
-        R"re(<word xMin="[0-9.]+" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
+    // The number of the attribute name="..." of the line, or -1.
+    auto number = [](const std::string &line, const std::string &name) {
+        size_t at = line.find(" " + name + "=\"");
+        return at == std::string::npos ? -1.0 : std::stod(line.substr(at + name.size() + 3));
+    };
     std::stringstream lines(boxes.out);
     for (std::string l; std::getline(lines, l);) {
-        std::smatch m;
-        if (std::regex_search(l, m, page_re)) {
+        if (l.find("<page ") != std::string::npos) {
             p.pages++;
-            p.page_height = std::stod(m[1]);
-        } else if (std::regex_search(l, m, word_re)) {
-            p.words.push_back({p.pages, std::stod(m[1]), std::stod(m[2]), m[3]});
+            p.page_height = number(l, "height");
+        } else if (l.find("<word ") != std::string::npos) {
+            size_t from = l.find('>') + 1, to = l.find("</word>");
+            if (to == std::string::npos) continue;
+            p.words.push_back(
+                {p.pages, number(l, "yMin"), number(l, "yMax"), l.substr(from, to - from)});
         }
     }
     p.made = p.pages > 0;
@@ -778,9 +798,13 @@ TEST(handout, PrioritiesInThePanelsWords) {
         for (int i = 0; i < n; i++) block += std::string(table[i]) + "\n";
         block.pop_back();
         EXPECT_NE(doc.find(block), std::string::npos) << doc;
-        std::string shown = doc;
-        if (std::string(format) == "markdown") // the escapes of Markdown taken out
-            shown = std::regex_replace(doc, std::regex(R"(\\([[:punct:]]))"), "$1");
+        std::string shown;
+        for (size_t i = 0; i < doc.size(); i++) {
+            // The escapes of Markdown taken out.
+            bool escape = std::string(format) == "markdown" && doc[i] == '\\' &&
+                          i + 1 < doc.size() && ispunct((unsigned char)doc[i + 1]);
+            shown += doc[i += escape];
+        }
         for (int i = 0; i < m; i++) EXPECT_NE(shown.find(meaning[i]), std::string::npos);
         for (int i = 0; i < x; i++) EXPECT_NE(shown.find(exceptions[i]), std::string::npos);
     }
@@ -826,10 +850,14 @@ TEST(handout, ExercisesMadeHereAreTheLines) {
 TEST(handout, ASetMadeWithoutASeedCanBeMadeAgain) {
     auto first = ipn({"--worksheet", "--format", "html", "--exercises", "5", "--length", "7-15"});
     ASSERT_EQ(first.status, 0);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(first.out, m,
-                                  std::regex("ipn --exercises 5 --seed ([0-9]+) --length 7-15")));
-    auto again = ipn({"--worksheet", "--format", "html", "--exercises", "5", "--seed", m[1],
+    const std::string command = "ipn --exercises 5 --seed ";
+    size_t at = first.out.find(command);
+    ASSERT_NE(at, std::string::npos);
+    at += command.size();
+    std::string seed = first.out.substr(at, first.out.find_first_not_of("0123456789", at) - at);
+    ASSERT_FALSE(seed.empty());
+    EXPECT_EQ(first.out.compare(at + seed.size(), 14, " --length 7-15"), 0);
+    auto again = ipn({"--worksheet", "--format", "html", "--exercises", "5", "--seed", seed,
                       "--length", "7-15"});
     EXPECT_EQ(again.out, first.out);
     auto other = ipn({"--worksheet", "--format", "html", "--exercises", "5", "--length", "7-15"});
@@ -987,7 +1015,7 @@ TEST(handout, OptionsThatDoNotGoTogetherAreUsageErrors) {
     };
     for (const auto &c : cases) {
         std::string line;
-        for (const auto &a : c.args) line += " " + a.substr(0, 20);
+        for (const auto &a : c.args) line.append(" ").append(a, 0, 20);
         SCOPED_TRACE("ipn" + line);
         auto r = ipn(c.args, "a\n");
         EXPECT_EQ(r.status, 2);
