@@ -29,8 +29,8 @@ struct piece {
 // the document's structure below calls only these; text handed to them is
 // printable (see visible), and each format escapes what its markup needs.
 struct markup {
-    // The document's head and its title.
-    void (*begin)(const char *title);
+    // The document's head and its title; kind names the handout.
+    void (*begin)(const char *title, const char *kind);
     // The end of the part above the first section.
     void (*header_end)();
     void (*end)();
@@ -191,8 +191,8 @@ void visible_caret(syntax_fault fault, char *to, size_t size) {
 // Prose for Markdown: every character that could start emphasis, a link, a
 // code span, raw markup, a table cell, a superscript or subscript or
 // mathematics is escaped; at the start of a block also the characters that
-// could start a heading, a list or a quote. In_quotes: for a value in
-// single quotes, where a quote is doubled.
+// could start a heading, a list or a quote. With in_quotes, for a value in
+// single quotes, a quote is doubled too.
 void md_text(const char *s, bool block_start, bool in_quotes = false) {
     const char *digits_end = s;
     while (block_start && *digits_end >= '0' && *digits_end <= '9') digits_end++;
@@ -235,7 +235,7 @@ void md_code(const char *s) {
 
 // The title as a metadata block, which renderers with a standalone document
 // take for its title; the value is Markdown in single quotes.
-void md_begin(const char *title) {
+void md_begin(const char *title, const char *) {
     put("---\ntitle: '");
     md_text(title, true, true);
     put("'\n---\n\n");
@@ -285,11 +285,12 @@ void md_block(const char *const *lines, int n) {
 }
 
 // The dashes under the heading row set the columns' widths, for a renderer
-// that takes them from there: the action column widest, room to write.
+// that takes them from there, as the HTML has them: room to write the
+// action and the tape.
 void md_table_begin() {
     put("| step | read | action | stack | tape |\n"
-        "|-----:|:----:|:------------------------------------|:--------------------"
-        "|:------------------------|\n");
+        "|-----:|:----:|:-------------------------------|:------------------"
+        "|:-----------------------------------|\n");
 }
 
 void md_cell_code(const char *s) {
@@ -388,12 +389,13 @@ p.result { min-height: 1.6em; }
 p.why { min-height: 4.3em; }
 )";
 
-void html_begin(const char *title) {
+void html_begin(const char *title, const char *kind) {
     put("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
     html_text(title);
-    put(doc.h.kind == handout_kind::worksheet ? " (worksheet)" : " (answer key)");
-    put("</title>\n<style>\n");
+    put(" (");
+    put(kind);
+    put(")</title>\n<style>\n");
     put(html_style);
     put("</style>\n</head>\n<body>\n<header>\n<h1>");
     html_text(title);
@@ -503,7 +505,8 @@ bool worksheet() { return doc.h.kind == handout_kind::worksheet; }
 void header() {
     char title[4 * handout_title_max + 1];
     const char *given = doc.h.title ? doc.h.title : handout_title_default;
-    doc.m->begin(visible(given, strlen(given), title, sizeof title, true));
+    doc.m->begin(visible(given, strlen(given), title, sizeof title, true),
+                 worksheet() ? "worksheet" : "answer key");
     if (worksheet())
         paragraph("who", {{piece_kind::text, "Name: "},
                           {piece_kind::blank, "name"},
