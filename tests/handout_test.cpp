@@ -278,14 +278,16 @@ std::string html_fault(const std::string &html) {
 std::string html5_parse_error(const std::string &html, bool *checked) {
     const char *script = "import html5lib, sys\n"
                          "html5lib.HTMLParser(strict=True).parse(sys.stdin.buffer.read())\n";
-    for (const char *python : {"/usr/bin/python3", "python3"}) {
-        if (run_tool({python, "-c", "import html5lib"}).status != 0) continue;
-        *checked = true;
-        auto r = run_tool({python, "-c", script}, html);
-        return r.status == 0 ? "" : r.err;
-    }
-    *checked = false;
-    return "";
+    // The first python3 that has it, found once.
+    static const std::string python = [] {
+        for (const char *p : {"/usr/bin/python3", "python3"})
+            if (run_tool({p, "-c", "import html5lib"}).status == 0) return std::string(p);
+        return std::string();
+    }();
+    *checked = !python.empty();
+    if (python.empty()) return "";
+    auto r = run_tool({python, "-c", script}, html);
+    return r.status == 0 ? "" : r.err;
 }
 
 // Text of the elements between tokens from and to (not included).
