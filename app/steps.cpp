@@ -359,6 +359,7 @@ body { max-width: 50em; margin: 1.5em auto; padding: 0 1em; }
 @media print { body { max-width: none; margin: 0; padding: 0; } }
 h1 { font-size: 17pt; margin: 0 0 4pt; }
 h2 { font-size: 12pt; margin: 0 0 4pt; break-after: avoid; page-break-after: avoid; }
+h2 code { overflow-wrap: anywhere; }
 p { margin: 0 0 5pt; }
 code, pre { font-family: monospace, monospace; font-size: 10pt; }
 p code { white-space: nowrap; }
