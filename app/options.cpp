@@ -67,16 +67,40 @@ bool take_length(options &o, const char *argument) {
     return true;
 }
 
+// Takes the name of --format: html or markdown.
+bool take_format(options &o, const char *argument) {
+    if (strcmp(argument, "html") == 0)
+        o.format = handout_format::html;
+    else if (strcmp(argument, "markdown") == 0)
+        o.format = handout_format::markdown;
+    else
+        return false;
+    o.format_given = true;
+    return true;
+}
+
+// Takes the text of --title: anything but nothing, which would leave the
+// handout without a title, or more than a title's line.
+bool take_title(options &o, const char *argument) {
+    if (!*argument || strlen(argument) > handout_title_max) return false;
+    o.title = argument;
+    return true;
+}
+
 // The program's options, in the order the help lists them.
 const option_rule program_rules[] = {
     {"help", 'h', nullptr, "show this help and end", set_flag<&options::help>},
     {"version", 'V', nullptr, "show the version and end", set_flag<&options::version>},
     {"no-panel", 0, nullptr, "the screen alone, without the panel that explains steps",
      set_flag<&options::no_panel>},
-    {"steps", 0, nullptr, "write each conversion as a Markdown table, no screens",
+    {"steps", 0, nullptr, "no screens: the answer key, every conversion as a table",
      set_flag<&options::steps>},
+    {"worksheet", 0, nullptr, "no screens: the key's worksheet, its answers blank",
+     set_flag<&options::worksheet>},
+    {"format", 0, "FORMAT", "the handout as markdown (the default) or html", take_format},
+    {"title", 0, "TEXT", "the handout's title", take_title},
     {"play", 0, "SECONDS", "go on by itself after SECONDS (0.1 to 60) at key waits", take_play},
-    {"exercises", 0, "N", "write N (0 to 1000) random expressions, one a line", take_exercises},
+    {"exercises", 0, "N", "N (0 to 1000) random expressions; alone, written out", take_exercises},
     {"seed", 0, "S", "the same S, the same exercises (S a whole number)", take_seed},
     {"length", 0, "MIN-MAX", "exercises of MIN to MAX symbols, 5 to 77 (default 9-25)",
      take_length},
@@ -153,6 +177,17 @@ bool parse_options(int argc, char **argv, options *o) {
     const char *alone = o->seed_given ? "seed" : o->lengths_given ? "length" : nullptr;
     if (alone && o->exercises < 0) {
         fprintf(stderr, "ipn: option '--%s' needs '--exercises'\n", alone);
+        return usage_error();
+    }
+    // The handout's settings mean nothing without one, and it is one or the
+    // other.
+    const char *for_handout = o->format_given ? "format" : o->title ? "title" : nullptr;
+    if (for_handout && !o->steps && !o->worksheet) {
+        fprintf(stderr, "ipn: option '--%s' needs '--steps' or '--worksheet'\n", for_handout);
+        return usage_error();
+    }
+    if (o->steps && o->worksheet) {
+        fputs("ipn: options '--steps' and '--worksheet' do not go together\n", stderr);
         return usage_error();
     }
     if (o->exercises >= 0 && o->file_count > 0) {

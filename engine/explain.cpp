@@ -141,12 +141,14 @@ void explain_action(const action &a, char *out, int n) {
 void explain_action_briefly(const action &a, char *out, int n) {
     sentence s(out, n);
     switch (a.kind) {
-    case action_kind::to_tape: s.add("to the tape"); break;
-    case action_kind::pair_dropped: s.add("drop both parentheses"); break;
-    case action_kind::push: s.add("push (%d > %d)", a.read_prior, a.top_prior); break;
+    case action_kind::to_tape: s.add("%c to the tape", a.read); break;
+    case action_kind::pair_dropped: s.add("drop ( and )"); break;
+    case action_kind::push: s.add("push %c (%d > %d)", a.read, a.read_prior, a.top_prior); break;
     case action_kind::pop:
-        s.add("%s (%d <= %d)", a.written ? "pop to the tape" : "pop, no trace", a.read_prior,
-              a.top_prior);
+        if (a.written)
+            s.add("pop %c to the tape (%d <= %d)", a.top, a.read_prior, a.top_prior);
+        else
+            s.add("pop %c, no trace (%d <= %d)", a.top, a.read_prior, a.top_prior);
         break;
     }
 }
@@ -219,4 +221,19 @@ int priority_table(char out[priority_rows][priority_row_max]) {
     }
     snprintf(out[lines++], priority_row_max, "read outranks top: push; otherwise pop");
     return lines;
+}
+
+int priority_meaning(char out[priority_meaning_rows][explain_max]) {
+    snprintf(out[0], explain_max,
+             "read is the priority of a symbol as it comes from the expression, on stack its "
+             "priority on the top of the stack.");
+    return 1;
+}
+
+int priority_exceptions(char out[priority_exception_rows][explain_max]) {
+    snprintf(out[0], explain_max, "An operand is not compared: it goes straight to the tape.");
+    snprintf(out[1], explain_max, "A ) that meets a ( on the top of the stack drops both.");
+    snprintf(out[2], explain_max,
+             "The end marker # read that meets the # on the stack ends the conversion.");
+    return 3;
 }

@@ -16,8 +16,9 @@ constexpr int explain_max = 192;
 // symbols and, for a push or a pop, the priorities compared.
 void explain_action(const action &a, char *out, int n);
 
-// The same in a few words, without the symbols, for a column of a table:
-// "to the tape", "push (3 > 2)", "pop to the tape (2 <= 2)".
+// The same in a few words for a column of a table, naming the symbol that
+// moves and the priorities compared: "a to the tape", "push * (3 > 2)",
+// "pop * to the tape (0 <= 3)", "drop ( and )". At most 30 characters.
 void explain_action_briefly(const action &a, char *out, int n);
 
 // The end of the conversion: the end marker read meets the end marker on
@@ -41,3 +42,14 @@ void caret_line(syntax_fault fault, char *out, int n);
 constexpr int priority_rows = int(std::size(prior_table)) + 2;
 constexpr int priority_row_max = 40;
 int priority_table(char out[priority_rows][priority_row_max]);
+
+// What the two numbers of priority_table mean, for a reader who has the
+// table on paper and no panel beside it: sentences of explain_max bytes at
+// most. Returns how many.
+constexpr int priority_meaning_rows = 1;
+int priority_meaning(char out[priority_meaning_rows][explain_max]);
+
+// The actions that the comparison of priorities does not decide, one
+// sentence each, as priority_meaning writes them. Returns how many.
+constexpr int priority_exception_rows = 3;
+int priority_exceptions(char out[priority_exception_rows][explain_max]);

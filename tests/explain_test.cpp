@@ -24,42 +24,41 @@ TEST(explain, EveryKindOfAction) {
     const struct {
         const char *input, *stack, *sentence, *brief;
     } cases[] = {
-        {"b#", "#+", "b is an operand: it goes straight to the tape.", "to the tape"},
-        {")#", "#(", ") meets ( on the top of the stack: both are dropped.",
-         "drop both parentheses"},
-        {"*c#", "#+", "* (3 as read) outranks + (2 on the stack): * is pushed.", "push (3 > 2)"},
+        {"b#", "#+", "b is an operand: it goes straight to the tape.", "b to the tape"},
+        {")#", "#(", ") meets ( on the top of the stack: both are dropped.", "drop ( and )"},
+        {"*c#", "#+", "* (3 as read) outranks + (2 on the stack): * is pushed.", "push * (3 > 2)"},
         {"+b#", "#", "+ (2 as read) outranks the end marker # (0 on the stack): + is pushed.",
-         "push (2 > 0)"},
+         "push + (2 > 0)"},
         {"+b#", "#(",
          "+ (2 as read) outranks ( (1 on the stack): + is pushed. Every operator is pushed "
          "onto a (.",
-         "push (2 > 1)"},
+         "push + (2 > 1)"},
         {"(a)#", "#*",
          "( (6 as read) outranks * (3 on the stack): ( is pushed. A ( outranks every symbol on "
          "the stack: it is always pushed.",
-         "push (6 > 3)"},
+         "push ( (6 > 3)"},
         {"^c#", "#^",
          "^ (5 as read) outranks ^ (4 on the stack): ^ is pushed. The power groups to the "
          "right: the later ^ is done first.",
-         "push (5 > 4)"},
+         "push ^ (5 > 4)"},
         {"-c#", "#+",
          "- (2 as read) does not outrank + (2 on the stack): + is popped to the tape. Equal "
          "priorities: the operator on the left is done first.",
-         "pop to the tape (2 <= 2)"},
+         "pop + to the tape (2 <= 2)"},
         {"+c#", "#*", "+ (2 as read) does not outrank * (3 on the stack): * is popped to the tape.",
-         "pop to the tape (2 <= 3)"},
+         "pop * to the tape (2 <= 3)"},
         {")#", "#(+",
          ") (1 as read) does not outrank + (2 on the stack): + is popped to the tape. A ) pops "
          "the operators down to its (.",
-         "pop to the tape (1 <= 2)"},
+         "pop + to the tape (1 <= 2)"},
         {"#", "#^",
          "The end marker # (0 as read) does not outrank ^ (4 on the stack): ^ is popped to the "
          "tape. The end marker pops what is left on the stack.",
-         "pop to the tape (0 <= 4)"},
+         "pop ^ to the tape (0 <= 4)"},
         {"#", "#(",
          "The end marker # (0 as read) does not outrank ( (1 on the stack): ( is popped and "
          "leaves no trace on the tape. The end marker pops what is left on the stack.",
-         "pop, no trace (0 <= 1)"},
+         "pop (, no trace (0 <= 1)"},
     };
     for (const auto &c : cases) {
         state(c.input, c.stack);
