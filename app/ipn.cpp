@@ -6,11 +6,14 @@
 
 namespace {
 
+// The key that shows or hides the explanation; it never goes on.
+constexpr int explain_key = '?';
+
 // After each action of the trace: the panel says what it did and why, and
-// the key wait shows the screen and the panel.
+// the key wait shows the screen and the panel until a key goes on.
 void show_action(const action &a, int) {
     teach_action(a);
-    getch();
+    while (getch() == explain_key) teach_toggle_explanation();
 }
 
 const line_watch screen_watch = {.after_action = show_action};

@@ -73,6 +73,8 @@ const option_rule program_rules[] = {
     {"version", 'V', nullptr, "show the version and end", set_flag<&options::version>},
     {"no-panel", 0, nullptr, "the screen alone, without the panel that explains steps",
      set_flag<&options::no_panel>},
+    {"explain", 0, nullptr, "explain each step from the start, on a small window too",
+     set_flag<&options::explain>},
     {"steps", 0, nullptr, "write each conversion as a Markdown table, no screens",
      set_flag<&options::steps>},
     {"play", 0, "SECONDS", "go on by itself after SECONDS (0.1 to 60) at key waits", take_play},
@@ -188,7 +190,10 @@ int write_help() {
         printf("  %-*s  %s\n", width, names[i], program_rules[i].help);
     fputs("\n"
           "Keys: any key advances; at the prompt Backspace, Ctrl-U (clear the line),\n"
-          "Enter, and Ctrl-D (end of input). Ctrl-C ends the program, Ctrl-Z suspends it.\n",
+          "Enter, and Ctrl-D (end of input). Ctrl-C ends the program, Ctrl-Z suspends it.\n"
+          "During a trace ? shows or hides the explanation of each step: beside the\n"
+          "screen from 120 columns, below it from 26 rows, and on a window of 80 x 24\n"
+          "or 80 x 25 on the summary's two rows.\n",
           stdout);
     return output_status();
 }

@@ -1,5 +1,6 @@
 #include "app/teach.h"
 
+#include "console/model/display.h"
 #include "console/model/panel.h"
 #include "engine/explain.h"
 
@@ -7,9 +8,16 @@
 
 namespace {
 
+// Whether the explanation of a step is shown: where the display has room
+// for it beside or below the screen (at first, unless asked otherwise),
+// everywhere, or nowhere.
+enum class explanation { where_room, shown, hidden };
+
 // What the teaching module keeps between its moments.
 struct teaching_state {
     bool open = false; // teach_open has filled the panel: the moments fill it too
+    explanation shown = explanation::where_room;
+    action last = {}; // the action of the key wait of a trace that the panel explains
 };
 teaching_state teaching;
 
@@ -18,7 +26,7 @@ const char *const step_title = "This step";
 
 } // namespace
 
-void teach_open(panel_keys keys) {
+void teach_open(panel_keys keys, const teach_settings &settings) {
     char table[priority_rows][priority_row_max];
     const char *rows[priority_rows];
     int n = priority_table(table);
@@ -31,25 +39,46 @@ void teach_open(panel_keys keys) {
         panel_set_fixed(rows, n, page_keys, int(std::size(page_keys)));
     else
         panel_set_fixed(rows, n, terminal_keys, int(std::size(terminal_keys)));
+    panel_set_screen_only(settings.screen_only);
+    teaching.shown = settings.explain ? explanation::shown : explanation::where_room;
     teaching.open = true;
 }
 
 void teach_prompt() {
     if (!teaching.open) return;
+    panel_set_on_screen(false);
     panel_set_input(input_title, "", 0, 0);
     panel_set_step(step_title, "Type an expression and press Enter.");
 }
 
 void teach_action(const action &a) {
     if (!teaching.open) return;
-    char text[explain_max];
-    explain_action(a, text, sizeof text);
+    teaching.last = a;
     panel_set_input(input_title, niz, a.read_at, 1);
-    panel_set_step(step_title, text);
+    // The trace runs: the summary's rows are blank, and take the step when
+    // the learner asked for it.
+    panel_set_on_screen(teaching.shown == explanation::shown);
+    if (teaching.shown == explanation::hidden) {
+        panel_set_step(step_title, "The explanation is hidden: ? shows it.");
+        return;
+    }
+    char text[explain_max], brief[explain_max];
+    explain_action(a, text, sizeof text);
+    explain_action_briefly(a, brief, sizeof brief);
+    panel_set_step(step_title, text, brief);
+}
+
+void teach_toggle_explanation() {
+    if (!teaching.open) return;
+    bool visible = teaching.shown == explanation::shown ||
+                   (teaching.shown == explanation::where_room && panel_room());
+    teaching.shown = visible ? explanation::hidden : explanation::shown;
+    teach_action(teaching.last);
 }
 
 void teach_outcome(const line_outcome &o) {
     if (!teaching.open) return;
+    panel_set_on_screen(false);
     char text[explain_max];
     switch (o.result) {
     case line_result::blank:
@@ -77,6 +106,7 @@ void teach_outcome(const line_outcome &o) {
 
 void teach_ended() {
     if (!teaching.open) return;
+    panel_set_on_screen(false);
     panel_set_input(input_title, "", 0, 0);
     panel_set_step(step_title, "The input has ended: every line has been read.");
 }

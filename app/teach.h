@@ -9,10 +9,20 @@
 // Ctrl-C copies instead of ending the program.
 enum class panel_keys { terminal, page };
 
+// How the panel is shown: kept off the places beside and below the screen
+// (--no-panel), and whether the explanation of each step is shown from the
+// start (--explain), also where it takes the screen's own rows. By default
+// it is shown only where the display has room for it beside or below the
+// screen.
+struct teach_settings {
+    bool screen_only = false;
+    bool explain = false;
+};
+
 // Fills the parts of the panel that stay (the table of priorities and the
 // keys) and has the moments below fill the rest from now on. Until it is
 // called they do nothing, and no display shows a panel.
-void teach_open(panel_keys keys);
+void teach_open(panel_keys keys, const teach_settings &settings = {});
 
 // The moments of the screen loop, each called just before its wait: the
 // line read; the key wait after action a of a conversion; the key wait after
@@ -20,6 +30,11 @@ void teach_open(panel_keys keys);
 void teach_prompt();
 void teach_action(const action &a);
 void teach_outcome(const line_outcome &o);
+
+// The learner pressed the key that shows or hides the explanation, at a key
+// wait of a trace: where it is shown it is hidden, and the other way round;
+// the panel says so at once.
+void teach_toggle_explanation();
 
 // Input has ended: the panel says so, for a display that goes on showing it
 // after the program, as the web page does.

@@ -1,5 +1,6 @@
 // The teaching panel in a real terminal emulator: beside the screen on a
-// terminal of 130 columns, its step alone on row 26 of one of 80.
+// terminal of 130 columns, its step alone in the rows under the screen on
+// one of 80.
 #include "proc.h"
 #include "tmux.h"
 
@@ -188,9 +189,9 @@ TEST_F(wide, CaretUnderTheFault) {
     }
 }
 
-// On 80 columns with room below the screen, row 26 holds the step alone,
-// cut at the width; the rows under it stay as they were.
-TEST(tall, Row26HoldsTheStep) {
+// On 80 columns with room below the screen, the rows under it hold the step
+// alone, wrapped at blanks; the rows it does not need stay blank.
+TEST(tall, TheRowsBelowHoldTheStep) {
     tmux t{80, 30};
     ASSERT_EQ(t.size(), "80x30\n");
     ASSERT_TRUE(t.shows("sh>"));
@@ -202,11 +203,11 @@ TEST(tall, Row26HoldsTheStep) {
     ASSERT_TRUE(t.rowis(26, "a is an operand: it goes straight to the tape."));
     EXPECT_EQ(t.row(8), "#                                       a");
     for (int i = 0; i < 3; i++) t.type(" ");
-    const std::string step = "^ (5 as read) outranks ^ (4 on the stack): ^ is pushed. The power "
-                             "groups to the right: the later ^ is done first.";
-    ASSERT_TRUE(t.rowis(26, trimmed(step.substr(0, 80))));
+    ASSERT_TRUE(t.rowis(26, "^ (5 as read) outranks ^ (4 on the stack): ^ is pushed. The power "
+                            "groups to the"));
+    EXPECT_EQ(t.row(27), "right: the later ^ is done first.");
     EXPECT_EQ(t.row(11), "#^^                                     ab");
-    for (int y = 27; y <= 30; y++) EXPECT_EQ(t.row(y), "") << y;
+    for (int y = 28; y <= 30; y++) EXPECT_EQ(t.row(y), "") << y;
     t.key("C-c");
     ASSERT_TRUE(t.shows("rc=130"));
     EXPECT_TRUE(t.modeskept());

@@ -3,7 +3,7 @@
 // end; at the prompt, what to do.
 #include "app/teach.h"
 #include "console/model/panel.h"
-#include "harness.h"
+#include "panel_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -12,35 +12,12 @@
 
 namespace {
 
-std::vector<panel_text> &panels() {
-    static std::vector<panel_text> p;
-    return p;
-}
-
-// The recorder's screens and, beside each, the panel as it stood.
-const display panel_recorder = {
-    [] {
-        panels().push_back(panel);
-        return recorder.key();
-    },
-    file_line,
-    [] {},
-};
-
-std::vector<panel_text> run_with_panel(const std::string &input) {
-    panels().clear();
-    teach_open(panel_keys::terminal);
-    shots().clear();
-    screen_init();
-    use_expression_line_rules();
-    read_from_memory(input.data(), input.size());
-    active_display = &panel_recorder;
-    ipn();
-    return panels();
+std::vector<panel_text> run_panels(const std::string &input) {
+    return run_with_panel(input).panels;
 }
 
 TEST(teach, EveryKeyWaitOfATrace) {
-    auto p = run_with_panel("(a+b)*c\n");
+    auto p = run_panels("(a+b)*c\n");
     const struct {
         int mark_at;
         const char *step;
@@ -87,7 +64,7 @@ TEST(teach, RefusedAndBlankLines) {
         {"   ", "", 0, 0, "This step", "The line is blank: there is nothing to convert."},
     };
     for (const auto &c : cases) {
-        auto p = run_with_panel(c.line + "\n");
+        auto p = run_panels(c.line + "\n");
         ASSERT_EQ(p.size(), 1u) << c.line;
         EXPECT_STREQ(p[0].input, c.input) << c.line;
         EXPECT_EQ(p[0].mark_at, c.mark_at) << c.line;
@@ -99,7 +76,7 @@ TEST(teach, RefusedAndBlankLines) {
 
 // At the prompt the panel no longer speaks of the line before.
 TEST(teach, ThePromptClearsTheStep) {
-    run_with_panel("a\n");
+    run_panels("a\n");
     EXPECT_STREQ(panel.input, "");
     EXPECT_STREQ(panel.step, "Type an expression and press Enter.");
 }
@@ -107,7 +84,7 @@ TEST(teach, ThePromptClearsTheStep) {
 // The end of input, for a display that goes on showing the panel after it,
 // and the keys of the page, where Ctrl-C does not end the program.
 TEST(teach, TheEndOfInputAndThePagesKeys) {
-    run_with_panel("a\n");
+    run_panels("a\n");
     teach_ended();
     EXPECT_STREQ(panel.input, "");
     EXPECT_STREQ(panel.step_title, "This step");

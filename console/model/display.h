@@ -18,6 +18,10 @@ struct display {
     int (*key)();                                   // presents the screen, waits for a key
     char *(*line)(char *s, int n, line_info *info); // reads a line, echoing it through the model
     void (*close)();                                // undoes what opening it changed, flushes
+    // Whether the teaching panel has room beside or below the screen at the
+    // display's present size, so that the explanation needs none of the
+    // screen's own rows.
+    bool (*panel_room)();
 };
 
 // How long a key wait of getch lasts before the program goes on by itself,
@@ -31,6 +35,10 @@ extern const display *active_display;
 // Presents the screen and waits for one key press, without echo; returns it,
 // or -1 when key_wait_limit_ms passed first.
 int getch();
+
+// Whether the active display has room for the teaching panel beside or
+// below the screen now.
+bool panel_room();
 
 // Reads one line into s, keeping at most n - 1 bytes and a terminating NUL,
 // and echoes it at the cursor. Returns s, or nullptr when input ends before

@@ -40,7 +40,20 @@ void panel_set_input(const char *title, const char *input, int mark_at, int mark
     if (c) changed();
 }
 
-void panel_set_step(const char *title, const char *text) {
+void panel_set_step(const char *title, const char *text, const char *brief) {
     bool c = copy_text(panel.step_title, title, panel_line_max);
-    if (copy_text(panel.step, text, panel_text_max) || c) changed();
+    c = copy_text(panel.step, text, panel_text_max) || c;
+    if (copy_text(panel.step_brief, brief, panel_brief_max) || c) changed();
+}
+
+void panel_set_on_screen(bool on) {
+    if (panel.on_screen == on) return;
+    panel.on_screen = on;
+    changed();
+}
+
+void panel_set_screen_only(bool only) {
+    if (panel.screen_only == only) return;
+    panel.screen_only = only;
+    changed();
 }

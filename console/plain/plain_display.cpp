@@ -44,9 +44,12 @@ int plain_key() {
     return ' ';
 }
 
+// The screens are the screen alone: no panel beside or below them.
+bool no_panel_room() { return false; }
+
 } // namespace
 
-const display plain_display = {plain_key, file_line, plain_flush};
+const display plain_display = {plain_key, file_line, plain_flush, no_panel_room};
 
 void plain_to_fd(int fd) {
     plain.fd = fd, plain.sink = nullptr;

@@ -49,20 +49,74 @@ void put_input(const panel_text &p, term_block &b, int y) {
     }
 }
 
-// The sentences wrapped at blanks into rows of the block's width, from row
-// y, at most rows of them; a word longer than the width is cut.
-void put_wrapped(term_block &b, int y, int rows_left, const char *s) {
-    while (*s && rows_left > 0 && y < b.height) {
-        while (*s == ' ') s++;
-        int len = int(strlen(s)), n = len;
-        if (n > b.width) {
-            n = b.width;
-            while (n > 0 && s[n] != ' ') n--;
-            if (n == 0) n = b.width;
+// One line of wrapped text: the bytes s[at, at + len).
+struct text_line {
+    int at, len;
+};
+
+// Wraps s at blanks into lines of at most width bytes; a word longer than
+// the width is cut. Keeps the first max lines in lines; returns how many
+// lines the whole of s takes.
+int wrap(const char *s, int width, text_line *lines, int max) {
+    int count = 0;
+    for (int at = 0; s[at];) {
+        while (s[at] == ' ') at++;
+        if (!s[at]) break;
+        int n = int(strlen(s + at));
+        if (n > width) {
+            n = width;
+            while (n > 0 && s[at + n] != ' ') n--;
+            if (n == 0) n = width;
         }
-        put(b, 0, y, s, n, panel_text_colour);
-        s += n, y++, rows_left--;
+        int len = n;
+        while (len > 0 && s[at + len - 1] == ' ') len--;
+        if (count < max) lines[count] = {at, len};
+        count++;
+        at += n;
     }
+    return count;
+}
+
+// The text the step shows on at most max rows of the width: its sentences
+// when they fit, else its few words when those fit, else the sentences cut.
+// Fills lines and *count, at most max of them.
+const char *step_text(const panel_text &p, int width, text_line *lines, int max, int *count) {
+    const char *s = p.step;
+    if (wrap(s, width, lines, max) > max && p.step_brief[0] &&
+        wrap(p.step_brief, width, lines, max) <= max)
+        s = p.step_brief;
+    int n = wrap(s, width, lines, max);
+    *count = n < max ? n : max;
+    return s;
+}
+
+// The sentences wrapped at blanks into rows of the block's width, from row
+// y, at most rows of them.
+void put_wrapped(term_block &b, int y, int rows_left, const char *s) {
+    text_line lines[block_rows];
+    int n = wrap(s, b.width, lines, block_rows);
+    for (int i = 0; i < n && i < rows_left && y + i < b.height; i++)
+        put(b, 0, y + i, s + lines[i].at, lines[i].len, panel_text_colour);
+}
+
+// What the screen shows with the panel on it, and the versions of the rows
+// it changed, each kept for as long as the row and the panel stay as they
+// were.
+struct overlay {
+    screen s;
+    struct kept {
+        std::uint64_t under = 0, panel = 0, version = 0;
+    } row[rows];
+};
+overlay on;
+
+// Gives row y (0-based) of the overlay its version: the one it had, when
+// neither the model's row nor the panel has changed since.
+void overlay_version(const panel_text &p, const screen &s, int y) {
+    overlay::kept &k = on.row[y];
+    if (k.under != s.row_version[y] || k.panel != p.version || k.version == 0)
+        k = {s.row_version[y], p.version, fresh_row_version()};
+    on.s.row_version[y] = k.version;
 }
 
 } // namespace
@@ -83,8 +137,29 @@ void lay_out_panel(const panel_text &p, term_block &b) {
     b.version++;
 }
 
-void lay_out_step_row(const panel_text &p, term_block &b) {
-    blank_row(b, 0);
-    put(b, 0, 0, p.step, int(strlen(p.step)), panel_text_colour);
+void lay_out_step_rows(const panel_text &p, term_block &b) {
+    for (int y = 0; y < b.height; y++) blank_row(b, y);
+    text_line lines[block_rows];
+    int n;
+    const char *s = step_text(p, b.width, lines, b.height, &n);
+    for (int i = 0; i < n; i++) put(b, 0, i, s + lines[i].at, lines[i].len, panel_text_colour);
     b.version++;
+}
+
+const screen &panel_on_screen(const panel_text &p, const screen &s) {
+    if (!p.on_screen) return s;
+    on.s = s;
+    // The summary window's rows, which are blank while the trace runs.
+    constexpr int first = rows - 2;
+    text_line lines[2];
+    int n;
+    const char *t = step_text(p, cols, lines, 2, &n);
+    for (int r = 0; r < 2; r++) {
+        cell *row = on.s.c[first + r];
+        for (int x = 0; x < cols; x++) row[x] = {' ', summary_text_colour, panel_background};
+        for (int x = 0; r < n && x < lines[r].len; x++)
+            row[x].ch = (unsigned char)t[lines[r].at + x];
+        overlay_version(p, s, first + r);
+    }
+    return on.s;
 }

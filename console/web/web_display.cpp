@@ -79,9 +79,12 @@ char *web_line(char *s, int n, line_info *info) {
     return web.typed ? edit_line(s, n, info, typed_key, page_bell) : file_line(s, n, info);
 }
 
+// The page always shows the panel, beside the screen or below it.
+bool page_panel_room() { return true; }
+
 } // namespace
 
-const display web_display = {web_key, web_line, web_close};
+const display web_display = {web_key, web_line, web_close, page_panel_room};
 
 void web_open() {
     size_t size = 0;
