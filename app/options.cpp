@@ -191,9 +191,9 @@ int write_help() {
     fputs("\n"
           "Keys: any key advances; at the prompt Backspace, Ctrl-U (clear the line),\n"
           "Enter, and Ctrl-D (end of input). Ctrl-C ends the program, Ctrl-Z suspends it.\n"
-          "During a trace ? shows or hides the explanation of each step: beside the\n"
-          "screen from 120 columns, below it from 26 rows, and on a window of 80 x 24\n"
-          "or 80 x 25 on the summary's two rows.\n",
+          "During a trace Left goes one action back, and ? shows or hides the\n"
+          "explanation of each step: beside the screen from 120 columns, below it from\n"
+          "26 rows, and on a window of 80 x 24 or 80 x 25 on the summary's two rows.\n",
           stdout);
     return output_status();
 }

@@ -14,6 +14,7 @@
 struct panel_run {
     std::vector<screen> screens;    // the screen model at each key wait
     std::vector<panel_text> panels; // the panel beside it
+    std::vector<int> limits;        // and key_wait_limit_ms
     int bells = 0;                  // the bells rung
 };
 
@@ -33,6 +34,7 @@ inline const display panel_recorder = {
     [] {
         current_panel_run().screens.push_back(scr);
         current_panel_run().panels.push_back(panel);
+        current_panel_run().limits.push_back(key_wait_limit_ms);
         if (keys_to_press().empty()) return int(' ');
         int k = keys_to_press().front();
         keys_to_press().pop_front();
@@ -41,6 +43,7 @@ inline const display panel_recorder = {
     file_line,
     [] {},
     [] { return false; },
+    [] { current_panel_run().bells++; },
 };
 
 // Runs the main loop on input with the panel open as settings say, pressing

@@ -6,9 +6,10 @@ int no_key() { return ' '; }
 char *no_line(char *, int, line_info *) { return nullptr; }
 void no_close() {}
 bool no_room() { return false; }
+void no_bell() {}
 
 // Until the program picks a display: no keys to wait for, no lines.
-const display no_display = {no_key, no_line, no_close, no_room};
+const display no_display = {no_key, no_line, no_close, no_room, no_bell};
 
 } // namespace
 
@@ -16,6 +17,8 @@ int key_wait_limit_ms = -1;
 const display *active_display = &no_display;
 
 int getch() { return active_display->key(); }
+
+void bell() { active_display->bell(); }
 
 bool panel_room() { return active_display->panel_room(); }
 

@@ -313,7 +313,7 @@ bool term_panel_room() {
 
 } // namespace
 
-const display term_display = {term_key, file_line, term_close, term_panel_room};
+const display term_display = {term_key, file_line, term_close, term_panel_room, ring_bell};
 
 bool term_open() {
     if (!isatty(1)) return false;

@@ -54,10 +54,20 @@ void present() {
     page_cursor(scr.x, scr.y);
 }
 
+// The key a code of the page stands for.
+int key_of_page_code(int k) {
+    switch (k) {
+    case page_key_up: return key_up;
+    case page_key_down: return key_down;
+    case page_key_right: return key_right;
+    case page_key_left: return key_left;
+    default: return k < 0 ? key_sequence : k;
+    }
+}
+
 int wait_for(page_wait_kind kind) {
     present();
-    int k = page_key(kind);
-    return k == page_key_without_byte ? key_sequence : k;
+    return key_of_page_code(page_key(kind));
 }
 
 // A key wait here always waits for the page: a program in a page has no
@@ -84,7 +94,7 @@ bool page_panel_room() { return true; }
 
 } // namespace
 
-const display web_display = {web_key, web_line, web_close, page_panel_room};
+const display web_display = {web_key, web_line, web_close, page_panel_room, page_bell};
 
 void web_open() {
     size_t size = 0;
