@@ -75,6 +75,8 @@ const option_rule program_rules[] = {
      set_flag<&options::no_panel>},
     {"explain", 0, nullptr, "explain each step from the start, on a small window too",
      set_flag<&options::explain>},
+    {"practice", 0, nullptr, "predict each action: t tape, p push, o pop, d drop",
+     set_flag<&options::practice>},
     {"steps", 0, nullptr, "write each conversion as a Markdown table, no screens",
      set_flag<&options::steps>},
     {"play", 0, "SECONDS", "go on by itself after SECONDS (0.1 to 60) at key waits", take_play},

@@ -12,6 +12,7 @@ struct options {
     bool version = false;               // -V, --version
     bool no_panel = false;              // --no-panel: the screen alone, no teaching panel
     bool explain = false;               // --explain: each step explained from the start
+    bool practice = false;              // --practice: each action predicted before it is shown
     bool steps = false;                 // --steps: the step table instead of the screens
     int play_ms = -1;                   // --play: a key wait goes on by itself after this; -1 never
     int exercises = -1;                 // --exercises: this many generated lines; -1 none

@@ -4,6 +4,7 @@
 #include "console/model/panel.h"
 #include "engine/explain.h"
 
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -13,16 +14,63 @@ namespace {
 // everywhere, or nowhere.
 enum class explanation { where_room, shown, hidden };
 
+// The step as the panel shows it at the wait now: its title, its sentences
+// and the same in a few words, and whether the wait is one of a trace,
+// where the explanation can be hidden and can take the summary's rows.
+struct step_text {
+    const char *title = "";
+    char text[panel_text_max] = "";
+    char brief[panel_brief_max] = "";
+    bool trace = false;
+};
+
 // What the teaching module keeps between its moments.
 struct teaching_state {
     bool open = false; // teach_open has filled the panel: the moments fill it too
     explanation shown = explanation::where_room;
-    action last = {}; // the action of the key wait of a trace that the panel explains
+    step_text step; // what the wait now shows, kept for the key that hides it
 };
 teaching_state teaching;
 
 const char *const input_title = "Input";
 const char *const step_title = "This step";
+const char *const question_title = "Your prediction";
+
+// Shows teaching.step as the learner asked: at a wait of a trace the
+// explanation hidden, or also on the summary's rows.
+void show_step() {
+    const step_text &s = teaching.step;
+    panel_set_on_screen(s.trace && teaching.shown == explanation::shown);
+    if (s.trace && teaching.shown == explanation::hidden)
+        panel_set_step(s.title, "The explanation is hidden: ? shows it.");
+    else
+        panel_set_step(s.title, s.text, s.brief);
+}
+
+// Appends s to the text in the n bytes of out, cut to fit.
+void append(char *out, size_t n, const char *s) {
+    size_t len = strnlen(out, n - 1), more = strnlen(s, n - 1 - len);
+    memcpy(out + len, s, more);
+    out[len + more] = 0;
+}
+
+// Sets the step of the wait now to the sentences given and shows it.
+void set_step(const char *title, const char *text, const char *brief, bool trace) {
+    step_text &s = teaching.step;
+    s.title = title, s.trace = trace;
+    s.text[0] = s.brief[0] = 0;
+    append(s.text, sizeof s.text, text);
+    append(s.brief, sizeof s.brief, brief);
+    show_step();
+}
+
+// Joins two sentences with a blank between them into out (n bytes).
+void join(const char *a, const char *b, char *out, size_t n) {
+    out[0] = 0;
+    append(out, n, a);
+    if (*a && *b) append(out, n, " ");
+    append(out, n, b);
+}
 
 } // namespace
 
@@ -40,32 +88,69 @@ void teach_open(panel_keys keys, const teach_settings &settings) {
     else
         panel_set_fixed(rows, n, terminal_keys, int(std::size(terminal_keys)));
     panel_set_screen_only(settings.screen_only);
-    teaching.shown = settings.explain ? explanation::shown : explanation::where_room;
+    panel_set_summary_note("");
+    teaching.shown =
+        settings.explain || settings.practice ? explanation::shown : explanation::where_room;
     teaching.open = true;
 }
 
 void teach_prompt() {
     if (!teaching.open) return;
-    panel_set_on_screen(false);
+    panel_set_summary_note("");
     panel_set_input(input_title, "", 0, 0);
-    panel_set_step(step_title, "Type an expression and press Enter.");
+    set_step(step_title, "Type an expression and press Enter.", "", false);
 }
 
 void teach_action(const action &a) {
     if (!teaching.open) return;
-    teaching.last = a;
-    panel_set_input(input_title, niz, a.read_at, 1);
-    // The trace runs: the summary's rows are blank, and take the step when
-    // the learner asked for it.
-    panel_set_on_screen(teaching.shown == explanation::shown);
-    if (teaching.shown == explanation::hidden) {
-        panel_set_step(step_title, "The explanation is hidden: ? shows it.");
-        return;
-    }
     char text[explain_max], brief[explain_max];
     explain_action(a, text, sizeof text);
     explain_action_briefly(a, brief, sizeof brief);
-    panel_set_step(step_title, text, brief);
+    panel_set_input(input_title, niz, a.read_at, 1);
+    set_step(step_title, text, brief, true);
+}
+
+void teach_question(const action &next, int number, int total, const judged_action *before) {
+    if (!teaching.open) return;
+    char was[explain_max] = "", was_brief[explain_max] = "";
+    if (before) {
+        explain_judged(before->a, before->right, was, sizeof was);
+        explain_judged_briefly(before->a, before->right, was_brief, sizeof was_brief);
+    }
+    char question[explain_max], question_brief[explain_max];
+    explain_question(next, number, total, question, sizeof question);
+    explain_question_briefly(next, number, total, question_brief, sizeof question_brief);
+    char text[panel_text_max], brief[panel_brief_max];
+    join(was, question, text, sizeof text);
+    join(was_brief, question_brief, brief, sizeof brief);
+    panel_set_input(input_title, niz, next.read_at, 1);
+    set_step(question_title, text, brief, true);
+}
+
+void teach_wrong_guess(action_kind guess, const action &next) {
+    if (!teaching.open) return;
+    char text[explain_max], brief[explain_max];
+    explain_wrong(guess, next, text, sizeof text);
+    explain_wrong_briefly(guess, next, brief, sizeof brief);
+    set_step(question_title, text, brief, true);
+}
+
+void teach_score(const judged_action &last, int right, int total) {
+    if (!teaching.open) return;
+    char was[explain_max], was_brief[explain_max], end[explain_max], score[explain_max],
+        score_brief[explain_max];
+    explain_judged(last.a, last.right, was, sizeof was);
+    explain_judged_briefly(last.a, last.right, was_brief, sizeof was_brief);
+    explain_end(end, sizeof end);
+    explain_score(right, total, score, sizeof score);
+    explain_score_briefly(right, total, score_brief, sizeof score_brief);
+    char text[panel_text_max], brief[panel_brief_max], done[panel_text_max];
+    join(was, end, done, sizeof done);
+    join(done, score, text, sizeof text);
+    join(was_brief, score_brief, brief, sizeof brief);
+    panel_set_input(input_title, niz, int(ptr - niz), 1);
+    set_step(step_title, text, brief, false);
+    panel_set_summary_note(score_brief);
 }
 
 void teach_toggle_explanation() {
@@ -73,17 +158,16 @@ void teach_toggle_explanation() {
     bool visible = teaching.shown == explanation::shown ||
                    (teaching.shown == explanation::where_room && panel_room());
     teaching.shown = visible ? explanation::hidden : explanation::shown;
-    teach_action(teaching.last);
+    show_step();
 }
 
 void teach_outcome(const line_outcome &o) {
     if (!teaching.open) return;
-    panel_set_on_screen(false);
     char text[explain_max];
     switch (o.result) {
     case line_result::blank:
         panel_set_input(input_title, "", 0, 0);
-        panel_set_step(step_title, "The line is blank: there is nothing to convert.");
+        set_step(step_title, "The line is blank: there is nothing to convert.", "", false);
         break;
     case line_result::too_long:
     case line_result::refused:
@@ -93,20 +177,19 @@ void teach_outcome(const line_outcome &o) {
             panel_set_input(input_title, "", 0, 0);
         else
             panel_set_input(input_title, niz, o.fault.at, o.fault.width);
-        panel_set_step("Why it is refused", text);
+        set_step("Why it is refused", text, "", false);
         break;
     case line_result::converted:
         // The end marker read meets the one on the stack.
         explain_end(text, sizeof text);
         panel_set_input(input_title, niz, int(ptr - niz), 1);
-        panel_set_step(step_title, text);
+        set_step(step_title, text, "", false);
         break;
     }
 }
 
 void teach_ended() {
     if (!teaching.open) return;
-    panel_set_on_screen(false);
     panel_set_input(input_title, "", 0, 0);
-    panel_set_step(step_title, "The input has ended: every line has been read.");
+    set_step(step_title, "The input has ended: every line has been read.", "", false);
 }

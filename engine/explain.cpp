@@ -156,6 +156,108 @@ void explain_end(char *out, int n) {
     s.add("The end marker # meets the # on the stack: the conversion is done.");
 }
 
+void explain_question(const action &next, int number, int total, char *out, int n) {
+    sentence s(out, n);
+    symbol_name read = name_of(next.read, false), top = name_of(next.top, false);
+    s.add("Step %d of %d: ", number, total);
+    if (number == 1)
+        s.add("%s is read; the stack holds the end marker # alone, the tape is empty.", read.text);
+    else
+        s.add("%s is read, and %s is on top of the stack.", read.text, top.text);
+    s.add(" Which action comes next: t to the tape, p push, o pop, d drop both?");
+}
+
+void explain_question_briefly(const action &next, int number, int total, char *out, int n) {
+    sentence s(out, n);
+    s.add("Step %d of %d: %c read, %c on top. t p o d?", number, total,
+          glyph((unsigned char)next.read), glyph((unsigned char)next.top));
+}
+
+void explain_judged(const action &a, bool right, char *out, int n) {
+    sentence s(out, n);
+    s.add("%s ", right ? "Right:" : "The answer:");
+    explain_action(a, out + s.len, n - s.len);
+}
+
+void explain_judged_briefly(const action &a, bool right, char *out, int n) {
+    sentence s(out, n);
+    s.add("%s ", right ? "Right:" : "The answer:");
+    explain_action_briefly(a, out + s.len, n - s.len);
+    s.len += int(strlen(out + s.len));
+    s.add(".");
+}
+
+namespace {
+
+// The words for an action as the learner predicts it.
+const char *action_name(action_kind k) {
+    switch (k) {
+    case action_kind::to_tape: return "to the tape";
+    case action_kind::pair_dropped: return "a drop";
+    case action_kind::push: return "a push";
+    case action_kind::pop: return "a pop";
+    }
+    return "";
+}
+
+} // namespace
+
+void explain_wrong(action_kind guess, const action &next, char *out, int n) {
+    sentence s(out, n);
+    symbol_name read = name_of(next.read, false), top = name_of(next.top, false);
+    s.add("Not %s: ", action_name(guess));
+    using k = action_kind;
+    if (guess == k::to_tape)
+        s.add("only an operand goes straight to the tape, and %s is not one.", read.text);
+    else if (guess == k::pair_dropped && next.read != ')')
+        s.add("only a ) is dropped, with the ( it meets on top of the stack, and %s is read.",
+              read.text);
+    else if (guess == k::pair_dropped)
+        s.add("the ) meets %s on top of the stack, not a (.", top.text);
+    else if (next.kind == k::to_tape)
+        s.add("%s is an operand, and an operand never goes onto the stack.", read.text);
+    else if (next.kind == k::pair_dropped)
+        s.add("a ) that meets a ( on top of the stack is dropped with it.");
+    else if (guess == k::push)
+        s.add("the %s read has priority %d, the %s on top of the stack %d, and %d is not above "
+              "%d.",
+              read.text, next.read_prior, top.text, next.top_prior, next.read_prior,
+              next.top_prior);
+    else
+        s.add("the %s read has priority %d, the %s on top of the stack %d, and %d is above %d.",
+              read.text, next.read_prior, top.text, next.top_prior, next.read_prior,
+              next.top_prior);
+    s.add(" Try again, or press Space for the answer.");
+}
+
+void explain_wrong_briefly(action_kind guess, const action &next, char *out, int n) {
+    sentence s(out, n);
+    char r = glyph((unsigned char)next.read);
+    s.add("Not %s: ", action_name(guess));
+    using k = action_kind;
+    if (guess == k::to_tape)
+        s.add("%c is no operand.", r);
+    else if (guess == k::pair_dropped)
+        s.add("no ) on a (.");
+    else if (next.kind == k::to_tape)
+        s.add("%c is an operand.", r);
+    else if (next.kind == k::pair_dropped)
+        s.add(") on ( drops both.");
+    else
+        s.add("%d %s %d.", next.read_prior, guess == k::push ? "<=" : ">", next.top_prior);
+    s.add(" Again: t p o d, or Space.");
+}
+
+void explain_score(int right, int total, char *out, int n) {
+    sentence s(out, n);
+    s.add("You predicted %d of the %d actions right the first time.", right, total);
+}
+
+void explain_score_briefly(int right, int total, char *out, int n) {
+    sentence s(out, n);
+    s.add("%d of %d predicted right", right, total);
+}
+
 void explain_refusal(const line_outcome &o, const char *expression, char *out, int n) {
     sentence s(out, n);
     if (o.result == line_result::too_long) {

@@ -10,7 +10,7 @@
 #include <iterator>
 
 // Room for any sentence of this file, its NUL included.
-constexpr int explain_max = 192;
+constexpr int explain_max = 256;
 
 // What the action a did and why, in one or two sentences that name the
 // symbols and, for a push or a pop, the priorities compared.
@@ -23,6 +23,30 @@ void explain_action_briefly(const action &a, char *out, int n);
 // The end of the conversion: the end marker read meets the end marker on
 // the stack.
 void explain_end(char *out, int n);
+
+// Practice, where the learner predicts each action before it is shown. The
+// question before action next, number `number` of `total`: the symbol read
+// and the top of the stack (at the first, the whole state: the stack holds
+// the end marker alone and the tape is empty), and the keys of the four
+// actions: t to the tape, p push, o pop, d drop both parentheses.
+void explain_question(const action &next, int number, int total, char *out, int n);
+void explain_question_briefly(const action &next, int number, int total, char *out, int n);
+
+// Action a has been performed: the learner predicted it (right), or asked
+// for the answer; what it did and why.
+void explain_judged(const action &a, bool right, char *out, int n);
+void explain_judged_briefly(const action &a, bool right, char *out, int n);
+
+// Why the action the learner predicted, guess, is not next, the one the
+// conversion takes: for a push or a pop, the priorities that decide against
+// it. Ends with what the learner can do.
+void explain_wrong(action_kind guess, const action &next, char *out, int n);
+void explain_wrong_briefly(action_kind guess, const action &next, char *out, int n);
+
+// How many of the total actions of a conversion the learner predicted right
+// the first time.
+void explain_score(int right, int total, char *out, int n);
+void explain_score_briefly(int right, int total, char *out, int n);
 
 // Why a line was refused: too long for the buffer, or refused by the syntax
 // check, whose fault names the characters of the squeezed expression at

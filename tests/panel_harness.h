@@ -58,6 +58,6 @@ inline panel_run run_with_panel(const std::string &input, const std::vector<int>
     use_expression_line_rules();
     read_from_memory(input.data(), input.size());
     active_display = &panel_recorder;
-    ipn();
+    ipn(settings.practice);
     return current_panel_run();
 }

@@ -52,6 +52,10 @@ void panel_set_on_screen(bool on) {
     changed();
 }
 
+void panel_set_summary_note(const char *note) {
+    if (copy_text(panel.summary_note, note, panel_line_max)) changed();
+}
+
 void panel_set_screen_only(bool only) {
     if (panel.screen_only == only) return;
     panel.screen_only = only;

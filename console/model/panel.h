@@ -10,7 +10,7 @@ constexpr int panel_line_max = 48; // the bytes of one line, its NUL included
 constexpr int panel_table_rows = 11;
 constexpr int panel_key_rows = 4;
 constexpr int panel_input_max = 80;  // a squeezed expression with its end marker
-constexpr int panel_text_max = 192;  // the bytes of the step's sentences
+constexpr int panel_text_max = 320;  // the bytes of the step's sentences
 constexpr int panel_brief_max = 120; // the bytes of the step in a few words, one row's worth
 
 struct panel_text {
@@ -32,6 +32,10 @@ struct panel_text {
     // The panel goes neither beside nor below the screen; only what the
     // screen's own rows are asked to show of it is shown.
     bool screen_only;
+    // A few words that a display with no room beside or below the screen
+    // shows beside the summary, never over it (the practice score); the
+    // step says the same in full. Empty for none.
+    char summary_note[panel_line_max];
 };
 
 extern panel_text panel;
@@ -55,3 +59,6 @@ void panel_set_on_screen(bool on);
 
 // Whether the panel is kept off the places beside and below the screen.
 void panel_set_screen_only(bool only);
+
+// The few words beside the summary; "" for none.
+void panel_set_summary_note(const char *note);

@@ -78,13 +78,12 @@ int wrap(const char *s, int width, text_line *lines, int max) {
 }
 
 // The text the step shows on at most max rows of the width: its sentences
-// when they fit, else its few words when those fit, else the sentences cut.
-// Fills lines and *count, at most max of them.
+// when they fit, else its few words, cut when even they do not fit (their
+// start says more than the sentences' start). Fills lines and *count, at
+// most max of them.
 const char *step_text(const panel_text &p, int width, text_line *lines, int max, int *count) {
     const char *s = p.step;
-    if (wrap(s, width, lines, max) > max && p.step_brief[0] &&
-        wrap(p.step_brief, width, lines, max) <= max)
-        s = p.step_brief;
+    if (wrap(s, width, lines, max) > max && p.step_brief[0]) s = p.step_brief;
     int n = wrap(s, width, lines, max);
     *count = n < max ? n : max;
     return s;
@@ -146,20 +145,44 @@ void lay_out_step_rows(const panel_text &p, term_block &b) {
     b.version++;
 }
 
+namespace {
+
+// Puts note right-aligned on row y (0-based) of the overlay in colour fg,
+// when the row has room for it after its text and a blank; false when not.
+bool put_note(const panel_text &p, const screen &s, int y, const char *note, int fg) {
+    int len = int(strlen(note)), used = cols;
+    while (used > 0 && on.s.c[y][used - 1].ch == ' ') used--;
+    if (len == 0 || used + 1 + len > cols) return false;
+    for (int i = 0; i < len; i++) {
+        cell &c = on.s.c[y][cols - len + i];
+        c = {(unsigned char)note[i], (unsigned char)fg, c.bg};
+    }
+    overlay_version(p, s, y);
+    return true;
+}
+
+} // namespace
+
 const screen &panel_on_screen(const panel_text &p, const screen &s) {
-    if (!p.on_screen) return s;
+    if (!p.on_screen && !p.summary_note[0]) return s;
     on.s = s;
     // The summary window's rows, which are blank while the trace runs.
     constexpr int first = rows - 2;
-    text_line lines[2];
-    int n;
-    const char *t = step_text(p, cols, lines, 2, &n);
-    for (int r = 0; r < 2; r++) {
-        cell *row = on.s.c[first + r];
-        for (int x = 0; x < cols; x++) row[x] = {' ', summary_text_colour, panel_background};
-        for (int x = 0; r < n && x < lines[r].len; x++)
-            row[x].ch = (unsigned char)t[lines[r].at + x];
-        overlay_version(p, s, first + r);
+    if (p.on_screen) {
+        text_line lines[2];
+        int n;
+        const char *t = step_text(p, cols, lines, 2, &n);
+        for (int r = 0; r < 2; r++) {
+            cell *row = on.s.c[first + r];
+            for (int x = 0; x < cols; x++) row[x] = {' ', summary_text_colour, panel_background};
+            for (int x = 0; r < n && x < lines[r].len; x++)
+                row[x].ch = (unsigned char)t[lines[r].at + x];
+            overlay_version(p, s, first + r);
+        }
     }
+    // Beside the summary's first row, or else beside the result message of
+    // row 5, whose row of the frame is as short as a message.
+    if (p.summary_note[0] && !put_note(p, s, first, p.summary_note, summary_text_colour))
+        put_note(p, s, 4, p.summary_note, panel_text_colour);
     return on.s;
 }

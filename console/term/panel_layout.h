@@ -23,13 +23,15 @@ constexpr int summary_text_colour = 3; // cyan
 void lay_out_panel(const panel_text &p, term_block &b);
 
 // Lays the step alone out in the rows of b, wrapped at blanks: its
-// sentences when they fit, else its few words when those fit, else as much
-// of the sentences as fits. Gives b a new version.
+// sentences when they fit, else its few words (as much of them as fits).
+// Gives b a new version.
 void lay_out_step_rows(const panel_text &p, term_block &b);
 
 // The screen s as the terminal shows it when the panel has no room beside or
 // below it: with p.on_screen, the step over rows 24 and 25 in the summary
-// window's colours, laid out as lay_out_step_rows lays it out; else s
-// itself. The rows it changes carry versions of their own, the same for as
-// long as neither the row nor the panel changes.
+// window's colours, laid out as lay_out_step_rows lays it out; with a
+// summary note, the note at the right end of row 24 beside the summary when
+// it leaves room, else of row 5; else s itself. The rows it changes carry
+// versions of their own, the same for as long as neither the row nor the
+// panel changes.
 const screen &panel_on_screen(const panel_text &p, const screen &s);
