@@ -26,9 +26,9 @@ struct line_pass {
 };
 line_pass pass;
 
-// Practice: how the learner's predictions of this line's actions went, by
-// the action's number. Going back and predicting an action again changes
-// what the panel says of it, not the score.
+// The actions of the line, and in practice how the learner's predictions
+// of them went, by the action's number. Going back and predicting an action
+// again changes what the panel says of it, not the score.
 struct practice_state {
     bool on = false;
     int total = 0;                      // the actions of the line
@@ -64,9 +64,9 @@ bool go_back() {
 
 // After each action of the trace: the panel says what it did and why, and
 // the key wait shows the screen and the panel until a key goes on or back.
-void show_action(const action &a, int) {
+void show_action(const action &a, int number) {
     if (!wait_shown()) return;
-    teach_action(a);
+    teach_action(a, number, practice.total);
     for (;;) {
         int k = getch();
         if (k == explain_key) {
@@ -76,8 +76,6 @@ void show_action(const action &a, int) {
         }
     }
 }
-
-const line_watch screen_watch = {.after_action = show_action};
 
 // The action a key predicts; false for a key that predicts none. Letters in
 // either case.
@@ -134,11 +132,13 @@ void ask(int number) {
 // right prediction, or the answer, shows the screen of the trace.
 void answered(const action &a, int) { practice.last.a = a; }
 
-// A line passed the check: how many actions its conversion takes.
+// A line passed the check: how many actions its conversion takes, for the
+// steps' numbers.
 void count_actions(const line_outcome &o) {
     if (o.result == line_result::converted) practice.total = action_count();
 }
 
+const line_watch screen_watch = {.checked = count_actions, .after_action = show_action};
 const line_watch practice_watch = {
     .checked = count_actions, .before_action = ask, .after_action = answered};
 

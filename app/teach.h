@@ -28,10 +28,11 @@ struct teach_settings {
 void teach_open(panel_keys keys, const teach_settings &settings = {});
 
 // The moments of the screen loop, each called just before its wait: the
-// line read; the key wait after action a of a conversion; the key wait after
-// a line, with what became of it.
+// line read; the key wait after action a, number `number` of the `total` of
+// a conversion; the key wait after a line, with what became of it. The keys
+// listed are those of the moment.
 void teach_prompt();
-void teach_action(const action &a);
+void teach_action(const action &a, int number, int total);
 void teach_outcome(const line_outcome &o);
 
 // An action performed in practice, and whether the learner predicted it or

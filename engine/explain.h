@@ -20,6 +20,12 @@ void explain_action(const action &a, char *out, int n);
 // "to the tape", "push (3 > 2)", "pop to the tape (2 <= 2)".
 void explain_action_briefly(const action &a, char *out, int n);
 
+// Action a as step `number` of `total` of a conversion: "Step 7 of 15: "
+// and explain_action; briefly, "Step 7 of 15, * read: " and
+// explain_action_briefly, for a single row.
+void explain_step(const action &a, int number, int total, char *out, int n);
+void explain_step_briefly(const action &a, int number, int total, char *out, int n);
+
 // The end of the conversion: the end marker read meets the end marker on
 // the stack.
 void explain_end(char *out, int n);
@@ -59,9 +65,10 @@ void caret_line(syntax_fault fault, char *out, int n);
 
 // The table of priorities as text, every number from prior_table: a
 // heading, a line per group of neighbours with the same two priorities (the
-// end marker named), and what the comparison decides. Lines of at most 38
-// characters; returns how many.
-// At most the heading, a line for each symbol and the rule:
-constexpr int priority_rows = int(std::size(prior_table)) + 2;
+// end marker named; a dash for the priority of ) on the stack, where it
+// never stands), and what the comparison decides, with the two meetings
+// that decide otherwise. Lines of at most 38 characters; returns how many.
+// At most the heading, a line for each symbol and the rule's two lines:
+constexpr int priority_rows = int(std::size(prior_table)) + 3;
 constexpr int priority_row_max = 40;
 int priority_table(char out[priority_rows][priority_row_max]);

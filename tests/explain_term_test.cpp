@@ -150,8 +150,11 @@ TEST(explain_sizes, TheExplanationWhereTheSizePutsIt) {
                 // Both rows in the summary's colours, cyan on blue.
                 for (int y = c.height - 1; y <= c.height; y++) {
                     std::string looks = t.looks(y);
-                    for (size_t at = 0; at < looks.size(); at = looks.find(';', at) + 1) {
-                        std::string cell = looks.substr(at, looks.find(';', at) - at);
+                    // Each cell "c/fg/bg;", its character first, which may be a ';'.
+                    for (size_t at = 0, end; at < looks.size(); at = end + 1) {
+                        end = looks.find(';', at + 1);
+                        ASSERT_NE(end, std::string::npos) << looks;
+                        std::string cell = looks.substr(at, end - at);
                         ASSERT_EQ(cell.substr(cell.size() - 2), "44") << what << ", row " << y;
                         if (cell[0] != ' ') { ASSERT_EQ(cell.substr(2, 2), "36") << what; }
                     }
@@ -191,19 +194,63 @@ TEST(explain_sizes, TheKeyShowsAndHidesIt) {
         EXPECT_EQ(t.row(last - 1), "");
         EXPECT_EQ(t.row(last), "");
         t.type("?");
-        ASSERT_TRUE(t.rowis(last - 1, "a is an operand: it goes straight to the tape.")) << height;
+        ASSERT_TRUE(
+            t.rowis(last - 1, "Step 1 of 4: a is an operand: it goes straight to the tape."))
+            << height;
         EXPECT_EQ(t.row(trace + 1), "") << "? performs no action";
         t.type("?");
         ASSERT_TRUE(t.rowis(last - 1, "")) << height;
         EXPECT_EQ(t.row(trace + 1), "");
         t.type("?");
-        ASSERT_TRUE(t.rowis(last - 1, "a is an operand: it goes straight to the tape."));
+        ASSERT_TRUE(
+            t.rowis(last - 1, "Step 1 of 4: a is an operand: it goes straight to the tape."));
         t.type(" ");
         ASSERT_TRUE(t.rowis(trace + 1, "#+                                      a"));
         EXPECT_NE(t.row(last - 1), "") << "shown until hidden";
         t.key("C-c");
         ASSERT_TRUE(t.shows("rc=130"));
     }
+}
+
+// Beside the screen, where the trace line cuts the tape, the panel shows
+// the whole stack and tape, wrapped, in the place of the table; the screen
+// stays as it is.
+TEST(explain_sizes, TheWholeStackAndTapeBesideTheScreen) {
+    const std::string expression = "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u*(v+w^x)";
+    auto screens = plain_screens(expression + "\n");
+    panel_run model = run_with_panel(expression + "\n");
+    tmux t{130, 30};
+    ASSERT_TRUE(t.shows("sh>"));
+    t.start();
+    ASSERT_TRUE(t.shows("Enter input string:"));
+    t.type(expression);
+    t.key("Enter");
+    bool cut_seen = false;
+    for (size_t i = 0; i + 1 < screens.size(); i++) {
+        const panel_text &p = model.panels[i];
+        std::vector<std::string> want_left = screens[i], want_panel;
+        if (p.tape[0]) {
+            want_panel = {"Stack", p.stack, "Output tape"};
+            for (const std::string &line : wrapped(p.tape, 49)) want_panel.push_back(line);
+        } else {
+            want_panel = {"symbol        read  on stack"};
+        }
+        std::vector<std::string> got;
+        bool same = t.until([&](const std::string &) {
+            std::vector<std::string> r = pane_rows(t, 130);
+            for (size_t y = 0; y < 25; y++)
+                if (trimmed(r[y].substr(0, 80)) != want_left[y]) return false;
+            for (size_t y = 0; y < want_panel.size(); y++)
+                if (trimmed(r[y].substr(81)) != want_panel[y]) return false;
+            return true;
+        });
+        ASSERT_TRUE(same) << "key wait " << i << ":\n" << t.screen();
+        cut_seen = cut_seen || p.tape[0];
+        t.type(" ");
+    }
+    EXPECT_TRUE(cut_seen);
+    t.key("C-c");
+    ASSERT_TRUE(t.shows("rc=130"));
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TEST(practice_term, OnTheSmallestTerminal) {
     // Screen row y on pane row y - 1 from row 3 on: the trace line of action
     // k on pane row 6 + k, the summary on pane rows 23 and 24.
     ASSERT_TRUE(t.until([&](const std::string &) {
-        return t.row(23).rfind("Step 1 of 9: ( is read;", 0) == 0;
+        return t.row(23).rfind("Step 1 of 9: the symbol read is (;", 0) == 0;
     })) << t.screen();
     EXPECT_EQ(t.row(7), "") << "no action yet";
     t.type("x"); // the bell, nothing else

@@ -31,6 +31,12 @@ bool starts_with(const char *s, const std::string &start) {
     return std::string(s).rfind(start, 0) == 0;
 }
 
+// A step of the trace without its number: "Step 7 of 15: " taken off.
+std::string unnumbered(const char *step) {
+    std::string s = step;
+    return s.rfind("Step ", 0) == 0 ? s.substr(s.find(": ") + 2) : s;
+}
+
 const teach_settings practising = {.practice = true};
 
 // The example's actions, by number from 1, and the key that predicts each.
@@ -52,8 +58,8 @@ TEST(practice, TheStateBeforeTheFirstAction) {
     EXPECT_STREQ(p.input, "(a+b)*c#");
     EXPECT_EQ(p.mark_at, 0);
     EXPECT_EQ(p.mark_width, 1);
-    EXPECT_TRUE(starts_with(p.step, "Step 1 of 9: ( is read; the stack holds the end marker # "
-                                    "alone, the tape is empty."))
+    EXPECT_TRUE(starts_with(p.step, "Step 1 of 9: the symbol read is (; the stack holds only the "
+                                    "end marker #, and the tape is empty."))
         << p.step;
     EXPECT_TRUE(p.on_screen) << "practice shows its explanation from the start";
 }
@@ -76,13 +82,14 @@ TEST(practice, RightWrongAndRevealedOfEachAction) {
         {3,
          "p",
          {"Not to the tape: only an operand goes straight to the tape, and + is not one.",
-          "Not a pop: the + read has priority 2, the ( on top of the stack 1, and 2 is above 1.",
+          "Not a pop: the symbol read, +, has priority 2, and the top of the stack, (, has 1: 2 "
+          "is above 1.",
           "Not a drop: only a ) is dropped"}},
         {5,
          "o",
          {"Not to the tape: only an operand goes straight to the tape, and ) is not one.",
-          "Not a push: the ) read has priority 1, the + on top of the stack 2, and 1 is not "
-          "above 2.",
+          "Not a push: the symbol read, ), has priority 1, and the top of the stack, +, has 2: 1 "
+          "is not above 2.",
           "Not a drop: the ) meets + on top of the stack, not a (."}},
         {6,
          "d",
@@ -114,7 +121,7 @@ TEST(practice, RightWrongAndRevealedOfEachAction) {
             const size_t next = at + 4;
             EXPECT_TRUE(same_screen(r.screens[next], trace.screens[at])) << what;
             const std::string said = answer == c.kind ? "Right: " : "The answer: ";
-            EXPECT_TRUE(starts_with(r.panels[next].step, said + trace.panels[at].step))
+            EXPECT_TRUE(starts_with(r.panels[next].step, said + unnumbered(trace.panels[at].step)))
                 << what << ": " << r.panels[next].step;
             EXPECT_EQ(r.bells, 0) << what;
         }

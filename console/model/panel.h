@@ -7,10 +7,10 @@
 #include <cstdint>
 
 constexpr int panel_line_max = 48; // the bytes of one line, its NUL included
-constexpr int panel_table_rows = 11;
+constexpr int panel_table_rows = 12;
 constexpr int panel_key_rows = 4;
 constexpr int panel_input_max = 80;  // a squeezed expression with its end marker
-constexpr int panel_text_max = 320;  // the bytes of the step's sentences
+constexpr int panel_text_max = 384;  // the bytes of the step's sentences
 constexpr int panel_brief_max = 120; // the bytes of the step in a few words, one row's worth
 
 struct panel_text {
@@ -22,6 +22,10 @@ struct panel_text {
     char input_title[panel_line_max];
     char input[panel_input_max]; // the squeezed expression; empty when there is none
     int mark_at, mark_width;     // the characters of input marked; width 0: none
+    // The whole stack from its bottom and the whole tape, where the screen's
+    // trace line cuts them (a tape of more than 40 characters); else empty.
+    char stack[panel_input_max];
+    char tape[panel_input_max];
     char step_title[panel_line_max];
     char step[panel_text_max];        // what the step did and why, or why a line was refused
     char step_brief[panel_brief_max]; // the same in a few words, for one row; may be empty
@@ -44,6 +48,13 @@ extern panel_text panel;
 // keys, cut to what the panel holds.
 void panel_set_fixed(const char *const *table, int table_rows, const char *const *keys,
                      int key_rows);
+
+// What the keys do at the wait now, the first line their title; cut to
+// what the panel holds.
+void panel_set_keys(const char *const *keys, int key_rows);
+
+// The whole stack and tape, or "" and "" when the screen shows them whole.
+void panel_set_stack_and_tape(const char *stack, const char *tape);
 
 // The expression shown with the characters [mark_at, mark_at + mark_width)
 // marked, under its title.

@@ -4,10 +4,6 @@
 
 namespace {
 
-// The rows of each part: the input takes its title, its line and the
-// caret's; the step its title and up to step_rows of sentences.
-constexpr int step_rows = 6;
-
 // Blanks the first width cells of row y of b in the panel's colours.
 void blank_row(term_block &b, int y) {
     for (int x = 0; x < b.width; x++) b.want[y][x] = {' ', panel_text_colour, panel_background};
@@ -122,17 +118,34 @@ void overlay_version(const panel_text &p, const screen &s, int y) {
 
 void lay_out_panel(const panel_text &p, term_block &b) {
     for (int y = 0; y < b.height; y++) blank_row(b, y);
-    int y = 0;
-    for (int i = 0; i < p.table_rows; i++) put_line(b, y++, p.table[i], panel_text_colour);
-    y++;
+    // From the top the table of priorities, or where the trace line cuts
+    // the stack and the tape, the two of them whole in its place.
+    if (p.tape[0]) {
+        int y = 0;
+        put_line(b, y++, "Stack", panel_title_colour);
+        put_wrapped(b, y, 2, p.stack);
+        y += wrap(p.stack, b.width, nullptr, 0) > 1 ? 2 : 1;
+        put_line(b, y++, "Output tape", panel_title_colour);
+        put_wrapped(b, y, p.table_rows - y, p.tape);
+    } else {
+        for (int i = 0; i < p.table_rows; i++) put_line(b, i, p.table[i], panel_text_colour);
+    }
+    int y = p.table_rows + 1;
     put_line(b, y++, p.input_title, panel_title_colour);
     put_input(p, b, y);
-    y += 3;
+    y += 2;
     put_line(b, y++, p.step_title, panel_title_colour);
-    put_wrapped(b, y, step_rows, p.step);
-    y += step_rows + 1;
+    // The keys at the foot, a blank row above them; the step between.
+    int keys_at = b.height - p.key_rows, step_rows = keys_at - 1 - y;
+    if (step_rows > 0) {
+        text_line lines[block_rows];
+        int n;
+        const char *t = step_text(p, b.width, lines, step_rows, &n);
+        for (int i = 0; i < n; i++)
+            put(b, 0, y + i, t + lines[i].at, lines[i].len, panel_text_colour);
+    }
     for (int i = 0; i < p.key_rows; i++)
-        put_line(b, y++, p.keys[i], i == 0 ? panel_title_colour : panel_text_colour);
+        put_line(b, keys_at + i, p.keys[i], i == 0 ? panel_title_colour : panel_text_colour);
     b.version++;
 }
 
