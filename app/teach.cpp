@@ -22,6 +22,7 @@ struct step_text {
     char text[panel_text_max] = "";
     char brief[panel_brief_max] = "";
     bool trace = false;
+    bool refusal = false; // why a line was refused: it may take the summary's rows too
 };
 
 // The waits whose keys the panel lists.
@@ -105,10 +106,11 @@ void cut_stack_and_tape(bool trace) {
 }
 
 // Shows teaching.step as the learner asked: at a wait of a trace the
-// explanation hidden, or also on the summary's rows.
+// explanation hidden, or also on the summary's rows, as why a line was
+// refused is, beside the key prompt.
 void show_step() {
     const step_text &s = teaching.step;
-    panel_set_on_screen(s.trace && teaching.shown == explanation::shown);
+    panel_set_on_screen((s.trace || s.refusal) && teaching.shown == explanation::shown, s.refusal);
     if (s.trace && teaching.shown == explanation::hidden)
         panel_set_step(s.title, "The explanation is hidden: ? shows it.");
     else
@@ -128,7 +130,7 @@ void set_step(moment m, const char *title, const char *text, const char *brief) 
     step_text &s = teaching.step;
     bool trace = m == moment::trace || m == moment::practice;
     teaching.now = m;
-    s.title = title, s.trace = trace;
+    s.title = title, s.trace = trace, s.refusal = false;
     s.text[0] = s.brief[0] = 0;
     append(s.text, sizeof s.text, text);
     append(s.brief, sizeof s.brief, brief);
@@ -247,6 +249,8 @@ void teach_outcome(const line_outcome &o) {
         else
             panel_set_input(input_title, niz, o.fault.at, o.fault.width);
         set_step(moment::line_done, "Why it is refused", text, "");
+        teaching.step.refusal = true;
+        show_step();
         break;
     case line_result::converted:
         // The end marker read meets the one on the stack.

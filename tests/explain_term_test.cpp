@@ -212,6 +212,47 @@ TEST(explain_sizes, TheKeyShowsAndHidesIt) {
     }
 }
 
+// With the explanation shown, why a line was refused stands on the
+// summary's rows of a small terminal too, in their first 70 columns: the
+// key prompt keeps its place at the end of row 25, and the rest of the
+// screen is the screen.
+TEST(explain_sizes, WhyALineIsRefusedBesideTheKeyPrompt) {
+    for (const char *line : {"a + * b", "a+(#b)", "ab"}) {
+        auto screens = plain_screens(std::string(line) + "\n");
+        panel_run model = run_with_panel(std::string(line) + "\n", {}, {.explain = true});
+        ASSERT_EQ(screens.size(), 1u);
+        std::vector<std::string> why = wrapped(model.panels[0].step, 70);
+        ASSERT_LE(why.size(), 2u) << model.panels[0].step;
+        why.resize(2);
+        for (int height : {24, 25}) {
+            tmux t{80, height};
+            ASSERT_TRUE(t.shows("sh>"));
+            t.start(" --explain");
+            ASSERT_TRUE(t.shows("Enter input string:"));
+            t.type(line);
+            t.key("Enter");
+            std::vector<std::string> want;
+            for (int y = 1; y <= 25; y++)
+                if (height == 25 || y != 2) want.push_back(screens[0][size_t(y - 1)]);
+            want[want.size() - 2] = why[0];
+            std::string last = why[1];
+            last.resize(71, ' ');
+            want.back() = last + "Any key";
+            std::vector<std::string> got;
+            ASSERT_TRUE(t.until([&](const std::string &) {
+                got.clear();
+                for (auto &row : pane_rows(t, 80)) got.push_back(trimmed(row));
+                got.resize(size_t(height));
+                return got == want;
+            })) << line
+                << ", " << height << " rows:\n"
+                << t.screen();
+            t.key("C-c");
+            ASSERT_TRUE(t.shows("rc=130"));
+        }
+    }
+}
+
 // Beside the screen, where the trace line cuts the tape, the panel shows
 // the whole stack and tape, wrapped, in the place of the table; the screen
 // stays as it is.

@@ -72,4 +72,44 @@ TEST(practice_term, OnTheSmallestTerminal) {
     EXPECT_TRUE(t.modeskept());
 }
 
+// Resizing during practice: with room beside the screen the question goes
+// to the panel and the summary's rows are blank again; back on 80 x 24 it
+// stands on them once more. Ctrl-Z and Ctrl-C work as at every wait.
+TEST(practice_term, ResizingMovesTheQuestion) {
+    tmux t{80, 24};
+    ASSERT_TRUE(t.shows("sh>"));
+    // Started alone, not in a list that the shell would go on with once
+    // the program is stopped.
+    t.type(std::string(IPN_PATH) + " --practice");
+    t.key("Enter");
+    ASSERT_TRUE(t.shows("Enter input string:"));
+    t.type("a-b");
+    t.key("Enter");
+    ASSERT_TRUE(t.until([&](const std::string &) {
+        return t.row(23).rfind("Step 1 of 4: the symbol read is a;", 0) == 0;
+    })) << t.screen();
+    t.resize(130, 30);
+    ASSERT_TRUE(t.until([&](const std::string &) {
+        // The left 80 columns of rows 24 and 25 blank: the screen's own.
+        return t.row(14).find("Your prediction") == 81 && t.row(24).find_first_not_of(' ') == 81 &&
+               t.row(25).find_first_not_of(' ') == 81;
+    })) << t.screen();
+    EXPECT_NE(t.row(15).find("Step 1 of 4: the symbol read is a;"), std::string::npos);
+    t.resize(80, 24);
+    ASSERT_TRUE(t.until([&](const std::string &) {
+        return t.row(23).rfind("Step 1 of 4: the symbol read is a;", 0) == 0;
+    })) << t.screen();
+    t.key("C-z");
+    ASSERT_TRUE(t.shows("Stopped"));
+    t.type("clear; fg");
+    t.key("Enter");
+    ASSERT_TRUE(t.until([&](const std::string &) {
+        return t.row(23).rfind("Step 1 of 4: the symbol read is a;", 0) == 0;
+    })) << t.screen();
+    t.type("t");
+    ASSERT_TRUE(t.rowis(7, "#                                       a")) << t.screen();
+    t.key("C-c");
+    ASSERT_TRUE(t.shows("sh>"));
+}
+
 } // namespace

@@ -59,9 +59,9 @@ void panel_set_step(const char *title, const char *text, const char *brief) {
     if (copy_text(panel.step_brief, brief, panel_brief_max) || c) changed();
 }
 
-void panel_set_on_screen(bool on) {
-    if (panel.on_screen == on) return;
-    panel.on_screen = on;
+void panel_set_on_screen(bool on, bool prompt_kept) {
+    if (panel.on_screen == on && panel.prompt_kept == prompt_kept) return;
+    panel.on_screen = on, panel.prompt_kept = prompt_kept;
     changed();
 }
 

@@ -31,8 +31,11 @@ struct panel_text {
     char step_brief[panel_brief_max]; // the same in a few words, for one row; may be empty
     // The learner has asked for the explanation at a wait where the screen's
     // rows 24 and 25 are blank: a display with no room beside or below the
-    // screen shows the step there.
+    // screen shows the step there. With prompt_kept the key prompt stands
+    // at the end of row 25 (after a refused line), and the step leaves the
+    // last ten columns of both rows free.
     bool on_screen;
+    bool prompt_kept;
     // The panel goes neither beside nor below the screen; only what the
     // screen's own rows are asked to show of it is shown.
     bool screen_only;
@@ -65,8 +68,9 @@ void panel_set_input(const char *title, const char *input, int mark_at, int mark
 void panel_set_step(const char *title, const char *text, const char *brief = "");
 
 // Whether the step is also to be shown on the screen's rows 24 and 25 where
-// there is no room beside or below the screen.
-void panel_set_on_screen(bool on);
+// there is no room beside or below the screen, and whether it leaves the
+// key prompt at the end of row 25 its place.
+void panel_set_on_screen(bool on, bool prompt_kept = false);
 
 // Whether the panel is kept off the places beside and below the screen.
 void panel_set_screen_only(bool only);

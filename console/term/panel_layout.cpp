@@ -179,15 +179,16 @@ bool put_note(const panel_text &p, const screen &s, int y, const char *note, int
 const screen &panel_on_screen(const panel_text &p, const screen &s) {
     if (!p.on_screen && !p.summary_note[0]) return s;
     on.s = s;
-    // The summary window's rows, which are blank while the trace runs.
+    // The summary window's rows, which are blank while the trace runs and
+    // after a refused line but for the key prompt at the end of row 25.
     constexpr int first = rows - 2;
     if (p.on_screen) {
         text_line lines[2];
-        int n;
-        const char *t = step_text(p, cols, lines, 2, &n);
+        int n, width = p.prompt_kept ? cols - 10 : cols;
+        const char *t = step_text(p, width, lines, 2, &n);
         for (int r = 0; r < 2; r++) {
             cell *row = on.s.c[first + r];
-            for (int x = 0; x < cols; x++) row[x] = {' ', summary_text_colour, panel_background};
+            for (int x = 0; x < width; x++) row[x] = {' ', summary_text_colour, panel_background};
             for (int x = 0; r < n && x < lines[r].len; x++)
                 row[x].ch = (unsigned char)t[lines[r].at + x];
             overlay_version(p, s, first + r);

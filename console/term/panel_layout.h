@@ -29,7 +29,8 @@ void lay_out_step_rows(const panel_text &p, term_block &b);
 
 // The screen s as the terminal shows it when the panel has no room beside or
 // below it: with p.on_screen, the step over rows 24 and 25 in the summary
-// window's colours, laid out as lay_out_step_rows lays it out; with a
+// window's colours, laid out as lay_out_step_rows lays it out (in their
+// first 70 columns with p.prompt_kept); with a
 // summary note, the note at the right end of row 24 beside the summary when
 // it leaves room, else of row 5; else s itself. The rows it changes carry
 // versions of their own, the same for as long as neither the row nor the
