@@ -26,6 +26,7 @@ inline const display recorder = {
     [] {},
     [] { return false; },
     [] {},
+    [] { return false; },
 };
 
 // The screens shown at each key wait while the program reads `input`.

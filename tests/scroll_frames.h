@@ -85,7 +85,9 @@ inline int record_frame() {
 
 inline bool frame_panel_room() { return frames_terminal()->where != panel_place::none; }
 
-inline const display frame_recorder = {record_frame, file_line, [] {}, frame_panel_room, [] {}};
+inline bool frame_panel_beside() { return frames_terminal()->where == panel_place::beside; }
+inline const display frame_recorder = {record_frame,     file_line, [] {},
+                                       frame_panel_room, [] {},     frame_panel_beside};
 
 // The frames at every key wait while the program reads `input`, on a
 // terminal of w x h, with the panel unless panel_on is false.

@@ -33,6 +33,10 @@ struct display {
     // screen's own rows.
     bool (*panel_room)();
     void (*bell)(); // rings the bell, at the latest with the next key wait
+    // Whether the whole panel stands beside the screen now, with room for
+    // more than the step: the value stack of an evaluation goes there
+    // instead of on the screen.
+    bool (*panel_beside)();
 };
 
 // How long a key wait of getch lasts before the program goes on by itself,
@@ -55,6 +59,9 @@ void bell();
 // Whether the active display has room for the teaching panel beside or
 // below the screen now.
 bool panel_room();
+
+// Whether the active display shows the whole panel beside the screen now.
+bool panel_beside();
 
 // Reads one line into s, keeping at most n - 1 bytes and a terminating NUL,
 // and echoes it at the cursor. Returns s, or nullptr when input ends before

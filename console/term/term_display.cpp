@@ -311,9 +311,12 @@ bool term_panel_room() {
     return !term.too_small && !panel.screen_only && (room_beside() || room_below());
 }
 
+bool term_panel_beside() { return !term.too_small && !panel.screen_only && room_beside(); }
+
 } // namespace
 
-const display term_display = {term_key, file_line, term_close, term_panel_room, ring_bell};
+const display term_display = {term_key,        file_line, term_close,
+                              term_panel_room, ring_bell, term_panel_beside};
 
 bool term_open() {
     if (!isatty(1)) return false;
