@@ -97,6 +97,8 @@ const option_rule program_rules[] = {
      set_flag<&options::explain>},
     {"practice", 0, nullptr, "predict each action: t tape, p push, o pop, d drop",
      set_flag<&options::practice>},
+    {"evaluate", 0, nullptr, "read every result back on a value stack, as e does",
+     set_flag<&options::evaluate>},
     {"steps", 0, nullptr, "no screens: the answer key, every conversion as a table",
      set_flag<&options::steps>},
     {"worksheet", 0, nullptr, "no screens: the key's worksheet, its answers blank",

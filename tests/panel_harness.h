@@ -30,6 +30,13 @@ inline std::deque<int> &keys_to_press() {
     return k;
 }
 
+// Whether the recorder says the panel stands beside the screen, where an
+// evaluation shows its value stack.
+inline bool &recorder_panel_beside() {
+    static bool beside = false;
+    return beside;
+}
+
 inline const display panel_recorder = {
     [] {
         current_panel_run().screens.push_back(scr);
@@ -44,6 +51,7 @@ inline const display panel_recorder = {
     [] {},
     [] { return false; },
     [] { current_panel_run().bells++; },
+    [] { return recorder_panel_beside(); },
 };
 
 // Runs the main loop on input with the panel open as settings say, pressing
@@ -58,6 +66,6 @@ inline panel_run run_with_panel(const std::string &input, const std::vector<int>
     use_expression_line_rules();
     read_from_memory(input.data(), input.size());
     active_display = &panel_recorder;
-    ipn(settings.practice);
+    ipn(settings.practice, settings.evaluate);
     return current_panel_run();
 }
