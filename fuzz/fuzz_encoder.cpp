@@ -16,7 +16,7 @@
 #include "console/term/encoder.h"
 #include "console/term/screen_view.h"
 #include "report.h"
-#include "vt.h"
+#include "tests/support/vt.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -98,7 +98,7 @@ struct run {
         if (term.scrolled) fail("the terminal scrolled");
         for (int y = 0; y < t.height; y++)
             for (int x = 0; x < cols; x++) {
-                const vtcell &c = term.c[y][x];
+                const vt_cell &c = term.c[y][x];
                 const cell &m = v.c[y][x];
                 if (c.ch != glyph(m.ch))
                     fail(std::string("shows '") + c.ch + "' for '" + glyph(m.ch) + "'", x, y);
@@ -109,7 +109,7 @@ struct run {
         const term_block &b = *panel;
         for (int y = 0; y < b.height * count; y++)
             for (int x = 0; x < b.width; x++) {
-                const vtcell &c = term.c[b.top + y][b.left + x];
+                const vt_cell &c = term.c[b.top + y][b.left + x];
                 const cell &m = b.want[y][x];
                 if (c.ch != glyph(m.ch))
                     fail(std::string("the panel shows '") + c.ch + "' for '" + glyph(m.ch) + "'",

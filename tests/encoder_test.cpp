@@ -4,8 +4,8 @@
 #include "console/model/conio.h"
 #include "console/model/screen.h"
 #include "console/term/encoder.h"
-#include "harness.h"
-#include "vt.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/vt.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ struct encoder : ::testing::Test {
         ASSERT_FALSE(term.scrolled) << what;
         for (int y = 0; y < term.h; y++)
             for (int x = 0; x < term.w; x++) {
-                const vtcell &v = term.c[y][x];
+                const vt_cell &v = term.c[y][x];
                 if (x >= cols || y >= rows) {
                     ASSERT_TRUE(v.ch == ' ' && v.bg == -1)
                         << what << " past the screen at " << x + 1 << "," << y + 1;
@@ -80,7 +80,7 @@ TEST_F(encoder, RandomOperationsAreShownExactly) {
     std::mt19937 rng(7);
     sync("first draw");
     for (int step = 0; step < 3000; step++) {
-        randomop(rng);
+        random_operation(rng);
         if (step % 3 == 0) sync("step " + std::to_string(step));
         if (HasFatalFailure()) return;
     }
@@ -354,7 +354,7 @@ struct blocks : ::testing::Test {
                     if (x >= b->left && x < b->left + b->width && y >= b->top &&
                         y < b->top + b->height)
                         m = &b->want[y - b->top][x - b->left];
-                const vtcell &v = term.c[y][x];
+                const vt_cell &v = term.c[y][x];
                 if (!m) {
                     EXPECT_EQ(v.bg, -1) << what << " outside at " << x + 1 << "," << y + 1;
                     EXPECT_EQ(v.ch, ' ') << what << " outside at " << x + 1 << "," << y + 1;
@@ -379,7 +379,7 @@ TEST_F(blocks, RandomCellsAreShownExactly) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     sync("first draw");
     for (int step = 0; step < 400 && !HasFailure(); step++) {
-        randomop(rng);
+        random_operation(rng);
         term_block &b = *both[pick(0, 1)];
         for (int k = pick(0, 40); k > 0; k--) {
             int y = pick(0, b.height - 1), x = pick(0, b.width - 1);

@@ -6,8 +6,8 @@
 #include "console/model/screen.h"
 #include "console/term/encoder.h"
 #include "console/term/screen_view.h"
-#include "screen_text.h"
-#include "vt.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/vt.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ struct short_form : ::testing::Test {
             int y = r == 0 ? 0 : r + 1;
             for (int x = 0; x < cols; x++) {
                 const cell &m = scr.c[y][x];
-                const vtcell &v = term.c[r][x];
+                const vt_cell &v = term.c[r][x];
                 ASSERT_EQ(v.ch, glyph(m.ch)) << what << " at " << x + 1 << "," << r + 1;
                 ASSERT_EQ(v.bg, sgr_background(m.bg)) << what << " at " << x + 1 << "," << r + 1;
                 if (v.ch != ' ') {
@@ -55,7 +55,7 @@ TEST_F(short_form, RandomOperationsAreShownWithoutRow2) {
     std::mt19937 rng(11);
     sync("first draw");
     for (int step = 0; step < 3000; step++) {
-        randomop(rng);
+        random_operation(rng);
         if (step % 3 == 0) sync("step " + std::to_string(step));
         if (HasFatalFailure()) return;
     }
@@ -79,7 +79,7 @@ TEST(no_colour, NoColourIsSentAndTheTextIsShownExactly) {
     std::mt19937 rng(5);
     static char out[rendermax];
     for (int step = 0; step < 1000; step++) {
-        randomop(rng);
+        random_operation(rng);
         std::string bytes(out, render(t, scr, out));
         for (size_t at = bytes.find("\x1b["); at != std::string::npos;
              at = bytes.find("\x1b[", at + 1))

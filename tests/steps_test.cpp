@@ -1,48 +1,20 @@
 // The step table, through the built program: its stack and tape columns
 // against the trace screens of the plain display for the same lines, the
 // result against the summary, and the errors with their message and caret.
-#include "proc.h"
+#include "tests/support/program.h"
+#include "tests/support/scratch.h"
+#include "tests/support/text.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <vector>
 
 namespace {
-
-std::string trimmed(std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    return s.erase(s.find_last_not_of(' ') + 1);
-}
 
 std::string unquoted(std::string s) {
     s = trimmed(s);
     if (s.size() >= 2 && s.front() == '`' && s.back() == '`') s = s.substr(1, s.size() - 2);
     return s;
-}
-
-std::vector<std::string> lines_of(const std::string &text) {
-    std::vector<std::string> l;
-    for (size_t at = 0; at < text.size();) {
-        size_t nl = text.find('\n', at);
-        if (nl == std::string::npos) nl = text.size();
-        l.push_back(text.substr(at, nl - at));
-        at = nl + 1;
-    }
-    return l;
-}
-
-// Every screen of the plain display, as its 25 rows.
-std::vector<std::vector<std::string>> plain_screens(const std::string &input) {
-    std::vector<std::vector<std::string>> all(1);
-    for (const std::string &line : lines_of(runprog(input).out)) {
-        if (line == "\f")
-            all.emplace_back();
-        else
-            all.back().push_back(line);
-    }
-    all.pop_back();
-    return all;
 }
 
 // A trace line of a screen: the stack and the tape on the lowest row of the
@@ -95,7 +67,7 @@ std::vector<std::vector<std::string>> table_rows(const section &s) {
 
 outcome steps(const std::string &input, std::vector<std::string> args = {}) {
     args.insert(args.begin(), "--steps");
-    return runprog(input, nullptr, args);
+    return run_program(input, nullptr, args);
 }
 
 TEST(steps, AgreeWithTheTraceScreens) {
@@ -182,11 +154,10 @@ TEST(steps, ErrorsWithMessageAndCaret) {
 // A line too long for the buffer has its message and no caret; blank lines
 // have no section; files are read in turn.
 TEST(steps, LongAndBlankLinesAndFiles) {
-    char d[] = "/tmp/ipn-steps-XXXXXX";
-    const std::string dir = mkdtemp(d);
-    std::ofstream(dir + "/one") << "a*b\n\n   \n" << std::string(90, 'c') << "\n";
-    std::ofstream(dir + "/two") << "a)\n";
-    auto r = steps("", {dir + "/one", dir + "/two"});
+    scratch_folder dir;
+    const std::string one = dir.file("one", "a*b\n\n   \n" + std::string(90, 'c') + "\n");
+    const std::string two = dir.file("two", "a)\n");
+    auto r = steps("", {one, two});
     EXPECT_EQ(r.status, 0);
     auto s = sections(r.out);
     ASSERT_EQ(s.size(), 4u) << r.out;
@@ -196,14 +167,13 @@ TEST(steps, LongAndBlankLinesAndFiles) {
     for (const std::string &l : s[2].body) EXPECT_EQ(l.find('^'), std::string::npos) << l;
     EXPECT_EQ(s[3].heading, code_span("a)#"));
     EXPECT_EQ(s[3].body[1], "Error 5, right ) found before left (");
-    if (system(("rm -rf '" + dir + "'").c_str()) != 0) {}
 }
 
 TEST(steps, NoLinesNoDocumentAndOutputThatCannotBeWritten) {
     auto r = steps("\n\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
-    r = runprog("a+b\n", "/dev/full", {"--steps"});
+    r = run_program("a+b\n", "/dev/full", {"--steps"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "ipn: cannot write the output: No space left on device\n");
 }
@@ -217,7 +187,7 @@ namespace {
 // do with --no-panel.
 TEST(teaching_options, PlayAndNoPanel) {
     const std::string input = "(a+b)*c\na+\n";
-    const std::string plain = runprog(input).out;
+    const std::string plain = run_program(input).out;
     const struct {
         std::vector<std::string> args;
         bool ok;
@@ -229,10 +199,8 @@ TEST(teaching_options, PlayAndNoPanel) {
         {{"--play", "nan"}, false}, {{"--play", "inf"}, false},
     };
     for (const auto &c : cases) {
-        std::string line;
-        for (const auto &a : c.args) line += ' ' + a;
-        SCOPED_TRACE("ipn" + line);
-        auto r = runprog(input, nullptr, c.args);
+        SCOPED_TRACE(command_line(c.args));
+        auto r = run_program(input, nullptr, c.args);
         if (c.ok) {
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(r.err, "");

@@ -2,8 +2,9 @@
 // performed with the symbol it read marked, why a line was refused, the
 // end; at the prompt, what to do.
 #include "app/teach.h"
+#include "console/input/line_input.h"
 #include "console/model/panel.h"
-#include "harness.h"
+#include "tests/support/main_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,7 @@ const display panel_recorder = {
 std::vector<panel_text> run_with_panel(const std::string &input) {
     panels().clear();
     teach_open(panel_keys::terminal);
-    shots().clear();
-    screen_init();
-    use_expression_line_rules();
-    read_from_memory(input.data(), input.size());
-    active_display = teaching(&panel_recorder);
-    ipn();
+    run_main_loop(input, teaching(&panel_recorder));
     return panels();
 }
 

@@ -1,10 +1,13 @@
 // Rows moved by the terminal's own scrolling, end to end: every screen of a
 // conversion whose trace scrolls, one row and two rows at a time, in a real
 // terminal emulator as text, and on the small terminal cell by cell.
+#include "console/model/screen.h"
 #include "console/term/encoder.h"
-#include "harness.h"
-#include "pty.h"
-#include "tmux.h"
+#include "tests/support/main_loop.h"
+#include "tests/support/program.h"
+#include "tests/support/pty.h"
+#include "tests/support/text.h"
+#include "tests/support/tmux.h"
 
 #include <gtest/gtest.h>
 
@@ -18,31 +21,16 @@ namespace {
 const std::string line =
     "a*(b+c*(d-e/(f+g)))^h-(i%j+k*(l-m))/n+o^(p-q)^r*s+(t-u*v)%w-x/(y+z)+0*1-2^3*4";
 
-// The screens the program prints at its key waits when its output is not a
-// terminal, each as 25 rows with trailing blanks removed.
-std::vector<std::string> plain_screens(const std::string &line) {
-    std::string out = sh("printf '%s\\n' " + quote(line) + " | " + IPN_PATH);
-    std::vector<std::string> screens;
-    for (size_t at = 0, end; (end = out.find("\f\n", at)) != std::string::npos; at = end + 2)
-        screens.push_back(out.substr(at, end - at));
-    return screens;
-}
-
-// The pane's text as the plain output writes a screen.
-std::string pane_text(const std::string &pane) {
-    std::string s;
-    size_t at = 0;
-    for (int y = 0; y < 25; y++) {
-        size_t end = pane.find('\n', at);
-        std::string r = pane.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        s += r.erase(r.find_last_not_of(' ') + 1) + "\n";
-        at = end == std::string::npos ? pane.size() : end + 1;
-    }
-    return s;
+// The pane's first 25 rows as the plain output writes a screen.
+std::vector<std::string> plain_rows(const std::string &pane) {
+    std::vector<std::string> rows = lines_of(pane);
+    rows.resize(25);
+    for (std::string &row : rows) row = without_trailing_blanks(row);
+    return rows;
 }
 
 TEST(terminalscroll, EveryScreenOfAScrollingTraceIsExactInATerminalEmulator) {
-    std::vector<std::string> screens = plain_screens(line);
+    std::vector<std::vector<std::string>> screens = plain_screens(line + "\n");
     ASSERT_GT(screens.size(), 100u);
     tmux t{80, 25};
     ASSERT_TRUE(t.shows("sh>"));
@@ -51,12 +39,14 @@ TEST(terminalscroll, EveryScreenOfAScrollingTraceIsExactInATerminalEmulator) {
     t.type(line);
     t.key("Enter");
     for (size_t i = 0; i < screens.size(); i++) {
-        std::string last;
+        std::vector<std::string> last;
         bool same = t.until([&](const std::string &pane) {
-            last = pane_text(pane);
+            last = plain_rows(pane);
             return last == screens[i];
         });
-        ASSERT_TRUE(same) << "screen " << i << ", expected:\n" << screens[i] << "shown:\n" << last;
+        ASSERT_TRUE(same) << "screen " << i << ", expected:\n"
+                          << joined_lines(screens[i]) << "shown:\n"
+                          << joined_lines(last);
         if (i + 1 < screens.size()) t.type(" ");
     }
     // The rows that came in at the bottom of the trace are on its background.
@@ -69,7 +59,7 @@ std::string difference(const vt &term, const screen &s) {
     for (int y = 0; y < rows; y++)
         for (int x = 0; x < cols; x++) {
             const cell &m = s.c[y][x];
-            const vtcell &v = term.c[y][x];
+            const vt_cell &v = term.c[y][x];
             bool fg = v.ch == ' ' || v.fg == sgr_text_colour(m.fg);
             if (v.ch != glyph(m.ch) || v.bg != sgr_background(m.bg) || !fg)
                 return "cell " + std::to_string(x + 1) + "," + std::to_string(y + 1);
@@ -79,10 +69,10 @@ std::string difference(const vt &term, const screen &s) {
 }
 
 TEST(terminalscroll, EveryScreenOfAScrollingTraceIsExactCellByCell) {
-    std::vector<screen> screens = runipn(line + "\n");
+    std::vector<screen> screens = run_main_loop(line + "\n");
     ASSERT_GT(screens.size(), 100u);
-    ptyrun p;
-    ASSERT_TRUE(p.rowis(3, "Enter input string:"));
+    pty_program p;
+    ASSERT_TRUE(p.row_is(3, "Enter input string:"));
     p.send(line + "\r");
     for (size_t i = 0; i < screens.size(); i++) {
         ASSERT_TRUE(p.until([&] { return difference(p.screen, screens[i]).empty(); }))

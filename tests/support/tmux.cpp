@@ -1,0 +1,140 @@
+#include "tests/support/tmux.h"
+
+#include "tests/support/text.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
+
+std::string shell(const std::string &cmd) {
+    std::string out;
+    FILE *p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char b[4096];
+    size_t n;
+    while ((n = fread(b, 1, sizeof b, p)) > 0) out.append(b, n);
+    pclose(p);
+    return out;
+}
+
+std::string quote(const std::string &s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+tmux::tmux(int w, int h) {
+    static int count = 0;
+    name = "ipn-test-" + std::to_string(getpid()) + "-" + std::to_string(count++);
+    shell("tmux -L " + name + " -f /dev/null new-session -d -x " + std::to_string(w) + " -y " +
+          std::to_string(h) +
+          " 'env -i PATH=/usr/bin:/bin TERM=xterm-256color PS1=sh\\> bash --norc --noprofile'"
+          " \\; set-option -g status off \\; resize-window -x " +
+          std::to_string(w) + " -y " + std::to_string(h));
+}
+
+tmux::~tmux() { shell("tmux -L " + name + " kill-server 2>/dev/null"); }
+
+std::string tmux::command(const std::string &args) {
+    return shell("tmux -L " + name + " " + args + " 2>&1");
+}
+
+std::string tmux::size() { return command("display-message -p '#{pane_width}x#{pane_height}'"); }
+
+void tmux::type(const std::string &text) { command("send-keys -l " + quote(text)); }
+
+void tmux::key(const std::string &k) { command("send-keys " + k); }
+
+void tmux::resize(int w, int h) {
+    command("resize-window -x " + std::to_string(w) + " -y " + std::to_string(h));
+}
+
+std::string tmux::screen() { return command("capture-pane -p"); }
+
+std::string tmux::colours(int y) {
+    return command("capture-pane -p -e -S " + std::to_string(y - 1) + " -E " +
+                   std::to_string(y - 1));
+}
+
+namespace {
+
+// A row captured with its colours' escape sequences, as tmux::looks gives it.
+std::string looks_of(const std::string &codes) {
+    std::string r;
+    int fg = -1, bg = -1; // SGR parameters, -1 for none
+    auto shown = [](int colour) { return colour < 0 ? std::string("-") : std::to_string(colour); };
+    for (size_t i = 0; i < codes.size() && codes[i] != '\n'; i++) {
+        if (codes[i] == '\x1b' && i + 1 < codes.size() && codes[i + 1] == '[') {
+            size_t end = codes.find_first_not_of("0123456789;", i + 2);
+            std::string par = codes.substr(i + 2, end - i - 2);
+            for (size_t at = 0; at <= par.size();) {
+                size_t semi = std::min(par.find(';', at), par.size());
+                int p = semi > at ? std::stoi(par.substr(at, semi - at)) : 0;
+                if (p == 0) fg = bg = -1;
+                if (p == 39) fg = -1;
+                if (p == 49) bg = -1;
+                if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) fg = p;
+                if (p >= 40 && p <= 47) bg = p;
+                at = semi + 1;
+            }
+            i = end;
+            continue;
+        }
+        r.append(1, codes[i]).append("/").append(codes[i] == ' ' ? "-" : shown(fg));
+        r.append("/").append(shown(bg)).append(";");
+    }
+    while (r.size() >= 6 && r.compare(r.size() - 6, 6, " /-/-;") == 0) r.resize(r.size() - 6);
+    return r;
+}
+
+} // namespace
+
+std::string tmux::looks(int y) { return looks_of(colours(y)); }
+
+namespace {
+
+// Row y (1-based) of a pane's text, trailing blanks removed.
+std::string row_of(const std::string &pane, int y) {
+    std::vector<std::string> all = lines_of(pane);
+    return y >= 1 && size_t(y) <= all.size() ? without_trailing_blanks(all[size_t(y - 1)]) : "";
+}
+
+} // namespace
+
+std::string tmux::row(int y) { return row_of(screen(), y); }
+
+std::vector<std::string> padded_rows(const std::string &pane, int width) {
+    std::vector<std::string> r = lines_of(pane);
+    for (std::string &row : r) row.resize(size_t(width), ' ');
+    return r;
+}
+
+std::vector<std::string> tmux::rows(int width) { return padded_rows(screen(), width); }
+
+bool tmux::until(const std::function<bool(const std::string &)> &pred) {
+    for (int i = 0; i < 1000; i++) {
+        if (pred(screen())) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+bool tmux::shows(const std::string &text) {
+    return until([&](const std::string &s) { return s.find(text) != std::string::npos; });
+}
+
+bool tmux::row_is(int y, const std::string &text) {
+    return until([&](const std::string &) { return row(y) == text; });
+}
+
+void tmux::start(const std::string &args) {
+    type("stty -g > " + dir.path + "/before; " + IPN_PATH + args + "; echo rc=$?; stty -g > " +
+         dir.path + "/after");
+    key("Enter");
+}
+
+bool tmux::modes_kept() {
+    return shell("cmp -s " + dir.path + "/before " + dir.path + "/after && echo same") == "same\n";
+}
