@@ -3,8 +3,12 @@
 #include "tests/support/text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -25,6 +29,39 @@ std::string quote(const std::string &s) {
     return q + "'";
 }
 
+namespace {
+
+// Whether the process is still there: it has not ended, or it has and its
+// parent has not waited for it yet.
+bool running(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
+
+// Every process whose parent is pid, and theirs in turn.
+std::vector<pid_t> descendants(pid_t pid) {
+    std::vector<std::pair<pid_t, pid_t>> parent_of; // (process, parent)
+    std::istringstream listed(shell("ps -A -o pid= -o ppid="));
+    for (long p, parent; listed >> p >> parent;) parent_of.push_back({pid_t(p), pid_t(parent)});
+    std::vector<pid_t> found = {pid};
+    for (size_t i = 0; i < found.size(); i++)
+        for (auto [p, parent] : parent_of)
+            if (parent == found[i]) found.push_back(p);
+    found.erase(found.begin());
+    return found;
+}
+
+// Waits up to ms milliseconds until none of the processes runs.
+bool all_gone(const std::vector<pid_t> &pids, int ms) {
+    for (int waited = 0;; waited += 10) {
+        if (std::none_of(pids.begin(), pids.end(), running)) return true;
+        if (waited >= ms) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// The number tmux prints for a format, or 0.
+pid_t number(const std::string &printed) { return pid_t(atoi(printed.c_str())); }
+
+} // namespace
+
 tmux::tmux(int w, int h) {
     static int count = 0;
     name = "ipn-test-" + std::to_string(getpid()) + "-" + std::to_string(count++);
@@ -35,7 +72,30 @@ tmux::tmux(int w, int h) {
           std::to_string(w) + " -y " + std::to_string(h));
 }
 
-tmux::~tmux() { shell("tmux -L " + name + " kill-server 2>/dev/null"); }
+tmux::~tmux() {
+    end_programs();
+    pid_t server = number(command("display-message -p '#{pid}'"));
+    pid_t pane = number(command("display-message -p '#{pane_pid}'"));
+    shell("tmux -L " + name + " kill-server 2>/dev/null");
+    // The server and the pane's shell end on their own once it is told to.
+    std::vector<pid_t> rest;
+    for (pid_t p : {server, pane})
+        if (p > 0) rest.push_back(p);
+    all_gone(rest, 5000);
+}
+
+void tmux::end_programs() {
+    pid_t pane = number(command("display-message -p '#{pane_pid}'"));
+    if (pane <= 0) return;
+    std::vector<pid_t> programs = descendants(pane);
+    if (programs.empty()) return;
+    // The program gives the terminal back and ends as by the signal; a
+    // stopped one is continued to do so.
+    for (pid_t p : programs) kill(p, SIGTERM), kill(p, SIGCONT);
+    if (all_gone(programs, 10000)) return;
+    for (pid_t p : programs) kill(p, SIGKILL);
+    all_gone(programs, 5000);
+}
 
 std::string tmux::command(const std::string &args) {
     return shell("tmux -L " + name + " " + args + " 2>&1");

@@ -17,7 +17,10 @@ std::string quote(const std::string &s);
 // The rows of a pane's text, each padded with blanks to width.
 std::vector<std::string> padded_rows(const std::string &pane, int width);
 
-// A session of its own server, with a shell in its one pane.
+// A session of its own server, with a shell in its one pane. At the end
+// whatever the shell still runs (the program, mostly) is ended and waited
+// for before the server is, so that nothing is hung up halfway through its
+// exit and nothing is left running.
 struct tmux {
     std::string name;
     scratch_folder dir; // for the test's files
@@ -58,4 +61,7 @@ struct tmux {
     void start(const std::string &args = "");
     // The terminal's modes after the program are those from before it.
     bool modes_kept();
+
+    // Ends whatever the pane's shell runs, and waits until it has gone.
+    void end_programs();
 };
