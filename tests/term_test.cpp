@@ -208,8 +208,13 @@ struct short_terminal : ::testing::Test {
             << expected << "shown:\n"
             << short_form.screen();
         if (!colours) return;
+        std::vector<std::string> short_looks = short_form.every_row_looks(),
+                                 full_looks = full.every_row_looks();
+        ASSERT_EQ(short_looks.size(), 24u);
+        ASSERT_EQ(full_looks.size(), 25u);
         for (int r = 1; r <= 24; r++)
-            EXPECT_EQ(short_form.looks(r), full.looks(r == 1 ? 1 : r + 1)) << "row " << r;
+            EXPECT_EQ(short_looks[size_t(r - 1)], full_looks[size_t(r == 1 ? 0 : r)])
+                << "row " << r;
     }
     // Gives both panes a key and waits until the full one has taken it.
     void press(const std::string &key) {
@@ -250,7 +255,11 @@ TEST_F(short_terminal, GrowsToTheFullScreenAndBack) {
     ASSERT_TRUE(
         short_form.row_is(2, "            -----------------------------------------------------"));
     ASSERT_TRUE(short_form.until([&](const std::string &s) { return s == full.screen(); }));
-    for (int r = 1; r <= 25; r++) EXPECT_EQ(short_form.looks(r), full.looks(r)) << "row " << r;
+    std::vector<std::string> short_looks = short_form.every_row_looks(),
+                             full_looks = full.every_row_looks();
+    ASSERT_EQ(short_looks.size(), 25u);
+    ASSERT_EQ(full_looks.size(), 25u);
+    for (size_t r = 0; r < 25; r++) EXPECT_EQ(short_looks[r], full_looks[r]) << "row " << r + 1;
     type(" ");
     ASSERT_TRUE(full.row_is(9, "#*                                      a"));
     ASSERT_TRUE(short_form.until([&](const std::string &s) { return s == full.screen(); }));

@@ -120,10 +120,12 @@ std::string tmux::colours(int y) {
 
 namespace {
 
-// A row captured with its colours' escape sequences, as tmux::looks gives it.
-std::string looks_of(const std::string &codes) {
+// A row captured with its colours' escape sequences, as tmux::looks gives
+// it. A capture of several rows sends a colour only where it changes, so
+// fg and bg (SGR parameters, -1 for none) come in as the row before left
+// them and go out as this one leaves them.
+std::string looks_of(const std::string &codes, int &fg, int &bg) {
     std::string r;
-    int fg = -1, bg = -1; // SGR parameters, -1 for none
     auto shown = [](int colour) { return colour < 0 ? std::string("-") : std::to_string(colour); };
     for (size_t i = 0; i < codes.size() && codes[i] != '\n'; i++) {
         if (codes[i] == '\x1b' && i + 1 < codes.size() && codes[i + 1] == '[') {
@@ -151,7 +153,18 @@ std::string looks_of(const std::string &codes) {
 
 } // namespace
 
-std::string tmux::looks(int y) { return looks_of(colours(y)); }
+std::string tmux::looks(int y) {
+    int fg = -1, bg = -1;
+    return looks_of(colours(y), fg, bg);
+}
+
+std::vector<std::string> tmux::every_row_looks() {
+    std::vector<std::string> r;
+    int fg = -1, bg = -1;
+    for (const std::string &line : lines_of(command("capture-pane -p -e")))
+        r.push_back(looks_of(line, fg, bg));
+    return r;
+}
 
 namespace {
 
@@ -186,7 +199,7 @@ bool tmux::shows(const std::string &text) {
 }
 
 bool tmux::row_is(int y, const std::string &text) {
-    return until([&](const std::string &) { return row(y) == text; });
+    return until([&](const std::string &pane) { return row_of(pane, y) == text; });
 }
 
 void tmux::start(const std::string &args) {

@@ -45,6 +45,8 @@ struct tmux {
     // background, and its text colour unless it is a blank, as a string of
     // "char/fg/bg;" per cell up to the last cell that is not a plain blank.
     std::string looks(int y);
+    // Every row of the pane as it looks, from one capture of the pane.
+    std::vector<std::string> every_row_looks();
 
     // Row y (1-based) of the pane, trailing blanks removed.
     std::string row(int y);
