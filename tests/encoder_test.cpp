@@ -5,6 +5,7 @@
 #include "console/model/screen.h"
 #include "console/term/encoder.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/terminal_check.h"
 #include "tests/support/vt.h"
 
 #include <gtest/gtest.h>
@@ -52,22 +53,16 @@ struct encoder : ::testing::Test {
         term.feed(update);
         ASSERT_EQ(term.bad, "") << what;
         ASSERT_FALSE(term.scrolled) << what;
-        for (int y = 0; y < term.h; y++)
-            for (int x = 0; x < term.w; x++) {
-                const vt_cell &v = term.c[y][x];
-                if (x >= cols || y >= rows) {
-                    ASSERT_TRUE(v.ch == ' ' && v.bg == -1)
-                        << what << " past the screen at " << x + 1 << "," << y + 1;
-                    continue;
-                }
-                const cell &m = scr.c[y][x];
-                ASSERT_EQ(v.ch, glyph(m.ch)) << what << " at " << x + 1 << "," << y + 1;
-                ASSERT_EQ(v.bg, sgr_background(m.bg)) << what << " at " << x + 1 << "," << y + 1;
-                if (v.ch != ' ') {
-                    ASSERT_EQ(v.fg, sgr_text_colour(m.fg))
-                        << what << " at " << x + 1 << "," << y + 1;
-                }
+        for (int y = 0; y < term.h; y++) {
+            if (y < rows) {
+                ASSERT_EQ(row_difference(term, y + 1, scr, y + 1), "") << what << ", row " << y + 1;
             }
+            for (int x = y < rows ? cols : 0; x < term.w; x++) {
+                const vt_cell &v = term.c[y][x];
+                ASSERT_TRUE(v.ch == ' ' && v.bg == -1)
+                    << what << " past the screen at " << x + 1 << "," << y + 1;
+            }
+        }
         ASSERT_EQ(term.x, scr.x - 1) << what;
         ASSERT_EQ(term.y, scr.y - 1) << what;
         ASSERT_TRUE(term.visible) << what;

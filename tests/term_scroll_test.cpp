@@ -2,10 +2,10 @@
 // conversion whose trace scrolls, one row and two rows at a time, in a real
 // terminal emulator as text, and on the small terminal cell by cell.
 #include "console/model/screen.h"
-#include "console/term/encoder.h"
 #include "tests/support/main_loop.h"
 #include "tests/support/program.h"
 #include "tests/support/pty.h"
+#include "tests/support/terminal_check.h"
 #include "tests/support/text.h"
 #include "tests/support/tmux.h"
 
@@ -56,14 +56,10 @@ TEST(terminalscroll, EveryScreenOfAScrollingTraceIsExactInATerminalEmulator) {
 // The small terminal shows the model: every glyph, background and text
 // colour, and the cursor.
 std::string difference(const vt &term, const screen &s) {
-    for (int y = 0; y < rows; y++)
-        for (int x = 0; x < cols; x++) {
-            const cell &m = s.c[y][x];
-            const vt_cell &v = term.c[y][x];
-            bool fg = v.ch == ' ' || v.fg == sgr_text_colour(m.fg);
-            if (v.ch != glyph(m.ch) || v.bg != sgr_background(m.bg) || !fg)
-                return "cell " + std::to_string(x + 1) + "," + std::to_string(y + 1);
-        }
+    for (int y = 1; y <= rows; y++) {
+        std::string d = row_difference(term, y, s, y);
+        if (!d.empty()) return "row " + std::to_string(y) + ", " + d;
+    }
     if (term.x != s.x - 1 || term.y != s.y - 1) return "cursor";
     return "";
 }
