@@ -69,6 +69,17 @@ struct encoder : ::testing::Test {
         ASSERT_EQ(term.top, 0) << what;
         ASSERT_EQ(term.bottom, term.h - 1) << what;
     }
+
+    // On a fresh model and terminal, draws before and then change, each
+    // checked as sync does; the update of the change is left in `update`.
+    void update_of(const char *name, void (*before)(), void (*change)()) {
+        SetUp();
+        term = vt(80, 25);
+        before();
+        sync(std::string(name) + ", before");
+        change();
+        sync(name);
+    }
 };
 
 TEST_F(encoder, RandomOperationsAreShownExactly) {
@@ -136,12 +147,7 @@ const hide_case hide_cases[] = {
 
 TEST_F(encoder, CursorIsHiddenOnlyWhenItWouldJumpBetweenRows) {
     for (const auto &c : hide_cases) {
-        SetUp();
-        term = vt(80, 25);
-        c.before();
-        sync(std::string(c.name) + ", before");
-        c.change();
-        sync(c.name);
+        update_of(c.name, c.before, c.change);
         if (HasFatalFailure()) return;
         EXPECT_EQ(update.rfind("\x1b[?25l", 0) == 0, c.hidden) << c.name << ": " << update;
     }
@@ -190,12 +196,7 @@ const move_case move_cases[] = {
 
 TEST_F(encoder, RowsMoveWhereThatPays) {
     for (const auto &c : move_cases) {
-        SetUp();
-        term = vt(80, 25);
-        c.before();
-        sync(std::string(c.name) + ", before");
-        c.change();
-        sync(c.name);
+        update_of(c.name, c.before, c.change);
         if (HasFatalFailure()) return;
         EXPECT_EQ(moves_rows(update), c.moves) << c.name << ": " << update;
     }
