@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -111,7 +112,35 @@ void tmux::resize(int w, int h) {
     command("resize-window -x " + std::to_string(w) + " -y " + std::to_string(h));
 }
 
-std::string tmux::screen() { return command("capture-pane -p"); }
+namespace {
+
+// What tmux prints for the arguments, run without a shell: the pane's text
+// is read at every poll, and a shell would add a process to each.
+std::string tmux_output(const std::vector<std::string> &args) {
+    int out[2];
+    if (pipe(out) != 0) return "";
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1), dup2(out[1], 2);
+        close(out[0]), close(out[1]);
+        std::vector<char *> argv = {const_cast<char *>("tmux")};
+        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp("tmux", argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char b[4096];
+    for (ssize_t n; (n = read(out[0], b, sizeof b)) > 0;) text.append(b, size_t(n));
+    close(out[0]);
+    waitpid(pid, nullptr, 0);
+    return text;
+}
+
+} // namespace
+
+std::string tmux::screen() { return tmux_output({"-L", name, "capture-pane", "-p"}); }
 
 std::string tmux::colours(int y) {
     return command("capture-pane -p -e -S " + std::to_string(y - 1) + " -E " +
@@ -187,11 +216,14 @@ std::vector<std::string> padded_rows(const std::string &pane, int width) {
 std::vector<std::string> tmux::rows(int width) { return padded_rows(screen(), width); }
 
 bool tmux::until(const std::function<bool(const std::string &)> &pred) {
-    for (int i = 0; i < 1000; i++) {
+    // Each poll starts a tmux client: the polls come further apart the longer
+    // the wait, up to 50 ms, to leave the machine to the program waited for.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int poll = 0;; poll++) {
         if (pred(screen())) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(5 + 5 * poll, 50)));
     }
-    return false;
 }
 
 bool tmux::shows(const std::string &text) {

@@ -53,7 +53,7 @@ struct tmux {
     // The rows of the pane, each padded with blanks to width.
     std::vector<std::string> rows(int width);
 
-    // Polls until pred holds for the pane's text; false after 10 seconds.
+    // Polls until pred holds for the pane's text; false after 20 seconds.
     bool until(const std::function<bool(const std::string &)> &pred);
     bool shows(const std::string &text);
     bool row_is(int y, const std::string &text);
