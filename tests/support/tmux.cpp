@@ -3,7 +3,6 @@
 #include "tests/support/text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -32,10 +31,6 @@ std::string quote(const std::string &s) {
 
 namespace {
 
-// Whether the process is still there: it has not ended, or it has and its
-// parent has not waited for it yet.
-bool running(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
-
 // Every process whose parent is pid, and theirs in turn.
 std::vector<pid_t> descendants(pid_t pid) {
     std::vector<std::pair<pid_t, pid_t>> parent_of; // (process, parent)
@@ -49,10 +44,23 @@ std::vector<pid_t> descendants(pid_t pid) {
     return found;
 }
 
+// Whether any of the processes still runs. One that has ended counts as
+// gone while it waits for its parent to take its status: for a server and a
+// shell that init inherits that may take a second.
+bool any_running(const std::vector<pid_t> &pids) {
+    std::string list;
+    for (pid_t p : pids) list.append(list.empty() ? "" : ",").append(std::to_string(p));
+    std::istringstream states(shell("ps -o stat= -p " + list + " 2>/dev/null"));
+    for (std::string state; states >> state;)
+        if (state[0] != 'Z') return true;
+    return false;
+}
+
 // Waits up to ms milliseconds until none of the processes runs.
 bool all_gone(const std::vector<pid_t> &pids, int ms) {
+    if (pids.empty()) return true;
     for (int waited = 0;; waited += 10) {
-        if (std::none_of(pids.begin(), pids.end(), running)) return true;
+        if (!any_running(pids)) return true;
         if (waited >= ms) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
