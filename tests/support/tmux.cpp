@@ -85,12 +85,14 @@ tmux::~tmux() {
     end_programs();
     pid_t server = number(command("display-message -p '#{pid}'"));
     pid_t pane = number(command("display-message -p '#{pane_pid}'"));
+    std::string socket = lines_of(command("display-message -p '#{socket_path}'") + "\n")[0];
     shell("tmux -L " + name + " kill-server 2>/dev/null");
-    // The server and the pane's shell end on their own once it is told to.
+    // The server and the pane's shell end on their own once it is told to;
+    // the server's socket stays behind.
     std::vector<pid_t> rest;
     for (pid_t p : {server, pane})
         if (p > 0) rest.push_back(p);
-    all_gone(rest, 5000);
+    if (all_gone(rest, 5000) && server > 0 && !socket.empty()) unlink(socket.c_str());
 }
 
 void tmux::end_programs() {
