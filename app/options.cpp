@@ -26,15 +26,88 @@ bool take_play(options &o, const char *argument) {
     return true;
 }
 
+// Reads the decimal digits at s, at least one, into value and moves s past
+// them; false for a number above max.
+bool read_number(const char *&s, uint64_t max, uint64_t *value) {
+    if (*s < '0' || *s > '9') return false;
+    uint64_t v = 0;
+    for (; *s >= '0' && *s <= '9'; s++) {
+        uint64_t digit = uint64_t(*s - '0');
+        if (v > (max - digit) / 10) return false;
+        v = v * 10 + digit;
+    }
+    *value = v;
+    return true;
+}
+
+// Takes the number of --exercises: 0 to exercise_count_max.
+bool take_exercises(options &o, const char *argument) {
+    uint64_t n;
+    if (!read_number(argument, exercise_count_max, &n) || *argument) return false;
+    o.exercises = int(n);
+    return true;
+}
+
+// Takes the seed of --seed: any whole number that 64 bits hold.
+bool take_seed(options &o, const char *argument) {
+    if (!read_number(argument, UINT64_MAX, &o.seed) || *argument) return false;
+    o.seed_given = true;
+    return true;
+}
+
+// Takes MIN-MAX of --length: bounds that some exercise can meet.
+bool take_length(options &o, const char *argument) {
+    uint64_t min, max;
+    if (!read_number(argument, exercise_length_max, &min) || *argument++ != '-') return false;
+    if (!read_number(argument, exercise_length_max, &max) || *argument) return false;
+    exercise_lengths lengths = {int(min), int(max)};
+    if (!exercise_lengths_possible(lengths)) return false;
+    o.lengths = lengths;
+    o.lengths_given = true;
+    return true;
+}
+
+// Takes the name of --format: html or markdown.
+bool take_format(options &o, const char *argument) {
+    if (strcmp(argument, "html") == 0)
+        o.format = handout_format::html;
+    else if (strcmp(argument, "markdown") == 0)
+        o.format = handout_format::markdown;
+    else
+        return false;
+    o.format_given = true;
+    return true;
+}
+
+// Takes the text of --title: anything but nothing, which would leave the
+// handout without a title, or more than a title's line.
+bool take_title(options &o, const char *argument) {
+    if (!*argument || strlen(argument) > handout_title_max) return false;
+    o.title = argument;
+    return true;
+}
+
 // The program's options, in the order the help lists them.
 const option_rule program_rules[] = {
     {"help", 'h', nullptr, "show this help and end", set_flag<&options::help>},
     {"version", 'V', nullptr, "show the version and end", set_flag<&options::version>},
     {"no-panel", 0, nullptr, "the screen alone, without the panel that explains steps",
      set_flag<&options::no_panel>},
-    {"steps", 0, nullptr, "write each conversion as a Markdown table, no screens",
+    {"explain", 0, nullptr, "explain each step from the start, on a small window too",
+     set_flag<&options::explain>},
+    {"practice", 0, nullptr, "predict each action: t tape, p push, o pop, d drop",
+     set_flag<&options::practice>},
+    {"steps", 0, nullptr, "no screens: the answer key, every conversion as a table",
      set_flag<&options::steps>},
+    {"worksheet", 0, nullptr, "no screens: the key's worksheet, its answers blank",
+     set_flag<&options::worksheet>},
+    {"format", 0, "FORMAT", "the handout as markdown (the default) or html", take_format},
+    {"title", 0, "TEXT", "the handout's title", take_title},
     {"play", 0, "SECONDS", "go on by itself after SECONDS (0.1 to 60) at key waits", take_play},
+    {"exercises", 0, "N", "N (0 to 1000) random expressions; alone, written out", take_exercises},
+    {"seed", 0, "S", "the same S, the same exercises (S a whole number)", take_seed},
+    {"length", 0, "MIN-MAX", "exercises of MIN to MAX symbols, 5 to 77 (default 9-25)",
+     take_length},
 };
 constexpr int program_rule_count = int(sizeof program_rules / sizeof *program_rules);
 
@@ -102,7 +175,31 @@ bool parse_command_line(int argc, char **argv, const option_rule *rules, int cou
 }
 
 bool parse_options(int argc, char **argv, options *o) {
-    return parse_command_line(argc, argv, program_rules, program_rule_count, o);
+    if (!parse_command_line(argc, argv, program_rules, program_rule_count, o)) return false;
+    // The settings of the exercises mean nothing without them, and the
+    // exercises are the lines: there is no file to read as well.
+    const char *alone = o->seed_given ? "seed" : o->lengths_given ? "length" : nullptr;
+    if (alone && o->exercises < 0) {
+        fprintf(stderr, "ipn: option '--%s' needs '--exercises'\n", alone);
+        return usage_error();
+    }
+    // The handout's settings mean nothing without one, and it is one or the
+    // other.
+    const char *for_handout = o->format_given ? "format" : o->title ? "title" : nullptr;
+    if (for_handout && !o->steps && !o->worksheet) {
+        fprintf(stderr, "ipn: option '--%s' needs '--steps' or '--worksheet'\n", for_handout);
+        return usage_error();
+    }
+    if (o->steps && o->worksheet) {
+        fputs("ipn: options '--steps' and '--worksheet' do not go together\n", stderr);
+        return usage_error();
+    }
+    if (o->exercises >= 0 && o->file_count > 0) {
+        fprintf(stderr, "ipn: option '--exercises' reads no FILE, but '%s' was given\n",
+                o->files[0]);
+        return usage_error();
+    }
+    return true;
 }
 
 int write_help() {
@@ -130,7 +227,10 @@ int write_help() {
         printf("  %-*s  %s\n", width, names[i], program_rules[i].help);
     fputs("\n"
           "Keys: any key advances; at the prompt Backspace, Ctrl-U (clear the line),\n"
-          "Enter, and Ctrl-D (end of input). Ctrl-C ends the program, Ctrl-Z suspends it.\n",
+          "Enter, and Ctrl-D (end of input). Ctrl-C ends the program, Ctrl-Z suspends it.\n"
+          "During a trace Left goes one action back, and ? shows or hides the\n"
+          "explanation of each step: beside the screen from 120 columns, below it from\n"
+          "26 rows, and on a window of 80 x 24 or 80 x 25 on the summary's two rows.\n",
           stdout);
     return output_status();
 }

@@ -1,5 +1,6 @@
 // The engine: character classes, compression, the syntax check and the
 // conversion with its trace, read back from the screen model.
+#include "app/line_flow.h"
 #include "console/model/conio.h"
 #include "engine/engine.h"
 #include "tests/support/main_loop.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,8 +36,23 @@ TEST(classes, EveryByte) {
 void setline(const char *line) {
     screen_init();
     strcpy(niz, line);
-    ptr = niz;
     reset_buffers();
+}
+
+// The reset leaves every cursor where compress, syntax and opz expect it,
+// whatever the line before left behind.
+TEST(buffers, ResetIsTheWholePerLineReset) {
+    strcpy(niz, "a+b");
+    ptr = ptr1 = niz + 2, p1 = p2 = buf + 3, sp = sp1 = stack + 4;
+    stack[0] = 'x';
+    reset_buffers();
+    EXPECT_EQ(ptr, niz);
+    EXPECT_EQ(ptr1, niz);
+    EXPECT_EQ(p1, buf);
+    EXPECT_EQ(p2, buf);
+    EXPECT_EQ(sp, stack);
+    EXPECT_EQ(stack[0], '#');
+    EXPECT_STREQ(niz, "a+b"); // the line itself stays
 }
 
 TEST(compress, SqueezesAndShowsOnRow4) {
@@ -148,6 +166,89 @@ TEST(syntax, MessageOnRow5) {
     }
 }
 
+// What a watcher of take_line saw, in order: each moment with the symbol at
+// ptr before an action and the one read after it.
+std::vector<std::string> &moments() {
+    static std::vector<std::string> m;
+    return m;
+}
+
+const line_watch recording_watch = {
+    .checked =
+        [](const line_outcome &o) {
+            moments().push_back("checked " + std::to_string(int(o.result)));
+        },
+    .before_action = [](int n) { moments().push_back("before " + std::to_string(n) + " " + *ptr); },
+    .after_action = [](const action &a,
+                       int n) { moments().push_back("after " + std::to_string(n) + " " + a.read); },
+};
+
+// What the read reports of a line: its length, and whether a byte past
+// the 79 that niz keeps is not white space.
+line_info info_of(const std::string &line) {
+    bool tail = line.size() > 79 && line.find_first_not_of(" \t", 79) != std::string::npos;
+    return {long(line.size()), tail};
+}
+
+// The outcome of each kind of line, with the moments its watcher is told
+// of: none for a blank line, the judgement for every other, and for a
+// conversion each action with its number, the state before it being the
+// state it reads. Taken again from the same text, the line goes the same way.
+TEST(take_line, OutcomesAndTheMomentsWatched) {
+    const struct {
+        std::string line;
+        line_result result;
+        int code, at, width;
+        int actions;
+        const char *message;
+    } cases[] = {
+        {"", line_result::blank, 0, 0, 0, 0, ""},
+        {" \t ", line_result::blank, 0, 0, 0, 0, ""},
+        {"(a+b)*c", line_result::converted, 0, 0, 0, 9, "Syntax correct"},
+        {" Q ", line_result::converted, 0, 0, 0, 1, "Syntax correct"},
+        {"-a", line_result::refused, 1, 0, 1, 0, "Error 1, invalid begin char"},
+        {"a=b", line_result::refused, 2, 1, 1, 0, "Error 2, invalid character"},
+        {"a + * b", line_result::refused, 3, 1, 2, 0, "Error 3, invalid character pair"},
+        {"((a)+(b", line_result::refused, 4, 5, 1, 0, "Error 4, unbalanced parentheses"},
+        {"a)", line_result::refused, 5, 1, 1, 0, "Error 5, right ) found before left ("},
+        {std::string(80, 'a'), line_result::too_long, 0, 0, 0, 0, "Error 6, line too long"},
+        // Blanks that fill niz, and one operand past them.
+        {std::string(79, ' ') + "a", line_result::too_long, 0, 0, 0, 0, "Error 6, line too long"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> first;
+        for (int take = 0; take < 2; take++) {
+            SCOPED_TRACE(testing::PrintToString(c.line) + (take ? ", taken again" : ""));
+            screen_init();
+            moments().clear();
+            line_outcome o = take_line(c.line.c_str(), info_of(c.line), recording_watch);
+            EXPECT_EQ(o.result, c.result);
+            EXPECT_EQ(o.code, c.code);
+            EXPECT_EQ(o.fault.at, c.at);
+            EXPECT_EQ(o.fault.width, c.width);
+            EXPECT_EQ(result_message(o), std::string(c.message));
+            EXPECT_EQ(text(scr, 5), c.message);
+            const auto &m = moments();
+            if (c.result == line_result::blank) {
+                EXPECT_TRUE(m.empty());
+                continue;
+            }
+            ASSERT_EQ(m.size(), size_t(1 + 2 * c.actions));
+            EXPECT_EQ(m[0], "checked " + std::to_string(int(c.result)));
+            for (int n = 1; n <= c.actions; n++) {
+                const std::string &before = m[size_t(2 * n - 1)], &after = m[size_t(2 * n)];
+                EXPECT_EQ(before.rfind("before " + std::to_string(n) + " ", 0), 0u) << before;
+                EXPECT_EQ(after.rfind("after " + std::to_string(n) + " ", 0), 0u) << after;
+                EXPECT_EQ(before.back(), after.back()) << "action " << n;
+            }
+            if (take == 0)
+                first = m;
+            else
+                EXPECT_EQ(m, first);
+        }
+    }
+}
+
 // An expression of n operands joined by alternating operators.
 std::string chain(int operands) {
     std::string e;
@@ -230,12 +331,20 @@ TEST(step, ChoosesTheActionAndTellsWhy) {
     };
     for (const auto &c : cases) {
         strcpy(niz, c.input);
-        ptr = niz;
         reset_buffers();
         for (const char *s = c.stack + 1; *s; s++) *++sp = *s;
         ASSERT_FALSE(conversion_done()) << c.input << " over " << c.stack;
+        // next_action says what step will do, and does nothing itself.
+        action next = next_action();
+        EXPECT_EQ(ptr, niz);
+        EXPECT_EQ(std::string(stack, size_t(sp - stack + 1)), c.stack);
+        EXPECT_EQ(p2, buf);
         action a = step();
         const std::string what = std::string(c.input) + " over " + c.stack;
+        EXPECT_TRUE(next.kind == a.kind && next.read == a.read && next.read_at == a.read_at &&
+                    next.top == a.top && next.read_prior == a.read_prior &&
+                    next.top_prior == a.top_prior && next.written == a.written)
+            << what << ": next_action chose another action";
         EXPECT_EQ(a.kind, c.kind) << what;
         EXPECT_EQ(a.read, c.input[0]) << what;
         EXPECT_EQ(a.top, c.stack[strlen(c.stack) - 1]) << what;
@@ -251,7 +360,6 @@ TEST(step, ChoosesTheActionAndTellsWhy) {
 
 TEST(step, DoneWhenTheEndMarkerMeetsTheEndMarker) {
     strcpy(niz, "#");
-    ptr = niz;
     reset_buffers();
     EXPECT_TRUE(conversion_done());
     *++sp = '+';
@@ -320,6 +428,7 @@ TEST(opz, ResultsAndActionCounts) {
     for (const auto &c : cases) {
         auto s = run_main_loop(std::string(c.expr) + "\n");
         EXPECT_EQ(s.size(), c.actions + 1) << c.expr;
+        EXPECT_EQ(size_t(action_count()), c.actions) << c.expr << ": counted from niz";
         EXPECT_EQ(text(s.back(), 25, 1, 70), std::string("   notation ipn:") + c.ipn) << c.expr;
         EXPECT_EQ(tracelines(s).back().first, "#") << c.expr;
     }

@@ -30,7 +30,7 @@ struct short_form : ::testing::Test {
     // Renders the view, plays it, and checks that terminal row r shows
     // screen row 1 for r = 1, else screen row r + 1.
     void sync(const std::string &what) {
-        size_t n = render(t, screen_view(short_form_rows), out);
+        size_t n = render(t, screen_view(short_form_rows), nullptr, 0, out);
         term.feed(std::string(out, n));
         ASSERT_EQ(term.bad, "") << what;
         ASSERT_FALSE(term.scrolled) << what;
@@ -71,7 +71,7 @@ TEST(no_colour, NoColourIsSentAndTheTextIsShownExactly) {
     static char out[rendermax];
     for (int step = 0; step < 1000; step++) {
         random_operation(rng);
-        std::string bytes(out, render(t, scr, out));
+        std::string bytes(out, render(t, scr, nullptr, 0, out));
         for (size_t at = bytes.find("\x1b["); at != std::string::npos;
              at = bytes.find("\x1b[", at + 1))
             ASSERT_NE(bytes[bytes.find_first_not_of("0123456789;?", at + 2)], 'm')

@@ -1,6 +1,7 @@
 #include "console/input/line_input.h"
 
 #include "console/model/conio.h"
+#include "console/system/io.h"
 
 #include <cerrno>
 #include <climits>
@@ -8,120 +9,113 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 void (*before_blocking_read)() = nullptr;
-void (*await_input)(int fd) = wait_readable;
-
-void wait_readable(int fd) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(fd, &readable);
-    select(fd + 1, &readable, nullptr, nullptr, nullptr);
-}
-
-void wait_writable(int fd) {
-    fd_set writable;
-    FD_ZERO(&writable);
-    FD_SET(fd, &writable);
-    select(fd + 1, nullptr, &writable, nullptr, nullptr);
-}
+void (*await_input)(int fd) = [](int fd) { wait_readable(fd); };
 
 namespace {
 
 bool space_only(char c) { return c == ' '; }
 
-line_rules rules = {space_only, '?'};
-
-// The files to read and the one being read.
 const char *const standard_input_only[] = {"-"};
-const char *const *names = nullptr;
-int name_count = 0, next_name = 0;
-void (*failed)(const char *name, int error) = nullptr;
-const char *name = "-"; // the file being read
-int fd = -1;            // its descriptor; -1 when none is open
-bool own_fd = false;    // fd was opened here and is closed at the file's end
-bool typed_now = false; // the file is the keyboard, read through typed
 
-int keyboard = -1;
-char *(*typed)(char *s, int n, line_info *info) = nullptr;
+// Where lines come from, and the bytes read ahead of them.
+struct line_source {
+    line_rules rules = {space_only, '?'};
 
-const unsigned char *memory = nullptr; // the memory source, when there is one
-size_t memory_left = 0;
-unsigned char input_bytes[1 << 16];
-size_t pos = 0, end = 0; // the unread bytes are input_bytes[pos .. end)
-bool at_end = false;
+    // The files to read and the one being read.
+    const char *const *names = nullptr;
+    int name_count = 0, next_name = 0;
+    void (*failed)(const char *name, int error) = nullptr;
+    const char *name = "-"; // the file being read
+    int fd = -1;            // its descriptor; -1 when none is open
+    bool own_fd = false;    // fd was opened here and is closed at the file's end
+    bool typed_now = false; // the file is the keyboard, read through typed
+
+    // The terminal whose lines are typed, by its device, and how they are read.
+    bool keyboard_known = false;
+    dev_t keyboard_device = 0;
+    char *(*typed)(char *s, int n, line_info *info) = nullptr;
+
+    const unsigned char *memory = nullptr; // the memory source, when there is one
+    size_t memory_left = 0;
+    unsigned char bytes[1 << 16];
+    size_t pos = 0, end = 0; // the unread bytes are bytes[pos .. end)
+    bool at_end = false;
+};
+
+line_source in;
 
 // Whether f is the terminal that typed lines come from.
 bool is_keyboard(int f) {
-    if (!typed || keyboard < 0 || !isatty(f)) return false;
-    struct stat a, b;
-    return fstat(f, &a) == 0 && fstat(keyboard, &b) == 0 && a.st_rdev == b.st_rdev;
+    if (!in.typed || !in.keyboard_known || !isatty(f)) return false;
+    struct stat a;
+    return fstat(f, &a) == 0 && a.st_rdev == in.keyboard_device;
 }
 
 // Closes the file being read, if it was opened here.
 void close_file() {
-    if (own_fd) close(fd);
-    fd = -1, own_fd = false, typed_now = false;
+    if (in.own_fd) close(in.fd);
+    in.fd = -1, in.own_fd = false, in.typed_now = false;
 }
 
 // Makes the next file that opens the one being read; a file that does not
 // open is reported. False when no file is left.
 bool next_file() {
     close_file();
-    while (next_name < name_count) {
-        name = names[next_name++];
-        if (strcmp(name, "-") == 0) {
-            fd = 0;
+    while (in.next_name < in.name_count) {
+        in.name = in.names[in.next_name++];
+        if (strcmp(in.name, "-") == 0) {
+            in.fd = 0;
         } else {
-            do fd = open(name, O_RDONLY | O_CLOEXEC);
-            while (fd < 0 && errno == EINTR);
-            if (fd < 0) {
-                if (failed) failed(name, errno);
+            do in.fd = open(in.name, O_RDONLY | O_CLOEXEC);
+            while (in.fd < 0 && errno == EINTR);
+            if (in.fd < 0) {
+                if (in.failed) in.failed(in.name, errno);
                 continue;
             }
-            own_fd = true;
+            in.own_fd = true;
         }
-        typed_now = is_keyboard(fd);
+        in.typed_now = is_keyboard(in.fd);
         return true;
     }
     return false;
 }
 
-// Refills input_bytes; false at end of input, and at a file read through
+// Refills in.bytes; false at end of input, and at a file read through
 // typed, which is never read here.
 bool fill() {
-    if (at_end) return false;
-    pos = end = 0;
-    if (memory) {
-        size_t n = memory_left < sizeof input_bytes ? memory_left : sizeof input_bytes;
-        memcpy(input_bytes, memory, n);
-        memory += n, memory_left -= n, end = n;
-        at_end = n == 0;
-        return !at_end;
+    if (in.at_end) return false;
+    in.pos = in.end = 0;
+    if (in.memory) {
+        size_t n = in.memory_left < sizeof in.bytes ? in.memory_left : sizeof in.bytes;
+        memcpy(in.bytes, in.memory, n);
+        in.memory += n, in.memory_left -= n, in.end = n;
+        in.at_end = n == 0;
+        return !in.at_end;
     }
     for (;;) {
-        if (typed_now) return false;
-        if (fd >= 0) {
+        if (in.typed_now) return false;
+        if (in.fd >= 0) {
             if (before_blocking_read) before_blocking_read();
             for (;;) {
                 // A standard input left non-blocking may have nothing yet: wait.
-                await_input(fd);
-                ssize_t n = read(fd, input_bytes, sizeof input_bytes);
+                await_input(in.fd);
+                ssize_t n = read(in.fd, in.bytes, sizeof in.bytes);
                 if (n > 0) {
-                    end = size_t(n);
+                    in.end = size_t(n);
                     return true;
                 }
                 if (n == 0) break;
                 if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-                if (failed) failed(name, errno);
+                if (in.failed) in.failed(in.name, errno);
                 break;
             }
         }
         if (!next_file()) {
-            at_end = true;
+            in.at_end = true;
             return false;
         }
     }
@@ -129,55 +123,52 @@ bool fill() {
 
 } // namespace
 
-void set_line_rules(const line_rules &r) { rules = r; }
-
-void read_from_fd(int f) {
-    close_file();
-    names = nullptr, name_count = next_name = 0, failed = nullptr, name = "-";
-    fd = f, typed_now = is_keyboard(f);
-    memory = nullptr, memory_left = 0, pos = end = 0, at_end = false;
-}
+void set_line_rules(const line_rules &r) { in.rules = r; }
 
 void read_from_files(const char *const *list, int count,
                      void (*on_failure)(const char *name, int error)) {
     close_file();
     if (count == 0) list = standard_input_only, count = 1;
-    names = list, name_count = count, next_name = 0, failed = on_failure;
-    memory = nullptr, memory_left = 0, pos = end = 0, at_end = false;
+    in.names = list, in.name_count = count, in.next_name = 0, in.failed = on_failure;
+    in.memory = nullptr, in.memory_left = 0, in.pos = in.end = 0, in.at_end = false;
 }
 
 void read_from_memory(const void *data, size_t size) {
     close_file();
-    names = nullptr, name_count = next_name = 0, failed = nullptr;
-    memory = static_cast<const unsigned char *>(data), memory_left = size;
-    pos = end = 0, at_end = false;
+    in.names = nullptr, in.name_count = in.next_name = 0, in.failed = nullptr;
+    in.memory = static_cast<const unsigned char *>(data), in.memory_left = size;
+    in.pos = in.end = 0, in.at_end = false;
 }
 
-void read_typed_lines(int kbd, char *(*reader)(char *s, int n, line_info *info)) {
-    keyboard = kbd, typed = reader;
-    if (fd >= 0 && !memory) typed_now = is_keyboard(fd);
+void read_typed_lines(int keyboard, char *(*reader)(char *s, int n, line_info *info)) {
+    struct stat k;
+    in.keyboard_known = keyboard >= 0 && fstat(keyboard, &k) == 0;
+    in.keyboard_device = in.keyboard_known ? k.st_rdev : 0;
+    in.typed = reader;
+    if (in.fd >= 0 && !in.memory) in.typed_now = is_keyboard(in.fd);
 }
 
 char *read_line(char *s, int n, line_info *info) {
-    if (pos == end && !fill()) return nullptr;
+    if (in.pos == in.end && !fill()) return nullptr;
     long len = 0;
     bool tail = false;
     for (;;) {
-        if (pos == end && !fill()) break;
+        if (in.pos == in.end && !fill()) break;
         // Take the run up to the next line end in one piece.
-        unsigned char *from = input_bytes + pos;
-        unsigned char *nl = static_cast<unsigned char *>(memchr(from, '\n', end - pos));
-        size_t run = (nl ? nl : input_bytes + end) - from;
+        unsigned char *from = in.bytes + in.pos;
+        unsigned char *nl = static_cast<unsigned char *>(memchr(from, '\n', in.end - in.pos));
+        size_t run = (nl ? nl : in.bytes + in.end) - from;
         size_t i = 0;
-        for (; i < run && len < n - 1; i++, len++) s[len] = from[i] ? char(from[i]) : rules.nul_as;
+        for (; i < run && len < n - 1; i++, len++)
+            s[len] = from[i] ? char(from[i]) : in.rules.nul_as;
         // Past the kept bytes only whether one is not white space matters,
         // and how many there are: a count past what a long holds (32 bits on
         // some systems) stays at its largest.
-        for (size_t k = i; k < run && !tail; k++) tail = !rules.white(char(from[k]));
+        for (size_t k = i; k < run && !tail; k++) tail = !in.rules.white(char(from[k]));
         len = long(run - i) > LONG_MAX - len ? LONG_MAX : len + long(run - i);
-        pos += run;
+        in.pos += run;
         if (nl) {
-            pos++;
+            in.pos++;
             break;
         }
     }
@@ -196,16 +187,16 @@ void echo_line(const char *s) {
 
 char *file_line(char *s, int n, line_info *info) {
     for (;;) {
-        if (typed_now) {
-            if (char *r = typed(s, n, info)) return r;
+        if (in.typed_now) {
+            if (char *r = in.typed(s, n, info)) return r;
             if (!next_file()) {
-                at_end = true;
+                in.at_end = true;
                 return nullptr;
             }
             continue;
         }
         char *r = read_line(s, n, info);
         if (r) echo_line(r);
-        if (r || !typed_now) return r;
+        if (r || !in.typed_now) return r;
     }
 }

@@ -16,9 +16,6 @@ struct line_rules {
 // The rules for every line read from now on.
 void set_line_rules(const line_rules &rules);
 
-// Lines come from the file descriptor fd from now on.
-void read_from_fd(int fd);
-
 // Lines come from the files named, one after another, from now on, as their
 // bytes joined would give them: a last line without a line end goes on with
 // the first line of the next file. "-" is standard input; no names at all
@@ -32,10 +29,11 @@ void read_from_files(const char *const *names, int count,
 // the reading.
 void read_from_memory(const void *data, size_t size);
 
-// From now on a file that is the terminal keyboard is read a line at a time
-// through typed, which echoes the line itself and returns nullptr at the end
-// of what is typed; then reading goes on with the next file. A line left
-// without a line end just before such a file ends there.
+// From now on a file that is the terminal of the descriptor keyboard is read
+// a line at a time through typed, which echoes the line itself and returns
+// nullptr at the end of what is typed; then reading goes on with the next
+// file. A line left without a line end just before such a file ends there.
+// The terminal is known by its device: the descriptor is not kept.
 void read_typed_lines(int keyboard, char *(*typed)(char *s, int n, line_info *info));
 
 // Called just before a read of the file descriptor, which may block; the
@@ -43,17 +41,10 @@ void read_typed_lines(int keyboard, char *(*typed)(char *s, int n, line_info *in
 extern void (*before_blocking_read)();
 
 // Waits until a read of fd would not block; called before every read of the
-// file descriptor. By default a plain wait; the terminal display puts its
+// file descriptor. By default wait_readable; the terminal display puts its
 // own wait here, which keeps the screen up to date and watches the signals
 // and the keyboard meanwhile.
 extern void (*await_input)(int fd);
-
-// The plain wait: until fd can be read.
-void wait_readable(int fd);
-
-// Until fd can take more bytes: an output left non-blocking by the program
-// that started us says EAGAIN when it is full, which is no error.
-void wait_writable(int fd);
 
 // Reads one line into s without its line end, keeping at most n - 1 bytes
 // and a NUL. Returns s, or nullptr when input ends before the line's first

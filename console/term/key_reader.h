@@ -4,7 +4,9 @@
 // however its bytes arrive: an escape sequence (CSI, SS3, the
 // ESC [ [ A that some consoles send for F1), Alt with a key or with a sequence (ESC before
 // it), and a string a terminal sends back (OSC, DCS, SOS, PM, APC, up to its
-// string terminator). None of its bytes is taken as a key of its own.
+// string terminator). None of its bytes is taken as a key of its own. The
+// arrows, as terminals send them in either cursor mode (ESC [ A, ESC O A),
+// are the named keys of display.h; every other such key is key_sequence.
 #pragma once
 
 #include "console/model/display.h"
@@ -26,9 +28,10 @@ enum class key_state : unsigned char {
 // The key press the bytes fed so far make, one byte at a time.
 struct key_parser {
     key_state state = key_state::ground;
-    bool fresh = false; // in a control sequence: no byte after ESC [ yet
+    bool fresh = false; // in a control or SS3 sequence: no byte after ESC [ or ESC O yet
+    bool alt = false;   // the sequence came after ESC ESC: Alt with it
 
-    // Takes byte c. Returns the key press it ends (its byte, or
+    // Takes byte c. Returns the key press it ends (its byte, a named key, or
     // key_sequence), or -1 when it does not end one. Sets *taken to false
     // when c is not part of the key press it ends and must be fed again: a
     // byte that cannot stand inside a sequence ends it and counts on its own.
@@ -39,12 +42,6 @@ struct key_parser {
     int finish();
     bool in_sequence() const { return state != key_state::ground; }
 };
-
-// Finds the first key press in b[0 .. n). Returns its code (its byte, or key_sequence) and sets
-// *used to the bytes it takes; returns -1 when b holds only the start of an escape sequence, which
-// more bytes may complete. With done set, whatever is there counts as one key even when incomplete.
-// n must be at least 1.
-int parse_key(const unsigned char *b, size_t n, size_t *used, bool done);
 
 // The keyboard's bytes read and not yet taken as key presses. A sequence
 // may run past the end of the bytes read so far: the parser keeps its place,
@@ -70,7 +67,4 @@ struct key_bytes {
         pos = end = 0;
         parser = {};
     }
-    // No more bytes fit until some are taken.
-    bool full() const { return end - pos == sizeof b; }
-    bool empty() const { return pos == end; }
 };

@@ -4,6 +4,7 @@
 #include "console/input/line_input.h"
 #include "console/model/panel.h"
 #include "console/model/screen.h"
+#include "console/system/io.h"
 #include "console/term/encoder.h"
 #include "console/term/key_reader.h"
 #include "console/term/panel_layout.h"
@@ -12,10 +13,8 @@
 #include "console/term/term_wait.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
@@ -30,141 +29,149 @@ namespace {
 // key is taken at once.
 constexpr int split_sequence_ms = 100;
 
-int keyboard = -1;         // where keys come from
-int output = -1;           // where the screen is written: the terminal on standard output
-term_state shown;          // what the terminal shows
-bool too_small = false;    // the terminal cannot show the screen; a notice is shown
-bool redraw_whole = true;  // the terminal must be cleared and drawn whole
-bool bell_rung = false;    // the bell is to ring with the next frame
-int width = 0, height = 0; // the terminal's size when last measured
-char frame[rendermax + max_blocks * block_render_max + 256];
-key_bytes keys; // bytes read from the keyboard, not yet taken as keys
+// What the display knows of the terminal and keeps for it between waits.
+struct terminal_screen {
+    term_state shown;          // what the terminal shows
+    bool too_small = false;    // the terminal cannot show the screen; a notice is shown
+    bool redraw_whole = true;  // the terminal must be cleared and drawn whole
+    bool bell_rung = false;    // the bell is to ring with the next frame
+    int width = 0, height = 0; // the terminal's size when last measured
+    char frame[rendermax + max_blocks * block_render_max + 256];
+    key_bytes keys; // bytes read from the keyboard, not yet taken as keys
 
-// The teaching panel, once the program has filled it: right of the screen
-// from column 82 on a terminal of 120 columns and 25 rows or more, or else
-// its step alone on row 26 when the terminal has that row.
-term_block side_panel, step_row;
-term_block *panel_blocks[1];
-int panel_block_count = 0;
-bool panel_placed = false;        // placed at this size since the panel had text
-std::uint64_t panel_laid_out = 0; // the panel's version in the block
+    // The teaching panel, once the program has filled it: right of the
+    // screen from column 82 on a terminal of 120 columns and 25 rows or
+    // more, or else its step alone in the rows under the screen when the
+    // terminal has them; with neither, on the screen's own rows when asked.
+    term_block side_panel, step_rows;
+    term_block *panel_blocks[1];
+    int panel_block_count = 0;
+    bool panel_placed = false;        // placed at this size since the panel had text
+    bool screen_only = false;         // the panel was placed kept off the places beside and below
+    std::uint64_t panel_laid_out = 0; // the panel's version in the block
+};
+
+terminal_screen term;
+
+// Where the panel has room at the terminal's size: beside the screen from
+// column 82 on a terminal of 120 columns and 25 rows or more, else in the
+// rows under the screen when the terminal has them.
+bool room_beside() { return term.width >= 120 && term.height >= rows; }
+bool room_below() { return term.height > rows; }
 
 // Chooses where the panel goes at the terminal's size, and has it laid out
 // and drawn again.
 void place_panel() {
-    panel_block_count = 0, panel_laid_out = 0;
-    panel_placed = panel.version != 0;
-    if (too_small || panel.version == 0) return;
-    if (width >= 120 && height >= rows) {
-        side_panel.left = cols + 1, side_panel.top = 0;
-        side_panel.width = width - cols - 1 < block_cols ? width - cols - 1 : block_cols;
-        side_panel.height = rows;
-        panel_blocks[panel_block_count++] = &side_panel;
-    } else if (height > rows) {
-        step_row.left = 0, step_row.top = rows;
-        step_row.width = width < block_cols ? width : block_cols;
-        step_row.height = 1;
-        panel_blocks[panel_block_count++] = &step_row;
+    term.panel_block_count = 0, term.panel_laid_out = 0;
+    term.panel_placed = panel.version != 0;
+    if (term.too_small || panel.version == 0 || panel.screen_only) return;
+    if (room_beside()) {
+        term.side_panel.left = cols + 1, term.side_panel.top = 0;
+        term.side_panel.width =
+            term.width - cols - 1 < block_cols ? term.width - cols - 1 : block_cols;
+        term.side_panel.height = rows;
+        term.panel_blocks[term.panel_block_count++] = &term.side_panel;
+    } else if (room_below()) {
+        term.step_rows.left = 0, term.step_rows.top = rows;
+        term.step_rows.width = term.width < block_cols ? term.width : block_cols;
+        int below = term.height - rows;
+        term.step_rows.height = below < block_rows ? below : block_rows;
+        term.panel_blocks[term.panel_block_count++] = &term.step_rows;
     }
-    forget_block(side_panel);
-    forget_block(step_row);
+    forget_block(term.side_panel);
+    forget_block(term.step_rows);
 }
 
 // Lays the panel out again when its text has changed since. The program
 // fills it after the terminal is taken: it is placed the first time it has
-// text.
+// text, and again when it is kept off the places beside and below the
+// screen or let back.
 void lay_out_panel_if_changed() {
-    if (!panel_placed && panel.version != 0) place_panel();
-    if (panel_block_count == 0 || panel_laid_out == panel.version) return;
-    if (panel_blocks[0] == &side_panel)
-        lay_out_panel(panel, side_panel);
+    bool placed_for_now = term.panel_placed && term.screen_only == panel.screen_only;
+    if (!placed_for_now && panel.version != 0) {
+        term.screen_only = panel.screen_only;
+        place_panel();
+    }
+    if (term.panel_block_count == 0 || term.panel_laid_out == panel.version) return;
+    if (term.panel_blocks[0] == &term.side_panel)
+        lay_out_panel(panel, term.side_panel);
     else
-        lay_out_step_row(panel, step_row);
-    panel_laid_out = panel.version;
+        lay_out_step_rows(panel, term.step_rows);
+    term.panel_laid_out = panel.version;
+}
+
+// The screen as the terminal shows it: the model, with the panel's step
+// over the screen's own rows when the panel has no place beside or below it.
+const screen &shown_screen() {
+    if (term.panel_block_count > 0 || panel.version == 0) return scr;
+    return panel_on_screen(panel, scr);
 }
 
 // Reads the terminal's size; any change of it, or of whether the screen
 // fits, asks for the terminal to be cleared and drawn again.
 void measure() {
     winsize ws = {};
-    if (ioctl(output, TIOCGWINSZ, &ws) < 0 || ws.ws_col == 0) ws.ws_col = cols, ws.ws_row = rows;
+    if (ioctl(output_fd(), TIOCGWINSZ, &ws) < 0 || ws.ws_col == 0)
+        ws.ws_col = cols, ws.ws_row = rows;
     bool fits = ws.ws_col >= cols && ws.ws_row >= short_form_rows;
-    if (too_small == fits || ws.ws_col != width || ws.ws_row != height) redraw_whole = true;
-    too_small = !fits;
-    width = shown.width = ws.ws_col, height = ws.ws_row;
-    shown.height = height >= rows ? rows : short_form_rows;
+    if (term.too_small == fits || ws.ws_col != term.width || ws.ws_row != term.height)
+        term.redraw_whole = true;
+    term.too_small = !fits;
+    term.width = term.shown.width = ws.ws_col, term.height = term.shown.lines = ws.ws_row;
+    term.shown.height = term.height >= rows ? rows : short_form_rows;
     place_panel();
 }
 
 bool await(int fd, bool for_write, int ms, bool draw);
 
-using deadline = std::chrono::steady_clock::time_point;
-
-// The moment ms milliseconds from now; any moment when ms is -1 (no limit).
-deadline after_ms(int ms) {
-    return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
-}
-
-// The whole milliseconds left until d, 0 once it has passed.
-int ms_until(deadline d) {
-    auto rest = std::chrono::ceil<std::chrono::milliseconds>(d - std::chrono::steady_clock::now());
-    return rest.count() > 0 ? int(rest.count()) : 0;
+// Waits until the terminal takes more of a frame; false when the frame is
+// to be dropped, since the terminal must be drawn whole after all (it was
+// resized, or the program suspended).
+bool room_for_frame(int fd, void *) {
+    await(fd, true, -1, false);
+    return !term.redraw_whole;
 }
 
 // Writes all of p[0 .. n) to the terminal, waiting while it takes no more.
-// A write error ends the program with a message and status 1. A frame that
-// the terminal must be drawn whole after (it was resized, or the program
-// suspended) is dropped.
+// A write error ends the program with a message and status 1.
 void write_frame(const char *p, size_t n) {
-    while (n > 0) {
-        ssize_t w = write(output, p, n);
-        if (w > 0) {
-            p += w, n -= size_t(w);
-            continue;
-        }
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            await(output, true, -1, false);
-            if (redraw_whole) return;
-            continue;
-        }
-        const char *why = w < 0 ? strerror(errno) : "nothing written";
-        output_lost();
-        release_terminal();
-        keyboard = -1;
-        dprintf(2, "ipn: cannot write the output: %s\n", why);
-        _exit(1);
-    }
+    write_result r = write_all(output_fd(), p, n, room_for_frame);
+    if (r.end != write_end::failed) return;
+    output_lost();
+    release_terminal();
+    report_write_error(r.error);
+    _exit(1);
 }
 
 // Brings the terminal up to date with the model, in one write: the screen,
 // or on a terminal too small for it, a notice with the size it needs.
 void present() {
-    if (too_small && !redraw_whole) return;
+    if (term.too_small && !term.redraw_whole) return;
     size_t n = 0;
-    if (redraw_whole) {
-        // Clear the whole terminal once, also the cells outside the screen.
-        n = size_t(snprintf(frame, sizeof frame, "\x1b[0m\x1b[H\x1b[2J"));
-        if (too_small) {
-            n += size_t(snprintf(frame + n, sizeof frame - n,
-                                 "This terminal is %d x %d; ipn needs %d x %d.", width, height,
-                                 cols, short_form_rows));
+    if (term.redraw_whole) {
+        // Clear the whole terminal once, also the cells outside the screen,
+        // with the whole terminal as the scroll region again.
+        n = clear_terminal(term.shown, term.frame);
+        if (term.too_small) {
+            n += size_t(snprintf(term.frame + n, sizeof term.frame - n,
+                                 "This terminal is %d x %d; ipn needs %d x %d.", term.width,
+                                 term.height, cols, short_form_rows));
             // No key is taken while the notice is shown, and none is kept for later.
-            keys.drop();
-            bell_rung = false;
+            term.keys.drop();
+            term.bell_rung = false;
         }
-        forget_terminal(shown);
-        forget_block(side_panel);
-        forget_block(step_row);
-        redraw_whole = false;
+        forget_block(term.side_panel);
+        forget_block(term.step_rows);
+        term.redraw_whole = false;
     }
-    if (!too_small) {
+    if (!term.too_small) {
         lay_out_panel_if_changed();
-        n += render(shown, screen_view(height), panel_blocks, panel_block_count, frame + n);
+        n += render(term.shown, screen_view(shown_screen(), term.height), term.panel_blocks,
+                    term.panel_block_count, term.frame + n);
     }
-    if (bell_rung) frame[n++] = '\a';
-    bell_rung = false;
-    write_frame(frame, n);
+    if (term.bell_rung) term.frame[n++] = '\a';
+    term.bell_rung = false;
+    write_frame(term.frame, n);
 }
 
 // Acts on the signals that came in.
@@ -174,7 +181,7 @@ void act_on_signals() {
     if (resumed) {
         resumed = 0;
         raw_mode();
-        redraw_whole = true;
+        term.redraw_whole = true;
         measure();
     }
     if (resized) resized = 0, measure();
@@ -185,7 +192,6 @@ void act_on_signals() {
 [[noreturn]] void keyboard_gone() {
     output_lost();
     release_terminal();
-    keyboard = -1;
     exit(0);
 }
 
@@ -210,15 +216,15 @@ size_t act_on_control_keys(unsigned char *b, size_t n) {
 bool read_keyboard() {
     unsigned char spill[512];
     size_t room;
-    unsigned char *to = keys.room(&room);
-    bool keep = !too_small && room > 0;
+    unsigned char *to = term.keys.room(&room);
+    bool keep = !term.too_small && room > 0;
     if (!keep) to = spill, room = sizeof spill;
-    ssize_t n = read(keyboard, to, room);
+    ssize_t n = read(keyboard_fd(), to, room);
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return false;
     if (n <= 0) keyboard_gone();
     size_t left = act_on_control_keys(to, size_t(n));
     if (!keep || left == 0) return false;
-    keys.added(left);
+    term.keys.added(left);
     return true;
 }
 
@@ -232,7 +238,7 @@ bool await(int fd, bool for_write, int ms, bool draw) {
     for (;;) {
         act_on_signals();
         if (draw) present();
-        wait_end e = wait_for(fd, for_write, keyboard, ms < 0 ? -1 : ms_until(end));
+        wait_end e = wait_for(fd, for_write, keyboard_fd(), ms_until(end));
         act_on_signals();
         if (e.keys && read_keyboard() && fd < 0) return true;
         if (e.ready) return true;
@@ -245,16 +251,16 @@ bool await(int fd, bool for_write, int ms, bool draw) {
 int next_key(int ms) {
     const deadline end = after_ms(ms);
     for (;;) {
-        if (!too_small) {
-            int k = keys.next(false);
+        if (!term.too_small) {
+            int k = term.keys.next(false);
             if (k >= 0) return k;
         }
-        int left = ms < 0 ? -1 : ms_until(end);
+        int left = ms_until(end);
         if (left == 0) return -1;
-        if (keys.in_sequence() && !too_small) {
+        if (term.keys.in_sequence() && !term.too_small) {
             // The rest of a sequence comes soon after its start, or not at all.
             int wait = left >= 0 && left < split_sequence_ms ? left : split_sequence_ms;
-            if (!await(-1, false, wait, true)) return keys.next(true);
+            if (!await(-1, false, wait, true)) return term.keys.next(true);
         } else if (!await(-1, false, left, true)) {
             return -1;
         }
@@ -269,7 +275,7 @@ int term_key() {
 int typed_key() { return next_key(-1); }
 
 // The bell rings with the next frame: once for all the bytes of one read.
-void ring_bell() { bell_rung = true; }
+void ring_bell() { term.bell_rung = true; }
 
 // Waits for standard input to have a line's bytes, keeping the screen up to
 // date and watching the signals and the keyboard meanwhile.
@@ -281,10 +287,9 @@ char *typed_line(char *s, int n, line_info *info) {
 }
 
 void term_close() {
-    if (keyboard < 0) return;
+    if (keyboard_fd() < 0) return;
     present();
     release_terminal();
-    keyboard = -1;
 }
 
 // A descriptor of the program's own for the terminal open on fd, opened
@@ -302,9 +307,13 @@ int own_descriptor(int fd, int mode) {
     return fd;
 }
 
+bool term_panel_room() {
+    return !term.too_small && !panel.screen_only && (room_beside() || room_below());
+}
+
 } // namespace
 
-const display term_display = {term_key, file_line, term_close};
+const display term_display = {term_key, file_line, term_close, term_panel_room, ring_bell};
 
 bool term_open() {
     if (!isatty(1)) return false;
@@ -318,10 +327,9 @@ bool term_open() {
         if (out > 2) close(out);
         return false;
     }
-    keyboard = kbd, output = out;
     read_typed_lines(kbd, typed_line);
     const char *no_colour = getenv("NO_COLOR");
-    shown.colour = !no_colour || !*no_colour;
+    term.shown.colour = !no_colour || !*no_colour;
     measure();
     await_input = await_line;
     return true;

@@ -1,11 +1,10 @@
 #include "console/term/term_modes.h"
 
+#include "console/system/io.h"
 #include "console/term/term_display.h"
 
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
-#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,26 +12,32 @@ volatile sig_atomic_t quit_signal = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t stop_asked = 0;
 volatile sig_atomic_t resumed = 0;
-sigset_t wait_mask;
 
 namespace {
 
-int keyboard = -1;        // the terminal whose modes were taken
-int output = -1;          // where the screen is written
-termios saved_modes;      // the keyboard's modes before we took it
-bool output_gone = false; // a write failed: write nothing more
-int keyboard_flags = -1;  // the keyboard's file status flags, when we made it non-blocking
-int output_flags = -1;    // the same for the output
-sigset_t caught;          // the signals whose handler sets a flag
-int caught_list[160];     // the same as a list (real-time signals reach 126 on some systems)
-int caught_count = 0;
-bool handlers_in = false; // the handlers are installed
+// The terminal taken, what it was like before, and the signals caught for it.
+struct taken_terminal {
+    int keyboard = -1;        // the terminal whose modes were taken; -1 when none is
+    int output = -1;          // where the screen is written; -1 as well
+    termios saved_modes;      // the keyboard's modes before we took it
+    bool output_gone = false; // a write failed: write nothing more
+    int keyboard_flags = -1;  // the keyboard's file status flags, when we made it non-blocking
+    int output_flags = -1;    // the same for the output
+
+    sigset_t caught;      // the signals whose handler sets a flag
+    int caught_list[160]; // the same as a list (real-time signals reach 126 on some systems)
+    int caught_count = 0;
+    bool handlers_in = false; // the handlers are installed
+    sigset_t wait_mask;       // the mask to wait with: the caught signals let in
+};
+
+taken_terminal tty;
 
 // The whole terminal as the scroll region, the terminal's own colours, the
 // cursor shown on a fresh line below the screen, and whatever stood below it
 // (the row of the step's sentence) erased.
 const char restore[] = "\x1b[r\x1b[0m\x1b[?25h\x1b[25;1H\r\n\x1b[J";
-constexpr long restore_wait_ms = 300;
+constexpr int restore_wait_ms = 300;
 
 void on_signal(int sig) {
     switch (sig) {
@@ -77,7 +82,7 @@ constexpr int crashing[] = {
 #endif
 };
 
-// Catches sig with on_signal unless it is ignored; adds it to caught.
+// Catches sig with on_signal unless it is ignored; adds it to the caught.
 void catch_signal(int sig, bool keep_ignored) {
     struct sigaction was = {};
     if (sigaction(sig, nullptr, &was) < 0) return;
@@ -85,16 +90,16 @@ void catch_signal(int sig, bool keep_ignored) {
     struct sigaction sa = {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
-    if (caught_count == int(sizeof caught_list / sizeof caught_list[0])) return;
+    if (tty.caught_count == int(sizeof tty.caught_list / sizeof tty.caught_list[0])) return;
     if (sigaction(sig, &sa, nullptr) < 0) return;
-    sigaddset(&caught, sig);
-    caught_list[caught_count++] = sig;
+    sigaddset(&tty.caught, sig);
+    tty.caught_list[tty.caught_count++] = sig;
 }
 
 void install_handlers() {
-    if (handlers_in) return;
-    handlers_in = true;
-    sigemptyset(&caught);
+    if (tty.handlers_in) return;
+    tty.handlers_in = true;
+    sigemptyset(&tty.caught);
     for (int s : ending) catch_signal(s, true);
 #ifdef SIGRTMIN
     for (int s = SIGRTMIN; s <= SIGRTMAX; s++) catch_signal(s, true);
@@ -108,8 +113,8 @@ void install_handlers() {
     sa.sa_flags = SA_RESETHAND;
     sigemptyset(&sa.sa_mask);
     for (int s : crashing) sigaction(s, &sa, nullptr);
-    sigprocmask(SIG_BLOCK, &caught, &wait_mask);
-    for (int i = 0; i < caught_count; i++) sigdelset(&wait_mask, caught_list[i]);
+    sigprocmask(SIG_BLOCK, &tty.caught, &tty.wait_mask);
+    for (int i = 0; i < tty.caught_count; i++) sigdelset(&tty.wait_mask, tty.caught_list[i]);
 }
 
 // Makes fd non-blocking; *saved gets its flags from before when it was
@@ -125,37 +130,19 @@ void give_back_flags(int fd, int *saved) {
     *saved = -1;
 }
 
-// Milliseconds since start, on the monotonic clock.
-long ms_since(const timespec &start) {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return long(now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+// Waits for room until the deadline at context; false once it has passed.
+bool room_before(int fd, void *context) {
+    int left = ms_until(*static_cast<const deadline *>(context));
+    return left > 0 && wait_writable(fd, left);
 }
 
 // Writes the restore sequence, waiting at most restore_wait_ms in all for
 // a terminal that does not read: the program must end even then. A terminal
-// that reads at all, however slowly, soon has room for these few bytes.
+// that reads at all, however slowly, soon has room for these few bytes. A
+// terminal that is gone gets nothing.
 void write_restore() {
-    const char *p = restore;
-    size_t n = sizeof restore - 1;
-    timespec start;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    while (n > 0) {
-        ssize_t w = write(output, p, n);
-        if (w > 0) {
-            p += w, n -= size_t(w);
-            continue;
-        }
-        if (w < 0 && errno == EINTR) continue;
-        if (w == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return; // the terminal is gone
-        long left = restore_wait_ms - ms_since(start);
-        if (left <= 0) return;
-        fd_set writable;
-        FD_ZERO(&writable);
-        FD_SET(output, &writable);
-        timeval limit = {0, int(left) * 1000};
-        if (select(output + 1, nullptr, &writable, nullptr, &limit) == 0) return;
-    }
+    deadline end = after_ms(restore_wait_ms);
+    write_all(tty.output, restore, sizeof restore - 1, room_before, &end);
 }
 
 } // namespace
@@ -164,12 +151,12 @@ bool signal_caught() { return quit_signal || resized || stop_asked || resumed; }
 
 void take_pending_signals() {
     sigset_t blocked;
-    sigprocmask(SIG_SETMASK, &wait_mask, &blocked);
+    sigprocmask(SIG_SETMASK, &tty.wait_mask, &blocked);
     sigprocmask(SIG_SETMASK, &blocked, nullptr);
 }
 
 void raw_mode() {
-    termios t = saved_modes;
+    termios t = tty.saved_modes;
     t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     t.c_oflag &= ~OPOST;
     // The keys that would send signals arrive as bytes and are acted on by
@@ -179,16 +166,16 @@ void raw_mode() {
     t.c_cflag |= CS8;
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
-    tcsetattr(keyboard, TCSANOW, &t);
+    tcsetattr(tty.keyboard, TCSANOW, &t);
     // No read or write may block: the program waits only where the signals
     // and the keyboard are watched.
-    make_non_blocking(keyboard, &keyboard_flags);
-    make_non_blocking(output, &output_flags);
+    make_non_blocking(tty.keyboard, &tty.keyboard_flags);
+    make_non_blocking(tty.output, &tty.output_flags);
 }
 
 bool take_terminal(int kbd, int out) {
-    if (tcgetattr(kbd, &saved_modes) < 0) return false;
-    keyboard = kbd, output = out;
+    if (tcgetattr(kbd, &tty.saved_modes) < 0) return false;
+    tty.keyboard = kbd, tty.output = out;
     install_handlers();
     raw_mode();
     return true;
@@ -197,25 +184,32 @@ bool take_terminal(int kbd, int out) {
 void (*after_give_back)() = nullptr;
 
 void give_back_terminal() {
-    if (keyboard < 0) return;
+    if (tty.keyboard < 0) return;
     int saved_errno = errno;
-    if (!output_gone) write_restore();
-    tcsetattr(keyboard, TCSANOW, &saved_modes);
-    give_back_flags(keyboard, &keyboard_flags);
-    give_back_flags(output, &output_flags);
+    if (!tty.output_gone) write_restore();
+    tcsetattr(tty.keyboard, TCSANOW, &tty.saved_modes);
+    give_back_flags(tty.keyboard, &tty.keyboard_flags);
+    give_back_flags(tty.output, &tty.output_flags);
     if (after_give_back) after_give_back();
     errno = saved_errno;
 }
 
 void release_terminal() {
     give_back_terminal();
-    keyboard = -1;
+    tty.keyboard = tty.output = -1;
 }
 
-void output_lost() { output_gone = true; }
+int keyboard_fd() { return tty.keyboard; }
+
+int output_fd() { return tty.output; }
+
+const sigset_t *signal_wait_mask() { return &tty.wait_mask; }
+
+void output_lost() { tty.output_gone = true; }
 
 bool is_control_key(int key, int function) {
-    return saved_modes.c_cc[function] != _POSIX_VDISABLE && key == saved_modes.c_cc[function];
+    return tty.saved_modes.c_cc[function] != _POSIX_VDISABLE &&
+           key == tty.saved_modes.c_cc[function];
 }
 
 void quit_by_signal(int sig) {
@@ -233,7 +227,7 @@ void quit_by_signal(int sig) {
 }
 
 void suspend_process() {
-    if (sigismember(&caught, SIGTSTP) != 1) return; // ignored from the start
+    if (sigismember(&tty.caught, SIGTSTP) != 1) return; // ignored from the start
     give_back_terminal();
     signal(SIGTSTP, SIG_DFL);
     sigset_t s;

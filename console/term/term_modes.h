@@ -17,7 +17,7 @@ bool signal_caught();
 
 // The signal mask to wait with. The caught signals are blocked at all other
 // times, so that a flag can never be set between its test and the wait.
-extern sigset_t wait_mask;
+const sigset_t *signal_wait_mask();
 
 // Lets in the caught signals that came while they were blocked, so that their
 // flags are set now. The wait calls it first: a wait whose descriptor is
@@ -42,6 +42,12 @@ void give_back_terminal();
 
 // Gives the terminal back for good, at the end of the program.
 void release_terminal();
+
+// The descriptors of the terminal taken, kept here and nowhere else: the
+// keyboard and the output, both -1 when the terminal is not taken (yet, or
+// any more).
+int keyboard_fd();
+int output_fd();
 
 // The terminal can no longer be written: giving it back sets its modes only.
 void output_lost();

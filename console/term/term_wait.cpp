@@ -18,7 +18,8 @@ wait_end wait_for(int fd, bool for_write, int kbd, int ms) {
     if (kbd >= 0) FD_SET(kbd, &readable);
     timespec limit = {ms / 1000, (ms % 1000) * 1000000L};
     int top = fd > kbd ? fd : kbd;
-    int n = pselect(top + 1, &readable, &writable, nullptr, ms < 0 ? nullptr : &limit, &wait_mask);
+    int n = pselect(top + 1, &readable, &writable, nullptr, ms < 0 ? nullptr : &limit,
+                    signal_wait_mask());
     if (n < 0) {
         // Interrupted by a caught signal; any other failure belongs to the
         // read or write that follows, which reports it.

@@ -23,6 +23,7 @@ struct pty_setup {
     bool non_blocking = false;     // the terminal's open file left non-blocking
     const char *error = nullptr;   // a file for standard error, else /dev/null
     std::vector<std::string> env;  // NAME=value for the program's environment
+    std::vector<std::string> args; // the program's arguments
     unsigned short width = 80, height = 25;
 };
 

@@ -192,6 +192,10 @@ std::string looks_of(const std::string &codes, int &fg, int &bg) {
 
 } // namespace
 
+std::string tmux::scroll_region() {
+    return command("display-message -p '#{scroll_region_upper} #{scroll_region_lower}'");
+}
+
 std::string tmux::looks(int y) {
     int fg = -1, bg = -1;
     return looks_of(colours(y), fg, bg);
@@ -221,6 +225,13 @@ std::vector<std::string> padded_rows(const std::string &pane, int width) {
     std::vector<std::string> r = lines_of(pane);
     for (std::string &row : r) row.resize(size_t(width), ' ');
     return r;
+}
+
+std::string first_rows(const std::string &pane, int h) {
+    std::vector<std::string> r = lines_of(pane);
+    r.resize(size_t(h));
+    for (std::string &row : r) row = without_trailing_blanks(row);
+    return joined_lines(r);
 }
 
 std::vector<std::string> tmux::rows(int width) { return padded_rows(screen(), width); }

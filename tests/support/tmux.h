@@ -17,6 +17,10 @@ std::string quote(const std::string &s);
 // The rows of a pane's text, each padded with blanks to width.
 std::vector<std::string> padded_rows(const std::string &pane, int width);
 
+// The first h rows of a pane's text, trailing blanks removed, each with its
+// line end.
+std::string first_rows(const std::string &pane, int h);
+
 // A session of its own server, with a shell in its one pane. At the end
 // whatever the shell still runs (the program, mostly) is ended and waited
 // for before the server is, so that nothing is hung up halfway through its
@@ -40,6 +44,10 @@ struct tmux {
     std::string screen();
     // Row y (1-based) with the escape sequences of its colours.
     std::string colours(int y);
+
+    // The terminal's scroll region as tmux reports it: its top and bottom
+    // rows, 0-based, and a line end.
+    std::string scroll_region();
 
     // Row y (1-based) as it looks: each cell's character with its
     // background, and its text colour unless it is a blank, as a string of

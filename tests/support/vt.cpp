@@ -5,7 +5,18 @@
 #include <algorithm>
 
 vt::vt(int width, int height)
-    : w(width), h(height), c(height, std::vector<vt_cell>(width)), bottom(height - 1) {}
+    : w(width), h(height), c(height, std::vector<vt_cell>(width)), bottom(height - 1),
+      right(width - 1) {}
+
+void vt::resize(int width, int height) {
+    bool whole_rows = top == 0 && bottom == h - 1, whole_columns = left == 0 && right == w - 1;
+    c.resize(size_t(height), std::vector<vt_cell>(size_t(width)));
+    for (auto &r : c) r.resize(size_t(width));
+    w = width, h = height;
+    if (whole_rows || bottom >= h) top = 0, bottom = h - 1;
+    if (whole_columns || right >= w) left = 0, right = w - 1;
+    x = std::min(x, w - 1), y = std::min(y, h - 1), wrap = false;
+}
 
 void vt::flag(const std::string &what) {
     if (bad.empty()) bad = what;
@@ -29,7 +40,7 @@ void vt::feed(const std::string &s) {
             csi(par, s[j]);
             i = j;
         } else if (b == '\r') {
-            x = 0, wrap = false;
+            x = x >= left ? left : 0, wrap = false;
         } else if (b == '\n') {
             down();
             wrap = false;
@@ -38,9 +49,13 @@ void vt::feed(const std::string &s) {
             wrap = false;
         } else if (b == '\a') {
         } else if (b >= 32 && b <= 126) {
-            if (wrap) x = 0, wrap = false, down();
+            if (wrap) {
+                x = left, wrap = false;
+                if (y == bottom && in_margins()) scrolled = true;
+                down();
+            }
             c[y][x] = {char(b), fg, bg};
-            if (x + 1 < w)
+            if (x != right && x + 1 < w)
                 x++;
             else
                 wrap = true;
@@ -50,30 +65,35 @@ void vt::feed(const std::string &s) {
     }
 }
 
+// The cursor's column is between the margins.
+bool vt::in_margins() const { return x >= left && x <= right; }
+
 // A line feed: one row down, or on the region's bottom row a scroll of the
-// region; below the region it stops at the last row.
+// region between the margins (none when the cursor is outside them); below
+// the region it stops at the last row.
 void vt::down() {
     if (y == bottom) {
-        scrolled = true;
-        scroll(top, bottom, 1);
+        if (in_margins()) scroll(top, bottom, 1);
     } else if (y + 1 < h) {
         y++;
     }
 }
 
-// Rows from..to move up n rows (down when n < 0); the rows they leave come
-// in blank in the current background, as a terminal that erases in it does.
+// Rows from..to move up n rows (down when n < 0) between the margins; the
+// rows they leave come in blank in the current background, as a terminal
+// that erases in it does.
 void vt::scroll(int from, int to, int n) {
     int span = to - from + 1;
     n = std::max(-span, std::min(span, n));
-    std::vector<vt_cell> blank(w, vt_cell{' ', fg, bg});
-    if (n > 0) {
-        c.erase(c.begin() + from, c.begin() + from + n);
-        c.insert(c.begin() + to - n + 1, size_t(n), blank);
-    } else if (n < 0) {
-        c.erase(c.begin() + to + n + 1, c.begin() + to + 1);
-        c.insert(c.begin() + from, size_t(-n), blank);
-    }
+    moves++;
+    auto take = [&](int to_row, int from_row, bool blank) {
+        for (int k = left; k <= right; k++)
+            c[to_row][k] = blank ? vt_cell{' ', fg, bg} : c[from_row][k];
+    };
+    if (n > 0)
+        for (int r = from; r <= to; r++) take(r, r + n, r + n > to);
+    else if (n < 0)
+        for (int r = to; r >= from; r--) take(r, r + n, r + n < from);
 }
 
 std::string vt::row(int r) const {
@@ -103,6 +123,12 @@ void vt::csi(const std::string &par, char f) {
         visible = f == 'h';
         return;
     }
+    if (par == "?69" && (f == 'l' || f == 'h')) { // DECLRMM; off, the margins are the whole width
+        if (!has_margins) flag("DECLRMM on a terminal without margins");
+        lrmm = f == 'h';
+        left = 0, right = w - 1;
+        return;
+    }
     auto v = numbers(par);
     auto arg = [&](size_t k, int d) { return k < v.size() && v[k] > 0 ? v[k] : d; };
     wrap = false;
@@ -112,7 +138,9 @@ void vt::csi(const std::string &par, char f) {
     case 'd': y = std::min(arg(0, 1), h) - 1; break;
     case 'A': y = std::max(0, y - arg(0, 1)); break;
     case 'B': y = std::min(h - 1, y + arg(0, 1)); break;
-    case 'C': x = std::min(w - 1, x + arg(0, 1)); break;
+    case 'C': // stops at the right margin from a column left of it
+        x = std::min(x <= right ? right : w - 1, x + arg(0, 1));
+        break;
     case 'D': x = std::max(0, x - arg(0, 1)); break;
     case 'K':
         if (v[0] > 0) flag("EL " + par);
@@ -131,13 +159,24 @@ void vt::csi(const std::string &par, char f) {
         if (t < b) top = t - 1, bottom = b - 1, x = y = 0;
         break;
     }
+    case 's': { // DECSLRM with DECLRMM set, then the cursor home; else it would save the cursor
+        if (!lrmm) {
+            flag("CSI s without DECLRMM");
+            break;
+        }
+        int l = arg(0, 1), r = std::min(arg(1, w), w);
+        if (l < r) left = l - 1, right = r - 1, x = y = 0;
+        break;
+    }
     case 'S': scroll(top, bottom, arg(0, 1)); break;
     case 'T': scroll(top, bottom, -arg(0, 1)); break;
-    case 'L': // IL and DL act inside the region only, from the cursor's row
-        if (y >= top && y <= bottom) scroll(y, bottom, -arg(0, 1)), x = lines_keep_column ? x : 0;
+    case 'L': // IL and DL act inside the region and the margins only, from the cursor's row
+        if (y >= top && y <= bottom && in_margins())
+            scroll(y, bottom, -arg(0, 1)), x = lines_keep_column ? x : left;
         break;
     case 'M':
-        if (y >= top && y <= bottom) scroll(y, bottom, arg(0, 1)), x = lines_keep_column ? x : 0;
+        if (y >= top && y <= bottom && in_margins())
+            scroll(y, bottom, arg(0, 1)), x = lines_keep_column ? x : left;
         break;
     case 'm':
         for (int p : v) {

@@ -1,0 +1,128 @@
+#include "engine/evaluate.h"
+
+#include <cstring>
+
+entry vstack[value_stack_max];
+int vdepth;
+char *p3;
+
+namespace {
+
+// Appends the n characters at s to e's text, as far as it has room.
+void append(entry &e, const char *s, int n) {
+    if (n > entry_text_max - 1 - e.len) n = entry_text_max - 1 - e.len;
+    memcpy(e.text + e.len, s, size_t(n));
+    e.len += n;
+    e.text[e.len] = 0;
+}
+
+entry operand(char c) {
+    entry e = {};
+    append(e, &c, 1);
+    e.digits = c >= '0' && c <= '9';
+    if (e.digits) e.value = whole(c - '0');
+    return e;
+}
+
+// (l op r): its text, and its value or the fault that keeps it from one.
+// An undefined part makes the whole undefined even beside a letter, since
+// no value of the letter could mend it; a part too large only hides the
+// value, so an undefined part is named before it.
+entry combination(const entry &l, char op, const entry &r) {
+    entry e = {};
+    append(e, "(", 1);
+    append(e, l.text, l.len);
+    append(e, &op, 1);
+    append(e, r.text, r.len);
+    append(e, ")", 1);
+    e.digits = l.digits && r.digits;
+    const entry *faulty = nullptr;
+    if (is_undefined(l.fault))
+        faulty = &l;
+    else if (is_undefined(r.fault))
+        faulty = &r;
+    else if (l.fault != arith_fault::none)
+        faulty = &l;
+    else if (r.fault != arith_fault::none)
+        faulty = &r;
+    if (faulty) {
+        e.fault = faulty->fault;
+        e.inherited = true;
+    } else if (e.digits) {
+        e.fault = apply(op, l.value, r.value, e.value);
+    }
+    return e;
+}
+
+// The operands and operators of an expression, and the span of symbols
+// that each pair of parentheses encloses.
+struct grouping {
+    char symbols[80];
+    int count;
+    int first[40], last[40]; // by pair, in the order the pairs close
+    int pairs;
+
+    bool has(int f, int l) const {
+        for (int k = 0; k < pairs; k++)
+            if (first[k] == f && last[k] == l) return true;
+        return false;
+    }
+};
+
+// The grouping of s, up to its end marker or its NUL; false when its
+// parentheses are unbalanced or enclose nothing, or it does not fit.
+bool group(const char *s, grouping &g) {
+    int open[40], depth = 0;
+    g.count = g.pairs = 0;
+    for (; *s && *s != '#'; s++) {
+        if (*s == '(') {
+            if (depth == 40) return false;
+            open[depth++] = g.count;
+        } else if (*s == ')') {
+            if (depth == 0 || g.pairs == 40 || open[depth - 1] == g.count) return false;
+            g.first[g.pairs] = open[--depth], g.last[g.pairs++] = g.count - 1;
+        } else {
+            if (g.count == 80) return false;
+            g.symbols[g.count++] = *s;
+        }
+    }
+    return depth == 0;
+}
+
+} // namespace
+
+void reset_evaluation() {
+    vdepth = 0;
+    p3 = buf;
+}
+
+bool evaluation_done() { return p3 >= p2; }
+
+evaluation_action evaluation_step() {
+    evaluation_action a = {};
+    a.read = *p3;
+    a.read_at = int(p3 - buf);
+    p3++;
+    if (is_operand(a.read)) {
+        a.kind = evaluation_kind::push;
+        a.pushed = operand(a.read);
+        if (vdepth < value_stack_max) vstack[vdepth++] = a.pushed;
+        return a;
+    }
+    // The right operand is on the top, its left one below it.
+    a.kind = evaluation_kind::combine;
+    const entry &r = vstack[vdepth - 1], &l = vstack[vdepth - 2];
+    a.left_len = l.len;
+    a.pushed = combination(l, a.read, r);
+    vstack[--vdepth - 1] = a.pushed;
+    return a;
+}
+
+bool rebuilds(const char *text, const char *squeezed) {
+    grouping t, s;
+    if (!group(text, t) || !group(squeezed, s) || t.count != s.count) return false;
+    if (memcmp(t.symbols, s.symbols, size_t(t.count))) return false;
+    for (int k = 0; k < s.pairs; k++)
+        if (s.first[k] < s.last[k] && !t.has(s.first[k], s.last[k])) return false;
+    return true;
+}

@@ -1,0 +1,106 @@
+#include "engine/explain_evaluate.h"
+
+#include "engine/sentence.h"
+
+namespace {
+
+// Why an entry has no value, said after "its value is undefined: ".
+const char *reason(arith_fault f) {
+    switch (f) {
+    case arith_fault::division_by_zero: return "division by zero";
+    case arith_fault::remainder_of_fraction: return "% is defined on integers only";
+    case arith_fault::fractional_exponent: return "the exponent is not an integer";
+    case arith_fault::too_large: return "it does not fit a 64-bit numerator and denominator";
+    case arith_fault::none: break;
+    }
+    return "";
+}
+
+// The three parts of a combination's text, (left op right).
+struct parts {
+    const char *left;
+    int left_len;
+    char op;
+    const char *right;
+    int right_len;
+};
+
+parts split(const evaluation_action &a) {
+    const entry &e = a.pushed;
+    return {e.text + 1, a.left_len, e.text[1 + a.left_len], e.text + 2 + a.left_len,
+            e.len - 3 - a.left_len};
+}
+
+} // namespace
+
+void value_text(const entry &e, char *out, int n) {
+    sentence s(out, n);
+    if (is_undefined(e.fault))
+        s.add("undefined");
+    else if (e.fault == arith_fault::too_large)
+        s.add("too large");
+    else if (e.digits)
+        fraction_text(e.value, out, n);
+}
+
+void explain_evaluation_action(const evaluation_action &a, char *out, int n) {
+    sentence s(out, n);
+    const entry &e = a.pushed;
+    if (a.kind == evaluation_kind::push) {
+        if (e.digits)
+            s.add("%c is pushed: its value is %c.", a.read, a.read);
+        else
+            s.add("%c is pushed on the value stack.", a.read);
+        return;
+    }
+    parts p = split(a);
+    s.add("%.*s and %.*s are popped, %.*s%c%.*s is pushed", p.left_len, p.left, p.right_len,
+          p.right, p.left_len, p.left, p.op, p.right_len, p.right);
+    char value[fraction_text_max];
+    if (has_value(e)) {
+        fraction_text(e.value, value, sizeof value);
+        s.add(": its value is %s", value);
+    } else if (e.fault != arith_fault::none) {
+        s.add(": its value is %s", is_undefined(e.fault) ? "undefined" : "too large");
+        if (e.inherited) s.add(", as is that of a part of it");
+        if (!e.inherited || is_undefined(e.fault)) s.add(": %s", reason(e.fault));
+    }
+    s.add(".");
+}
+
+void explain_evaluation_action_briefly(const evaluation_action &a, char *out, int n) {
+    sentence s(out, n);
+    if (a.kind == evaluation_kind::push) {
+        s.add("push %c", a.read);
+        return;
+    }
+    parts p = split(a);
+    s.add("%.*s%c%.*s", p.left_len, p.left, p.op, p.right_len, p.right);
+    char value[fraction_text_max];
+    value_text(a.pushed, value, sizeof value);
+    if (has_value(a.pushed))
+        s.add(" = %s", value);
+    else if (*value)
+        s.add(": %s", value);
+}
+
+void explain_evaluation_end(const entry &last, const char *squeezed, char *out, int n) {
+    sentence s(out, n);
+    int input_len = 0;
+    while (squeezed[input_len] && squeezed[input_len] != '#') input_len++;
+    if (!rebuilds(last.text, squeezed)) {
+        s.add("The value stack holds %s, which does not rebuild the input %.*s.", last.text,
+              input_len, squeezed);
+        return;
+    }
+    s.add("The value stack holds %s: the input %.*s with its grouping made explicit.", last.text,
+          input_len, squeezed);
+    if (has_value(last)) {
+        char value[fraction_text_max];
+        fraction_text(last.value, value, sizeof value);
+        s.add(" Its value is %s.", value);
+    } else if (last.fault != arith_fault::none) {
+        s.add(" Its value is %s: %s.", is_undefined(last.fault) ? "undefined" : "too large",
+              reason(last.fault));
+    }
+}

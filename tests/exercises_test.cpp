@@ -1,0 +1,338 @@
+// Exercises made on demand: pinned by their seed, well formed, within their
+// lengths, varied over a set, and the options that ask for them.
+#include "app/exercises.h"
+#include "console/input/line_input.h"
+#include "console/model/screen.h"
+#include "engine/engine.h"
+#include "tests/support/program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The first exercises of a set, one string each.
+std::vector<std::string> exercises_of(uint64_t seed, exercise_lengths lengths, int count) {
+    exercise_set set = start_exercises(seed, lengths);
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; i++) {
+        char line[exercise_length_max + 1];
+        int n = next_exercise(&set, line);
+        EXPECT_EQ(n, int(strlen(line)));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines a seed gives, written down once: the generator must give them
+// with every compiler, library and build, so a change to it shows here.
+const struct {
+    uint64_t seed;
+    exercise_lengths lengths;
+    std::vector<std::string> lines;
+} pinned[] = {
+    {42,
+     default_exercise_lengths,
+     {"5+b+a/(9%h^e)/(w^m^2^9+o)", "(a%(3+p)/c)-(b/u/y)", "8%((6+m)+c)", "(l*o/j)+(x-(h^f^d*k-b))",
+      "(d+z)*(4*o/i/(c%a))/m^x", "1+1-b-h-o^y"}},
+    {7,
+     default_exercise_lengths,
+     {"((t-r^9^9)-b)*c*w", "((p/8)^(7^4/h))-m*c", "(1*o*e+(r^y^p*t)+s*z%m)%3",
+      "y+h-2-z^l^6-q+6^t^1/5*r^i", "s*i-((r%q%(t/g/c))+8*f)*j", "c*6/t^5-(g+k)%n%4"}},
+    {7, {5, 5}, {"4^x^5", "d*l-5", "n*7+y", "x*z*f", "j%7%f", "3/r^8"}},
+};
+
+TEST(exercises, TheSameSeedGivesTheLinesWrittenDown) {
+    for (const auto &p : pinned) {
+        SCOPED_TRACE("seed " + std::to_string(p.seed));
+        EXPECT_EQ(exercises_of(p.seed, p.lengths, int(p.lines.size())), p.lines);
+    }
+    // Any other seed gives other lines.
+    EXPECT_NE(exercises_of(43, default_exercise_lengths, 6), pinned[0].lines);
+}
+
+// What the engine makes of one line, as the main loop hands it over.
+struct checked {
+    int code;                    // of the syntax check
+    int actions;                 // of the conversion, when the code is 0
+    bool power_on_power = false; // a '^' was pushed onto a '^': a chain
+    bool paren_in_paren = false; // a '(' was pushed while another was open
+};
+
+checked check(const std::string &line) {
+    screen_init(); // compress shows the squeezed line in the screen model
+    strcpy(niz, line.c_str());
+    ptr = niz;
+    reset_buffers();
+    compress();
+    checked c = {syntax(), 0};
+    if (c.code != 0) return c;
+    for (ptr = niz; !conversion_done() && c.actions < 1000;) {
+        bool open = memchr(stack, '(', size_t(sp - stack + 1)) != nullptr;
+        action a = step();
+        c.actions++;
+        if (a.kind != action_kind::push) continue;
+        c.power_on_power |= a.read == '^' && a.top == '^';
+        c.paren_in_paren |= a.read == '(' && open;
+    }
+    return c;
+}
+
+TEST(exercises, EveryLineIsWellFormedWithinItsLengthsAndLongEnough) {
+    const exercise_lengths lengths[] = {
+        {5, 5}, {5, 6}, {5, 77}, {9, 25}, {11, 13}, {20, 21}, {30, 40}, {76, 77}, {77, 77},
+    };
+    for (const auto &l : lengths) {
+        for (uint64_t seed = 0; seed < 60; seed++) {
+            for (const auto &line : exercises_of(seed * 0x9e3779b97f4a7c15u, l, 12)) {
+                SCOPED_TRACE(line);
+                int n = int(line.size());
+                EXPECT_GE(n, l.min);
+                EXPECT_LE(n, l.max);
+                EXPECT_LE(n, exercise_length_max);
+                for (char c : line) EXPECT_TRUE(isalnum(c) || strchr("+-*/%^()", c)) << c;
+                checked c = check(line);
+                ASSERT_EQ(c.code, 0);
+                EXPECT_GE(c.actions, exercise_actions_min);
+                // The tape holds every operand and operator once: the
+                // conversion went through to the end.
+                int symbols = 0;
+                for (char ch : line) symbols += ch != '(' && ch != ')';
+                EXPECT_EQ(p2 - buf, symbols);
+            }
+        }
+    }
+}
+
+TEST(exercises, ASetShowsEveryOperatorChainsNestedParenthesesLettersAndDigits) {
+    // Six exercises at the lengths a teacher is given by default already
+    // show all of it, whatever the seed.
+    for (uint64_t seed = 0; seed < 100; seed++) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::string all;
+        bool chain = false, nested = false;
+        for (const auto &line : exercises_of(seed, default_exercise_lengths, 6)) {
+            all += line;
+            checked c = check(line);
+            chain |= c.power_on_power;
+            nested |= c.paren_in_paren;
+        }
+        for (char op : std::string("+-*/%^")) EXPECT_NE(all.find(op), std::string::npos) << op;
+        EXPECT_TRUE(chain);
+        EXPECT_TRUE(nested);
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](char c) { return isdigit(c); }));
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](char c) { return islower(c); }));
+    }
+    // The shortest exercises still show every operator, and chains.
+    for (uint64_t seed = 0; seed < 100; seed++) {
+        std::string all;
+        bool chain = false;
+        for (const auto &line : exercises_of(seed, {5, 5}, 6)) {
+            all += line;
+            chain |= check(line).power_on_power;
+        }
+        for (char op : std::string("+-*/%^")) EXPECT_NE(all.find(op), std::string::npos) << op;
+        EXPECT_TRUE(chain) << "seed " << seed;
+    }
+}
+
+TEST(exercises, LengthsThatSomeExpressionHas) {
+    const struct {
+        exercise_lengths lengths;
+        bool possible;
+    } cases[] = {
+        {{5, 5}, true},    {{5, 77}, true},
+        {{77, 77}, true},  {{6, 7}, true},
+        {{6, 6}, false},   {{76, 76}, false},
+        {{4, 9}, false},   {{3, 3}, false},
+        {{9, 5}, false},   {{5, 78}, false},
+        {{78, 79}, false}, {{0, 0}, false},
+        {{-5, 9}, false},  {default_exercise_lengths, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(exercise_lengths_possible(c.lengths), c.possible)
+            << c.lengths.min << "-" << c.lengths.max;
+}
+
+TEST(exercises, TheLineInputReadsASetFromMemory) {
+    static char text[exercise_text_max];
+    exercise_set set = start_exercises(42, default_exercise_lengths);
+    size_t size = write_exercises(&set, exercise_count_max, text, sizeof text);
+    read_from_memory(text, size);
+    auto want = exercises_of(42, default_exercise_lengths, exercise_count_max);
+    char line[80];
+    line_info info;
+    for (const auto &w : want) {
+        ASSERT_EQ(read_line(line, sizeof line, &info), line);
+        EXPECT_EQ(line, w);
+        EXPECT_EQ(info.len, long(w.size()));
+    }
+    EXPECT_EQ(read_line(line, sizeof line, &info), nullptr);
+
+    // Where the room ends, so do the lines: only whole ones are written.
+    set = start_exercises(42, default_exercise_lengths);
+    size_t room = pinned[0].lines[0].size() + 1 + pinned[0].lines[1].size();
+    size = write_exercises(&set, 3, text, room);
+    EXPECT_EQ(std::string(text, size), pinned[0].lines[0] + "\n");
+}
+
+const std::string try_help = "Try 'ipn --help'.\n";
+
+// The pinned lines of a seed as the program writes them.
+std::string written(int index, int count) {
+    std::string out;
+    for (int i = 0; i < count; i++) out += pinned[index].lines[size_t(i)] + "\n";
+    return out;
+}
+
+TEST(exercises_command_line, StatusOutputAndMessages) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {{"--exercises", "3", "--seed", "42"}, 0, written(0, 3), ""},
+        {{"--seed=7", "--exercises=6"}, 0, written(1, 6), ""},
+        {{"--exercises", "6", "--seed", "7", "--length", "5-5"}, 0, written(2, 6), ""},
+        {{"--exercises", "0"}, 0, "", ""},
+        {{"--exercises"}, 2, "", "ipn: option '--exercises' requires an argument\n" + try_help},
+        {{"--exercises", "1001"},
+         2,
+         "",
+         "ipn: invalid argument '1001' for '--exercises'\n" + try_help},
+        {{"--exercises", "-1"}, 2, "", "ipn: invalid argument '-1' for '--exercises'\n" + try_help},
+        {{"--exercises", " 3"}, 2, "", "ipn: invalid argument ' 3' for '--exercises'\n" + try_help},
+        {{"--exercises", "3x"}, 2, "", "ipn: invalid argument '3x' for '--exercises'\n" + try_help},
+        {{"--exercises", ""}, 2, "", "ipn: invalid argument '' for '--exercises'\n" + try_help},
+        {{"--exercises", "1", "--seed", "-1"},
+         2,
+         "",
+         "ipn: invalid argument '-1' for '--seed'\n" + try_help},
+        {{"--exercises", "1", "--seed", "18446744073709551616"},
+         2,
+         "",
+         "ipn: invalid argument '18446744073709551616' for '--seed'\n" + try_help},
+        {{"--exercises", "1", "--seed", "0x10"},
+         2,
+         "",
+         "ipn: invalid argument '0x10' for '--seed'\n" + try_help},
+        {{"--seed", "7"}, 2, "", "ipn: option '--seed' needs '--exercises'\n" + try_help},
+        {{"--length", "5-9"}, 2, "", "ipn: option '--length' needs '--exercises'\n" + try_help},
+        {{"--exercises", "2", "some-file"},
+         2,
+         "",
+         "ipn: option '--exercises' reads no FILE, but 'some-file' was given\n" + try_help},
+    };
+    for (const auto &c : cases) {
+        std::string line;
+        for (const auto &a : c.args) line += " " + a;
+        SCOPED_TRACE("ipn" + line);
+        auto r = run_program("a\n", nullptr, c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(exercises_command_line, LengthBoundsThatCannotBeMetAreUsageErrors) {
+    for (const char *bounds : {"6-6", "4-9", "9-5", "5-78", "5-100000000000000000000", "5", "5-",
+                               "-9", "a-b", "5-9x", "5 -9", "5--9", "+5-9"}) {
+        SCOPED_TRACE(bounds);
+        auto r = run_program("", nullptr, {"--exercises", "2", "--length", bounds});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "ipn: invalid argument '" + std::string(bounds) + "' for '--length'\n" +
+                             try_help);
+    }
+}
+
+// Splits the output into its lines, each ended by '\n'.
+std::vector<std::string> lines_of(const std::string &out) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(out.substr(at, end - at));
+    EXPECT_EQ(at, out.size()) << "a last line without its line end";
+    return lines;
+}
+
+TEST(exercises_command_line, LengthsHoldAndTheDefaultIsTheOneTheHelpNames) {
+    const struct {
+        const char *bounds;
+        size_t min, max;
+    } cases[] = {{"5-5", 5, 5}, {"7-8", 7, 7}, {"60-77", 61, 77}, {"9-25", 9, 25}};
+    for (const auto &c : cases) {
+        auto r = run_program("", nullptr, {"--exercises", "200", "--seed", "3", "--length", c.bounds});
+        EXPECT_EQ(r.status, 0);
+        auto lines = lines_of(r.out);
+        EXPECT_EQ(lines.size(), 200u);
+        size_t shortest = 99, longest = 0;
+        for (const auto &l : lines) {
+            shortest = std::min(shortest, l.size());
+            longest = std::max(longest, l.size());
+        }
+        // Over 200 lines the lengths reach both bounds.
+        EXPECT_EQ(shortest, c.min) << c.bounds;
+        EXPECT_EQ(longest, c.max) << c.bounds;
+    }
+    auto with = run_program("", nullptr, {"--exercises", "50", "--seed", "3", "--length", "9-25"});
+    auto without = run_program("", nullptr, {"--exercises", "50", "--seed", "3"});
+    EXPECT_EQ(with.out, without.out);
+    auto help = run_program("", nullptr, {"--help"});
+    EXPECT_NE(help.out.find("(default 9-25)"), std::string::npos);
+    EXPECT_EQ(default_exercise_lengths.min, 9);
+    EXPECT_EQ(default_exercise_lengths.max, 25);
+}
+
+TEST(exercises_command_line, WithoutASeedEachRunHasItsOwnSet) {
+    auto one = run_program("", nullptr, {"--exercises", "20"});
+    auto two = run_program("", nullptr, {"--exercises", "20"});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(two.status, 0);
+    EXPECT_NE(one.out, two.out);
+    for (const auto &line : lines_of(one.out)) EXPECT_EQ(check(line).code, 0) << line;
+}
+
+TEST(exercises_command_line, HelpNamesTheOptionsInLinesThatFit) {
+    auto r = run_program("", nullptr, {"--help"});
+    for (const char *part : {"  --exercises=N ", "  --seed=S ", "  --length=MIN-MAX "})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+    for (const auto &line : lines_of(r.out)) EXPECT_LE(line.size(), 79u) << line;
+}
+
+TEST(exercises_command_line, OutputThatCannotBeWrittenAndAReaderThatGoes) {
+    auto full = run_program("", "/dev/full", {"--exercises", "3"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "ipn: cannot write the output: No space left on device\n");
+    auto closed = run_program("", "", {"--exercises", "3"});
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(closed.err, "ipn: cannot write the output: Bad file descriptor\n");
+
+    // A pipe whose reader has already gone: the program ends quietly.
+    int out[2], err[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    close(out[0]);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1), dup2(err[1], 2);
+        close(out[1]), close(err[0]), close(err[1]);
+        exec_program({"--exercises", "1000"});
+    }
+    close(out[1]), close(err[1]);
+    std::string message;
+    char b[4096];
+    for (ssize_t n; (n = read(err[0], b, sizeof b)) > 0;) message.append(b, size_t(n));
+    close(err[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    EXPECT_EQ(status_of(st), 0);
+    EXPECT_EQ(message, "");
+}
+
+} // namespace
