@@ -4,9 +4,9 @@
 // summary's two rows of an 80 x 24 or 80 x 25 terminal, in the summary's
 // colours. The rest of the screen is the screen exactly, and with the
 // explanation hidden so is all of it.
-#include "panel_harness.h"
-#include "proc.h"
-#include "tmux.h"
+#include "tests/support/main_loop.h"
+#include "tests/support/program.h"
+#include "tests/support/tmux.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ std::string trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1)
 // Every screen the plain display writes for the input, as its 25 rows.
 std::vector<std::vector<std::string>> plain_screens(const std::string &input) {
     std::vector<std::vector<std::string>> all(1);
-    std::string out = runprog(input).out;
+    std::string out = run_program(input).out;
     for (size_t at = 0; at < out.size();) {
         size_t nl = out.find('\n', at);
         std::string line = out.substr(at, nl - at);
@@ -174,7 +174,7 @@ TEST(explain_sizes, TheExplanationWhereTheSizePutsIt) {
             << t.screen();
         t.key("C-c");
         ASSERT_TRUE(t.shows("rc=130")) << c.what;
-        EXPECT_TRUE(t.modeskept()) << c.what;
+        EXPECT_TRUE(t.modes_kept()) << c.what;
     }
 }
 
@@ -190,22 +190,22 @@ TEST(explain_sizes, TheKeyShowsAndHidesIt) {
         t.type("a+b");
         t.key("Enter");
         int last = height, trace = height == 25 ? 8 : 7;
-        ASSERT_TRUE(t.rowis(trace, "#                                       a"));
+        ASSERT_TRUE(t.row_is(trace, "#                                       a"));
         EXPECT_EQ(t.row(last - 1), "");
         EXPECT_EQ(t.row(last), "");
         t.type("?");
         ASSERT_TRUE(
-            t.rowis(last - 1, "Step 1 of 4: a is an operand: it goes straight to the tape."))
+            t.row_is(last - 1, "Step 1 of 4: a is an operand: it goes straight to the tape."))
             << height;
         EXPECT_EQ(t.row(trace + 1), "") << "? performs no action";
         t.type("?");
-        ASSERT_TRUE(t.rowis(last - 1, "")) << height;
+        ASSERT_TRUE(t.row_is(last - 1, "")) << height;
         EXPECT_EQ(t.row(trace + 1), "");
         t.type("?");
         ASSERT_TRUE(
-            t.rowis(last - 1, "Step 1 of 4: a is an operand: it goes straight to the tape."));
+            t.row_is(last - 1, "Step 1 of 4: a is an operand: it goes straight to the tape."));
         t.type(" ");
-        ASSERT_TRUE(t.rowis(trace + 1, "#+                                      a"));
+        ASSERT_TRUE(t.row_is(trace + 1, "#+                                      a"));
         EXPECT_NE(t.row(last - 1), "") << "shown until hidden";
         t.key("C-c");
         ASSERT_TRUE(t.shows("rc=130"));

@@ -3,7 +3,7 @@
 // nothing and says why not; Space or Enter shows the answer. At the end, the
 // count of actions predicted right the first time.
 #include "engine/explain.h"
-#include "panel_harness.h"
+#include "tests/support/main_loop.h"
 
 #include <gtest/gtest.h>
 

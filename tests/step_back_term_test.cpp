@@ -1,8 +1,8 @@
 // Left in a real terminal emulator: from the summary back to the first key
 // wait of a trace that scrolls, every screen as the plain display wrote it
 // for the run straight through, on 25 rows and on 24.
-#include "proc.h"
-#include "tmux.h"
+#include "tests/support/program.h"
+#include "tests/support/tmux.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 // Every screen the plain display writes for the input, as its 25 rows.
 std::vector<std::vector<std::string>> plain_screens(const std::string &input) {
     std::vector<std::vector<std::string>> all(1);
-    std::string out = runprog(input).out;
+    std::string out = run_program(input).out;
     for (size_t at = 0; at < out.size();) {
         size_t nl = out.find('\n', at);
         std::string line = out.substr(at, nl - at);
@@ -79,7 +79,7 @@ TEST(step_back_term, LeftBackToEveryScreen) {
         shows(1, "forward again");
         t.key("C-c");
         ASSERT_TRUE(t.shows("rc=130"));
-        EXPECT_TRUE(t.modeskept());
+        EXPECT_TRUE(t.modes_kept());
     }
 }
 

@@ -2,7 +2,7 @@
 // those of the wait before, exactly as a run straight through showed them;
 // at the first wait it only rings the bell; under --play it pauses the play
 // for the rest of the line.
-#include "panel_harness.h"
+#include "tests/support/main_loop.h"
 
 #include <gtest/gtest.h>
 

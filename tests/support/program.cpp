@@ -1,25 +1,33 @@
-// Runs the built program as a child process with the given standard input.
-#pragma once
+#include "tests/support/program.h"
 
-#include "child.h"
+#include "tests/support/text.h"
 
+#include <cstdlib>
 #include <fcntl.h>
-#include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
-#include <vector>
+#include <unistd.h>
 
-struct outcome {
-    std::string out, err;
-    int status; // the exit status, or 128 + the signal that ended it
-};
+void exec_program(const std::vector<std::string> &args) {
+    std::vector<char *> argv = {const_cast<char *>("ipn")};
+    for (const auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(IPN_PATH, argv.data());
+    _exit(127);
+}
 
-// Runs the program with the arguments args and the descriptor in as
-// standard input (-1: closed).
-// Standard output is captured, or with outpath it is that file opened for
-// writing ("" closes it instead).
-inline outcome runfd(int in, const char *outpath = nullptr,
-                     const std::vector<std::string> &args = {}) {
+std::string command_line(const std::vector<std::string> &args) {
+    std::string line = "ipn";
+    for (const auto &a : args) line += " " + a;
+    return line;
+}
+
+int status_of(int wait_status) {
+    return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+}
+
+outcome run_with_input(int in, const char *outpath, const std::vector<std::string> &args) {
     int po[2], pe[2];
     if (pipe(po) != 0 || pipe(pe) != 0) return {"", "pipe", -1};
     pid_t pid = fork();
@@ -38,7 +46,7 @@ inline outcome runfd(int in, const char *outpath = nullptr,
         close(po[0]), close(pe[0]), close(po[1]), close(pe[1]);
         if (in > 2) close(in);
         setsid(); // no controlling terminal: the plain display in every case
-        execipn(args);
+        exec_program(args);
     }
     close(po[1]), close(pe[1]);
     outcome r;
@@ -49,39 +57,37 @@ inline outcome runfd(int in, const char *outpath = nullptr,
     close(po[0]), close(pe[0]);
     int st = 0;
     waitpid(pid, &st, 0);
-    r.status = statusof(st);
+    r.status = status_of(st);
     return r;
 }
 
-// Writes input to a file and runs the program with it as standard input and
-// the arguments args.
-inline outcome runprog(const std::string &input, const char *outpath = nullptr,
-                       const std::vector<std::string> &args = {}) {
+int input_file(const std::string &input) {
     char in[] = "/tmp/ipn-in-XXXXXX";
     int fd = mkstemp(in);
+    if (fd < 0) return -1;
+    unlink(in);
     for (size_t off = 0; off < input.size();) {
         ssize_t w = write(fd, input.data() + off, input.size() - off);
-        if (w <= 0) break;
+        if (w <= 0) {
+            close(fd);
+            return -1;
+        }
         off += size_t(w);
     }
     lseek(fd, 0, SEEK_SET);
-    unlink(in);
-    outcome r = runfd(fd, outpath, args);
+    return fd;
+}
+
+outcome run_program(const std::string &input, const char *outpath,
+                    const std::vector<std::string> &args) {
+    int fd = input_file(input);
+    if (fd < 0) return {"", "the input could not be written", -1};
+    outcome r = run_with_input(fd, outpath, args);
     close(fd);
     return r;
 }
 
-// Streams `size` bytes of `fill`, then `rest`, into the program's standard
-// input while reading its output. Keeps the output's last 64 KiB, its size,
-// and the peak resident size of the program in KiB.
-struct streamed {
-    std::string tail;
-    size_t outsize = 0;
-    long maxrss = 0;
-    int status = -1;
-};
-
-inline streamed runstream(size_t size, char fill, const std::string &rest) {
+streamed run_streamed(size_t size, char fill, const std::string &rest) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return {};
     pid_t pid = fork();
@@ -89,7 +95,7 @@ inline streamed runstream(size_t size, char fill, const std::string &rest) {
         dup2(in[0], 0), dup2(out[1], 1);
         close(in[0]), close(in[1]), close(out[0]), close(out[1]);
         setsid();
-        execipn();
+        exec_program();
     }
     close(in[0]), close(out[1]);
     std::thread writer([&] {
@@ -106,7 +112,7 @@ inline streamed runstream(size_t size, char fill, const std::string &rest) {
     char b[65536];
     ssize_t n;
     while ((n = read(out[0], b, sizeof b)) > 0) {
-        r.outsize += size_t(n);
+        r.out_size += size_t(n);
         r.tail.append(b, size_t(n));
         if (r.tail.size() > (1 << 16)) r.tail.erase(0, r.tail.size() - (1 << 16));
     }
@@ -116,10 +122,26 @@ inline streamed runstream(size_t size, char fill, const std::string &rest) {
     rusage ru{};
     wait4(pid, &st, 0, &ru);
 #ifdef __APPLE__
-    r.maxrss = ru.ru_maxrss / 1024; // bytes there, KiB elsewhere
+    r.max_resident = ru.ru_maxrss / 1024; // bytes there, KiB elsewhere
 #else
-    r.maxrss = ru.ru_maxrss;
+    r.max_resident = ru.ru_maxrss;
 #endif
-    r.status = statusof(st);
+    r.status = status_of(st);
     return r;
+}
+
+std::vector<std::vector<std::string>> screens_of(const std::string &out) {
+    std::vector<std::vector<std::string>> all(1);
+    for (const std::string &line : lines_of(out)) {
+        if (line == "\f")
+            all.emplace_back();
+        else
+            all.back().push_back(line);
+    }
+    all.pop_back(); // what follows the last form feed
+    return all;
+}
+
+std::vector<std::vector<std::string>> plain_screens(const std::string &input) {
+    return screens_of(run_program(input).out);
 }
