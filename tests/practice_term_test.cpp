@@ -3,6 +3,7 @@
 // rest of the screen the trace's, and the score at the end beside the
 // summary, which keeps its rows.
 #include "tests/support/program.h"
+#include "tests/support/text.h"
 #include "tests/support/tmux.h"
 
 #include <gtest/gtest.h>
@@ -11,23 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Every screen the plain display writes for the input, as its 25 rows.
-std::vector<std::vector<std::string>> plain_screens(const std::string &input) {
-    std::vector<std::vector<std::string>> all(1);
-    std::string out = run_program(input).out;
-    for (size_t at = 0; at < out.size();) {
-        size_t nl = out.find('\n', at);
-        std::string line = out.substr(at, nl - at);
-        at = nl + 1;
-        if (line == "\f")
-            all.emplace_back();
-        else
-            all.back().push_back(line);
-    }
-    all.pop_back();
-    return all;
-}
 
 TEST(practice_term, OnTheSmallestTerminal) {
     auto trace = plain_screens("(a+b)*c\n");
