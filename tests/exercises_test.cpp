@@ -314,25 +314,9 @@ TEST(exercises_command_line, OutputThatCannotBeWrittenAndAReaderThatGoes) {
     EXPECT_EQ(closed.err, "ipn: cannot write the output: Bad file descriptor\n");
 
     // A pipe whose reader has already gone: the program ends quietly.
-    int out[2], err[2];
-    ASSERT_EQ(pipe(out), 0);
-    ASSERT_EQ(pipe(err), 0);
-    close(out[0]);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1), dup2(err[1], 2);
-        close(out[1]), close(err[0]), close(err[1]);
-        exec_program({"--exercises", "1000"});
-    }
-    close(out[1]), close(err[1]);
-    std::string message;
-    char b[4096];
-    for (ssize_t n; (n = read(err[0], b, sizeof b)) > 0;) message.append(b, size_t(n));
-    close(err[0]);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    EXPECT_EQ(status_of(st), 0);
-    EXPECT_EQ(message, "");
+    auto gone = run_reader_gone({"--exercises", "1000"});
+    EXPECT_EQ(gone.status, 0);
+    EXPECT_EQ(gone.err, "");
 }
 
 } // namespace

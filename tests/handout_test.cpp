@@ -973,25 +973,9 @@ TEST(handout, OutputThatCannotBeWritten) {
             EXPECT_EQ(closed.err, "ipn: cannot write the output: Bad file descriptor\n");
         }
     // A reader that has already gone: the program ends quietly, with 0.
-    int out[2], err[2];
-    ASSERT_EQ(pipe(out), 0);
-    ASSERT_EQ(pipe(err), 0);
-    close(out[0]);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1), dup2(err[1], 2);
-        close(out[1]), close(err[0]), close(err[1]);
-        exec_program({"--steps", "--format", "html", "--exercises", "1000", "--seed", "1"});
-    }
-    close(out[1]), close(err[1]);
-    std::string message;
-    char b[4096];
-    for (ssize_t n; (n = read(err[0], b, sizeof b)) > 0;) message.append(b, size_t(n));
-    close(err[0]);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    EXPECT_EQ(status_of(st), 0);
-    EXPECT_EQ(message, "");
+    auto gone = run_reader_gone({"--steps", "--format", "html", "--exercises", "1000", "--seed", "1"});
+    EXPECT_EQ(gone.status, 0);
+    EXPECT_EQ(gone.err, "");
 }
 
 // ---- The command line --------------------------------------------------------

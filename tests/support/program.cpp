@@ -61,6 +61,28 @@ outcome run_with_input(int in, const char *outpath, const std::vector<std::strin
     return r;
 }
 
+outcome run_reader_gone(const std::vector<std::string> &args) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return {"", "no pipe", -1};
+    close(out[0]);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in = open("/dev/null", O_RDONLY);
+        dup2(in, 0), dup2(out[1], 1), dup2(err[1], 2);
+        close(in), close(out[1]), close(err[0]), close(err[1]);
+        exec_program(args);
+    }
+    close(out[1]), close(err[1]);
+    outcome r;
+    char b[4096];
+    for (ssize_t n; (n = read(err[0], b, sizeof b)) > 0;) r.err.append(b, size_t(n));
+    close(err[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = status_of(st);
+    return r;
+}
+
 int input_file(const std::string &input) {
     char in[] = "/tmp/ipn-in-XXXXXX";
     int fd = mkstemp(in);

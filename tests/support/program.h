@@ -30,6 +30,11 @@ struct outcome {
 outcome run_with_input(int in, const char *outpath = nullptr,
                        const std::vector<std::string> &args = {});
 
+// Runs the program with the arguments args, standard input empty and
+// standard output a pipe whose reader has already gone, and waits for it;
+// out is empty.
+outcome run_reader_gone(const std::vector<std::string> &args);
+
 // A descriptor open on a file that holds input, at its start, the file
 // without a name; -1 when it could not be written whole.
 int input_file(const std::string &input);
