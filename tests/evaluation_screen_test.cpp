@@ -2,7 +2,9 @@
 // ever; one wait for each action, the value stack in the trace window or,
 // with the panel beside the screen, in the panel; Left back, ? for the
 // sentences on the screen's own rows, practice with p and c, --evaluate.
-#include "panel_harness.h"
+#include "tests/support/main_loop.h"
+#include "tests/support/same_screen.h"
+#include "tests/support/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,31 +14,10 @@
 
 namespace {
 
-// Row y (1-based) of s, trailing blanks removed.
-std::string text_of(const screen &s, int y) {
-    std::string r;
-    for (int x = 0; x < cols; x++) r += glyph(s.c[y - 1][x].ch);
-    return r.erase(r.find_last_not_of(' ') + 1);
-}
-
-// The two screens hold the same cells and the same cursor.
-::testing::AssertionResult same_screen(const screen &a, const screen &b) {
-    for (int y = 0; y < rows; y++)
-        for (int x = 0; x < cols; x++) {
-            const cell &p = a.c[y][x], &q = b.c[y][x];
-            if (p.ch != q.ch || p.fg != q.fg || p.bg != q.bg)
-                return ::testing::AssertionFailure()
-                       << "row " << y + 1 << ", column " << x + 1 << ": '" << glyph(p.ch)
-                       << "' where '" << glyph(q.ch) << "'";
-        }
-    if (a.x != b.x || a.y != b.y) return ::testing::AssertionFailure() << "the cursor differs";
-    return ::testing::AssertionSuccess();
-}
-
 // The rows of the value stack on a screen: rows 7 on, up to the first blank.
 std::vector<std::string> value_rows(const screen &s) {
     std::vector<std::string> r;
-    for (int y = 7; y <= 23 && !text_of(s, y).empty(); y++) r.push_back(text_of(s, y));
+    for (int y = 7; y <= 23 && !text(s, y).empty(); y++) r.push_back(text(s, y));
     return r;
 }
 
@@ -89,14 +70,14 @@ TEST(evaluation_screen, TheValueStackInTheTraceWindow) {
         {"2"}, {"2", "3"}, {"(2*3) = 6"}, {"(2*3) = 6", "4"}, {"((2*3)-4) = 2"}};
     for (int n = 1; n <= 5; n++) {
         const screen &s = r.screens[size_t(summary + n)];
-        EXPECT_EQ(text_of(s, 6), "Value stack                             Evaluation step " +
-                                     std::to_string(n) + " of 5");
+        EXPECT_EQ(text(s, 6), "Value stack                             Evaluation step " +
+                                  std::to_string(n) + " of 5");
         EXPECT_EQ(value_rows(s), stacks[size_t(n - 1)]) << n;
         int top = 6 + int(stacks[size_t(n - 1)].size());
         EXPECT_EQ(s.c[top - 1][0].fg, 14) << "the top entry in yellow";
         EXPECT_EQ(s.c[top - 1][0].bg, 4);
         for (int y : {1, 2, 3, 4, 5, 24, 25})
-            EXPECT_EQ(text_of(s, y), text_of(at_summary, y)) << n << ", row " << y;
+            EXPECT_EQ(text(s, y), text(at_summary, y)) << n << ", row " << y;
         // The symbol read marked on the summary's tape, "234" from column 17.
         for (int i = 0; i < 5; i++)
             EXPECT_EQ(s.c[24][16 + i].bg, i == n - 1 ? 4 : 1) << n << ", symbol " << i;
@@ -123,14 +104,14 @@ TEST(evaluation_screen, TheValueStackInTheTraceWindow) {
 // With the panel beside the screen the value stack stands in the panel and
 // the screen stays the summary's, its tape marked.
 TEST(evaluation_screen, BesideTheScreenInThePanel) {
-    recorder_panel_beside() = true;
+    recorder_panel_beside = true;
     panel_run r = run_with_panel(example, keys(conversion_waits, {'e'}));
-    recorder_panel_beside() = false;
+    recorder_panel_beside = false;
     ASSERT_EQ(r.screens.size(), size_t(summary + 1 + 5));
     for (int n = 1; n <= 5; n++) {
         const screen &s = r.screens[size_t(summary + n)];
         for (int y = 1; y <= rows; y++)
-            EXPECT_EQ(text_of(s, y), text_of(r.screens[summary], y)) << n << ", row " << y;
+            EXPECT_EQ(text(s, y), text(r.screens[summary], y)) << n << ", row " << y;
         EXPECT_EQ(s.c[24][16 + n - 1].bg, 4);
     }
     EXPECT_EQ(panel_values(r.panels[summary + 4]), (std::vector<std::string>{"(2*3) = 6", "4"}));
@@ -164,14 +145,14 @@ TEST(evaluation_screen, TheExplanationOnTheScreensRows) {
     panel_run r = run_with_panel(example, keys(conversion_waits, {'e', ' ', ' ', '?', '?'}));
     ASSERT_EQ(r.screens.size(), size_t(summary + 6 + 2));
     const screen &shown = r.screens[summary + 4], &hidden = r.screens[summary + 5];
-    EXPECT_EQ(text_of(shown, 23),
+    EXPECT_EQ(text(shown, 23),
               "Evaluation step 3 of 5: 2 and 3 are popped, 2*3 is pushed: its value is 6.");
     EXPECT_EQ(shown.c[22][0].fg, 14);
     EXPECT_EQ(value_rows(shown), (std::vector<std::string>{"(2*3) = 6"}));
     EXPECT_TRUE(same_screen(hidden, r.screens[summary + 3]));
     // --explain: there from the start.
     panel_run e = run_with_panel(example, keys(conversion_waits, {'e'}), {.explain = true});
-    EXPECT_EQ(text_of(e.screens[summary + 1], 23),
+    EXPECT_EQ(text(e.screens[summary + 1], 23),
               "Evaluation step 1 of 5: 2 is pushed: its value is 2.");
 }
 
@@ -214,8 +195,8 @@ TEST(evaluation_screen, PracticePredictsEachAction) {
     EXPECT_EQ(value_rows(r.screens[summary + 10]), (std::vector<std::string>{"((2*3)-4) = 2"}));
     // The question on the screen's own rows, since practice shows the
     // sentences from the start.
-    EXPECT_EQ(text_of(r.screens[summary + 3], 22).rfind("Not combine: 3 is an operand", 0), 0u)
-        << text_of(r.screens[summary + 3], 22);
+    EXPECT_EQ(text(r.screens[summary + 3], 22).rfind("Not combine: 3 is an operand", 0), 0u)
+        << text(r.screens[summary + 3], 22);
 }
 
 // --evaluate goes on from the conversion to the evaluation without a key;
@@ -262,7 +243,7 @@ TEST(evaluation_screen, ADeepStackSideBySide) {
     size_t conv = r.screens.size() - 1;
     r = run_with_panel(line + "\n", keys(int(conv), {'e'}));
     const screen &s = r.screens[conv + 20];
-    EXPECT_EQ(text_of(s, 7).substr(0, 8), "1  1  1 ");
+    EXPECT_EQ(text(s, 7).substr(0, 8), "1  1  1 ");
     EXPECT_EQ(value_rows(s).size(), 1u);
     EXPECT_EQ(s.c[6][19 * 3].ch, '2');
     EXPECT_EQ(s.c[6][19 * 3].fg, 14);

@@ -3,7 +3,7 @@
 // the screen in the panel, the screen the summary's. The key e at the
 // summary starts it and no other key does; Left, ?, practice, --evaluate
 // and --play.
-#include "tmux.h"
+#include "tests/support/tmux.h"
 
 #include <gtest/gtest.h>
 
@@ -56,45 +56,45 @@ TEST(evaluation_term, InTheTraceWindow) {
         to_summary(t, height);
         const std::string trace_row = row(14);
         t.type("x");
-        ASSERT_TRUE(t.rowis(pane_row(3, height), "Enter input string:")) << t.screen();
+        ASSERT_TRUE(t.row_is(pane_row(3, height), "Enter input string:")) << t.screen();
         EXPECT_EQ(row(6), "");
         to_summary(t, height);
         t.type("e");
-        ASSERT_TRUE(t.rowis(pane_row(6, height), heading + "1 of 5")) << t.screen();
+        ASSERT_TRUE(t.row_is(pane_row(6, height), heading + "1 of 5")) << t.screen();
         EXPECT_EQ(row(7), "2");
         EXPECT_EQ(row(8), "");
         EXPECT_EQ(row(24), "   input string:2*3-4#") << "the summary stays";
         t.type("  ");
-        ASSERT_TRUE(t.rowis(pane_row(6, height), heading + "3 of 5")) << t.screen();
+        ASSERT_TRUE(t.row_is(pane_row(6, height), heading + "3 of 5")) << t.screen();
         EXPECT_EQ(row(7), "(2*3) = 6");
         // The symbol read, *, marked on the summary's tape in red.
         EXPECT_NE(t.colours(pane_row(25, height)).find("41m*"), std::string::npos)
             << t.colours(pane_row(25, height));
         t.key("Left");
-        ASSERT_TRUE(t.rowis(pane_row(6, height), heading + "2 of 5")) << t.screen();
+        ASSERT_TRUE(t.row_is(pane_row(6, height), heading + "2 of 5")) << t.screen();
         EXPECT_EQ(row(7), "2");
         EXPECT_EQ(row(8), "3");
         t.type("?");
         ASSERT_TRUE(
-            t.rowis(pane_row(23, height), "Evaluation step 2 of 5: 3 is pushed: its value is 3."))
+            t.row_is(pane_row(23, height), "Evaluation step 2 of 5: 3 is pushed: its value is 3."))
             << t.screen();
         t.type("?");
-        ASSERT_TRUE(t.rowis(pane_row(23, height), "")) << t.screen();
+        ASSERT_TRUE(t.row_is(pane_row(23, height), "")) << t.screen();
         t.type("   ");
-        ASSERT_TRUE(t.rowis(pane_row(6, height), heading + "5 of 5")) << t.screen();
+        ASSERT_TRUE(t.row_is(pane_row(6, height), heading + "5 of 5")) << t.screen();
         EXPECT_EQ(row(7), "((2*3)-4) = 2");
         // Left at the first step goes back to the summary and its trace.
         t.type("e");
-        ASSERT_TRUE(t.rowis(pane_row(3, height), "Enter input string:")) << t.screen();
+        ASSERT_TRUE(t.row_is(pane_row(3, height), "Enter input string:")) << t.screen();
         to_summary(t, height);
         t.type("e");
-        ASSERT_TRUE(t.rowis(pane_row(6, height), heading + "1 of 5")) << t.screen();
+        ASSERT_TRUE(t.row_is(pane_row(6, height), heading + "1 of 5")) << t.screen();
         t.key("Left");
-        ASSERT_TRUE(t.rowis(pane_row(14, height), trace_row)) << t.screen();
+        ASSERT_TRUE(t.row_is(pane_row(14, height), trace_row)) << t.screen();
         EXPECT_EQ(row(6).rfind("Stack", 0), 0u);
         t.key("C-c");
         ASSERT_TRUE(t.shows("rc=130"));
-        EXPECT_TRUE(t.modeskept());
+        EXPECT_TRUE(t.modes_kept());
     }
 }
 
@@ -146,14 +146,14 @@ TEST(evaluation_term, Practice) {
     ASSERT_TRUE(t.shows("Not combine: 2 is an operand")) << t.screen();
     EXPECT_EQ(t.row(7), "");
     t.type("p");
-    ASSERT_TRUE(t.rowis(7, "2")) << t.screen();
+    ASSERT_TRUE(t.row_is(7, "2")) << t.screen();
     t.type("pcpc");
-    ASSERT_TRUE(t.rowis(7, "((2*3)-4) = 2")) << t.screen();
+    ASSERT_TRUE(t.row_is(7, "((2*3)-4) = 2")) << t.screen();
     ASSERT_TRUE(t.until([&](const std::string &) {
         return t.row(24).find("4 of 5 evaluation steps right") != std::string::npos;
     })) << t.screen();
     t.type(" ");
-    ASSERT_TRUE(t.rowis(3, "Enter input string:")) << t.screen();
+    ASSERT_TRUE(t.row_is(3, "Enter input string:")) << t.screen();
     t.key("C-c");
     ASSERT_TRUE(t.shows("rc=130"));
 }
@@ -168,7 +168,7 @@ TEST(evaluation_term, EvaluateAndPlay) {
     t.type(expression);
     t.key("Enter");
     t.type(std::string(conversion_waits, ' '));
-    ASSERT_TRUE(t.rowis(6, heading + "1 of 5")) << t.screen();
+    ASSERT_TRUE(t.row_is(6, heading + "1 of 5")) << t.screen();
     t.key("C-c");
     ASSERT_TRUE(t.shows("rc=130"));
     t.type("clear");
@@ -177,9 +177,9 @@ TEST(evaluation_term, EvaluateAndPlay) {
     ASSERT_TRUE(t.shows("Enter input string:"));
     t.type(expression);
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(6, heading + "5 of 5")) << t.screen();
+    ASSERT_TRUE(t.row_is(6, heading + "5 of 5")) << t.screen();
     EXPECT_EQ(t.row(7), "((2*3)-4) = 2");
-    ASSERT_TRUE(t.rowis(3, "Enter input string:")) << t.screen();
+    ASSERT_TRUE(t.row_is(3, "Enter input string:")) << t.screen();
     t.key("C-d");
     ASSERT_TRUE(t.shows("rc=0"));
 }
