@@ -1,7 +1,8 @@
 // The teaching panel, filled from the engine at each wait of the screen
 // loop: the action just performed and why at every key wait of a trace, the
 // question and what became of the prediction in practice, why a line was
-// refused, the end of a conversion, what to do at the prompt.
+// refused, the end of a conversion, each step of an evaluation with its
+// value stack, what to do at the prompt.
 #pragma once
 
 #include "engine/engine.h"
