@@ -203,7 +203,9 @@ after_evaluation show_evaluation_steps() {
         teach_evaluation(a, number, evaluation.total);
         show_evaluation_wait(number, a.read_at);
         int k = getch();
-        if (k == explain_key) {
+        if (k == key_redraw) {
+            continue;
+        } else if (k == explain_key) {
             teach_toggle_explanation();
         } else if (k == key_left) {
             if (number == 1) return leave_back();
@@ -243,7 +245,9 @@ after_evaluation practise_evaluation() {
             teach_evaluation_score(last, right, evaluation.total);
             show_evaluation_wait(number, last.a.read_at);
             int k = getch();
-            if (k == explain_key) {
+            if (k == key_redraw) {
+                continue;
+            } else if (k == explain_key) {
                 teach_toggle_explanation();
             } else if (k == key_left) {
                 number--;
@@ -262,8 +266,8 @@ after_evaluation practise_evaluation() {
             int k = getch();
             evaluation_kind guess;
             bool answer = k == ' ' || k == '\r' || k == '\n' || k < 0;
-            if (k == explain_key) {
-                teach_toggle_explanation();
+            if (k == explain_key || k == key_redraw) {
+                if (k == explain_key) teach_toggle_explanation();
                 show_evaluation_wait(number, int(p3 - buf));
                 continue;
             }
@@ -298,7 +302,10 @@ after_evaluation practise_evaluation() {
 after_evaluation evaluate_line() {
     evaluation.summary = scr;
     evaluation.total = int(p2 - buf);
+    // Its screens depend on where the panel stands: a resize draws them again.
+    key_wait_redraws = true;
     after_evaluation r = practice.on ? practise_evaluation() : show_evaluation_steps();
+    key_wait_redraws = false;
     scr = evaluation.summary;
     return r;
 }

@@ -124,6 +124,31 @@ TEST(evaluation_term, BesideTheScreenInThePanel) {
     ASSERT_TRUE(t.shows("rc=130"));
 }
 
+// A resize during the evaluation draws its wait again where the panel now
+// stands: beside the screen, the screen the summary's; back on 80 x 25, the
+// trace window the value stack's.
+TEST(evaluation_term, ResizingMovesTheValueStack) {
+    tmux t{80, 25};
+    ASSERT_TRUE(t.shows("sh>"));
+    t.start();
+    to_summary(t, 25);
+    t.type("e ");
+    ASSERT_TRUE(t.row_is(6, heading + "2 of 5")) << t.screen();
+    t.resize(130, 30);
+    ASSERT_TRUE(t.until([&](const std::string &) {
+        return t.row(6).rfind("Stack                                   Output tape", 0) == 0 &&
+               right_of(t.row(1)) == "Value stack" && right_of(t.row(3)) == "3";
+    })) << t.screen();
+    EXPECT_EQ(t.row(7).substr(0, 80).find_first_not_of(' '), std::string::npos);
+    t.resize(80, 25);
+    ASSERT_TRUE(t.row_is(6, heading + "2 of 5")) << t.screen();
+    EXPECT_EQ(t.row(8), "3");
+    t.type(" ");
+    ASSERT_TRUE(t.row_is(7, "(2*3) = 6")) << t.screen();
+    t.key("C-c");
+    ASSERT_TRUE(t.shows("rc=130"));
+}
+
 // Practice on 80 x 25: p and c predicted, a wrong one said why on the
 // trace window's foot, the score beside the summary at the end.
 TEST(evaluation_term, Practice) {

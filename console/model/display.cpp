@@ -14,6 +14,7 @@ const display no_display = {no_key, no_line, no_close, no_room, no_bell, no_room
 } // namespace
 
 int key_wait_limit_ms = -1;
+bool key_wait_redraws = false;
 const display *active_display = &no_display;
 
 int getch() { return active_display->key(); }
