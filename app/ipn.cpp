@@ -177,7 +177,7 @@ void show_evaluation_wait(int number, int mark) {
         mark_tape(evaluation.summary, mark);
         return;
     }
-    char heading[40] = "Evaluation";
+    char heading[48] = "Evaluation";
     if (number <= evaluation.total)
         snprintf(heading, sizeof heading, "Evaluation step %d of %d", number, evaluation.total);
     show_evaluation(evaluation.summary, heading, mark, teach_evaluation_text());
