@@ -5,10 +5,15 @@
 // run starts from the power-on state. The program reaches the page through
 // Module.page (console/web/web_page.cpp): it hands over every row that
 // changed, the teaching panel's text when it changed, and the cursor, says
-// when it begins to read a line, takes the keys ready with keys_ready, waits
-// for a key with key(kind) when there are none, and says end() when its
-// input has ended. The panel's words are the program's; the page only
+// when it begins to read a line and, for a line typed, what it read (for the
+// handouts), takes the keys ready with keys_ready, waits for a key with
+// key(kind) when there are none, and says end() when its input has ended. The panel's words are the program's; the page only
 // places them, as the terminal display does.
+//
+// A run can also be a job that writes a text for the page instead of
+// showing screens (Module.page.job, app/web_main.cpp): the exercises made
+// from a seed, or a handout, the same HTML as the command line's. It runs to
+// its end at once and hands the text over with write().
 //
 // The engine is deterministic, so Back needs no saved states: it starts a
 // run at the beginning of the line that holds the action before the last and
@@ -31,6 +36,9 @@
     const speed_text_el = document.getElementById('speed_text');
     const restart_el = document.getElementById('restart');
     const source_el = document.getElementById('source');
+    const handouts_button_el = document.getElementById('handouts_button');
+    const notice_el = document.getElementById('notice');
+    const handouts_el = document.getElementById('handouts');
     const stage_el = document.getElementById('stage');
     const panel_el = document.getElementById('panel');
     const panel_parts = {};
@@ -183,7 +191,8 @@
         input: null,   // the bytes of the exercise file, or null: lines are typed
         line_at: [0],  // the offset in input of each line
         keys: [],      // the keys taken, in order
-        line_starts: [] // {keys, line}: keys taken before the program began to read line
+        line_starts: [], // {keys, line}: keys taken before the program began to read line
+        typed_lines: [], // the lines typed and read, in order, as a file would hold them
     };
     let run = null;         // the current run
     // Keys typed while the program was not waiting, from pending.at on.
@@ -212,6 +221,8 @@
             wait: ''
         };
         run = r;
+        // The run reads the start's line and those after it again.
+        session.typed_lines.length = Math.min(session.typed_lines.length, start.line);
         pending.keys = [];
         pending.at = 0;
         // The versions of the panel count anew in each run; the panel shows
@@ -232,6 +243,10 @@
                 session.line_starts.push({keys: start.keys + r.taken,
                                           line: start.line + r.lines_begun});
                 r.lines_begun++;
+            },
+            line_read(heap, at, n) {
+                if (!current()) return;
+                session.typed_lines[start.line + r.lines_begun - 1] = heap.slice(at, at + n);
             },
             row(y, heap, cells_at, text_at) {
                 if (!current()) return;
@@ -357,6 +372,7 @@
     function restart() {
         session.keys = [];
         session.line_starts = [];
+        session.typed_lines = [];
         launch({keys: 0, line: 0});
     }
 
@@ -445,6 +461,7 @@
     }
 
     document.addEventListener('keydown', e => {
+        if (handouts_el.open) return; // the dialog's keys are its own
         if (e.key === 'Tab' && !e.altKey && !e.ctrlKey && !e.metaKey) tab_round(e);
         if (e.defaultPrevented || for_control(e)) return;
         const bytes = key_bytes(e);
@@ -455,7 +472,7 @@
 
     // Pasted text is typed, a line end as Enter.
     document.addEventListener('paste', e => {
-        if (e.target instanceof HTMLInputElement) return;
+        if (handouts_el.open || e.target instanceof HTMLInputElement) return;
         const text = e.clipboardData.getData('text').replace(/\r\n?/g, '\n');
         e.preventDefault();
         for (const b of utf8.encode(text)) give_key(b === 10 ? 13 : b);
@@ -475,6 +492,7 @@
     control(play_el, toggle_play);
     control(restart_el, () => {
         stop_playing();
+        clear_notice();
         restart();
     });
     speed_el.addEventListener('input', show_speed);
@@ -495,8 +513,10 @@
     function load_source() {
         loaded_source = source_el.value;
         const example = ipn_examples.find(e => e.name === loaded_source);
-        set_input(example ? latin1(example.text) : null);
+        set_input(loaded_source === generated_entry ? generated.bytes
+                  : example ? latin1(example.text) : null);
         stop_playing();
+        clear_notice();
         restart();
     }
     source_el.addEventListener('keydown', e => {
@@ -518,6 +538,165 @@
     });
     source_el.addEventListener('blur', () => {
         if (source_el.value !== loaded_source) load_source();
+    });
+
+    // The notice under the controls: what became of a run for a handout.
+    const set_notice = text => notice_el.replaceChildren(text);
+    const clear_notice = () => notice_el.replaceChildren();
+
+    // Runs the program for a job (see the top) and returns the bytes it
+    // wrote. lines: the bytes of the lines of a handout, or null.
+    function run_job(job) {
+        const parts = [];
+        let size = 0;
+        const page = {
+            job,
+            lines: () => job.lines,
+            write(heap, at, n) {
+                parts.push(heap.slice(at, at + n));
+                size += n;
+            }
+        };
+        create_ipn({page, onAbort: what => set_notice('The program stopped: ' + what)});
+        const out = new Uint8Array(size);
+        let k = 0;
+        for (const part of parts) {
+            out.set(part, k);
+            k += part.length;
+        }
+        return out;
+    }
+
+    // A seed, a whole number of 64 bits (a BigInt), as a job takes it.
+    const seed_halves = seed => ({seed_low: Number(seed & 0xffffffffn),
+                                  seed_high: Number(seed >> 32n)});
+    function random_seed() {
+        const h = crypto.getRandomValues(new Uint32Array(2));
+        return (BigInt(h[0]) << 32n) | BigInt(h[1]);
+    }
+
+    // Decimal digits, no sign, for a whole number from min to max (BigInts):
+    // the number as a BigInt, or null for anything else.
+    function whole_number(text, min, max) {
+        if (!/^[0-9]{1,20}$/.test(text)) return null;
+        const n = BigInt(text);
+        return n >= min && n <= max ? n : null;
+    }
+    // As the command line takes them with --exercises and --seed.
+    const read_count = text => whole_number(text, 1n, 1000n);
+    const read_seed = text => whole_number(text, 0n, (1n << 64n) - 1n);
+
+    // A set of exercises made from a seed, as the command line's --exercises
+    // makes them: once made, an entry of the exercise list, loaded.
+    const generated_entry = 'generated';
+    let generated = null; // {count, seed, bytes}: the set of that entry
+    function load_generated(count, seed) {
+        const bytes = run_job({what: 'exercises', count, ...seed_halves(seed), lines: null});
+        generated = {count, seed, bytes};
+        let option = [...source_el.options].find(o => o.value === generated_entry);
+        if (!option) {
+            option = document.createElement('option');
+            option.value = generated_entry;
+            source_el.appendChild(option);
+        }
+        option.textContent = `${count} exercises, seed ${seed}`;
+        source_el.value = generated_entry;
+        load_source();
+    }
+
+    // The bytes the engine takes for white space.
+    const white = new Set([9, 10, 11, 12, 13, 32]);
+    const blank = line => line.every(b => white.has(b));
+
+    // ---- Handouts
+
+    const count_el = document.getElementById('new_count');
+    const seed_el = document.getElementById('new_seed');
+    const of_new_el = document.getElementById('of_new');
+    const here_text_el = document.getElementById('here_text');
+    const handouts_notice_el = document.getElementById('handouts_notice');
+    seed_el.value = String(random_seed());
+
+    // What the lines on the page are, for the dialog.
+    function here_text() {
+        if (loaded_source === generated_entry)
+            return `the ${generated.count} exercises of seed ${generated.seed} on the page`;
+        if (session.input) return 'the exercises of ' + loaded_source;
+        const n = session.typed_lines.filter(l => !blank(l)).length;
+        return `the lines typed so far (${n})`;
+    }
+
+    // The job's lines for the lines on the page: the set loaded, made again
+    // from its seed, the exercise file whole, or the lines typed so far.
+    function lines_here() {
+        if (loaded_source === generated_entry)
+            return {count: generated.count, ...seed_halves(generated.seed), lines: null};
+        if (session.input) return {count: -1, lines: session.input};
+        const lines = session.typed_lines;
+        const text = new Uint8Array(lines.reduce((n, l) => n + l.length + 1, 0));
+        let k = 0;
+        for (const line of lines) {
+            text.set(line, k);
+            k += line.length;
+            text[k++] = 10;
+        }
+        return {count: -1, lines: text};
+    }
+
+    // The new exercises the dialog asks for, as a job's lines, or null when
+    // its fields do not say a count and a seed.
+    function lines_new() {
+        const count = read_count(count_el.value.trim()), seed = read_seed(seed_el.value.trim());
+        if (count === null || seed === null) {
+            handouts_notice_el.textContent =
+                'How many: a whole number from 1 to 1000; the seed: a whole number of up to 20 digits.';
+            return null;
+        }
+        return {count: Number(count), seed};
+    }
+
+    // Makes the handout (what: 'worksheet' or 'key') and opens it as a
+    // document in a new tab, to print or save; where the browser opens none,
+    // it is saved as a file. Its address stays valid while the page is open,
+    // so that the tab can save it or load it again.
+    function make_handout(what) {
+        let job;
+        if (of_new_el.checked) {
+            const n = lines_new();
+            if (!n) return;
+            job = {count: n.count, ...seed_halves(n.seed), lines: null};
+        } else {
+            job = lines_here();
+        }
+        const bytes = run_job({what, ...job});
+        const url = URL.createObjectURL(new Blob([bytes], {type: 'text/html;charset=utf-8'}));
+        const name = what === 'key' ? 'the answer key' : 'the worksheet';
+        if (window.open(url, '_blank')) {
+            handouts_notice_el.textContent = `Opened ${name} in a new tab: print or save it there.`;
+            return;
+        }
+        const a = document.createElement('a');
+        a.href = url;
+        a.download = what === 'key' ? 'answer-key.html' : 'worksheet.html';
+        a.click();
+        handouts_notice_el.textContent = `Saved ${name} as ${a.download}.`;
+    }
+
+    handouts_button_el.addEventListener('click', () => {
+        here_text_el.textContent = here_text();
+        handouts_notice_el.textContent = '';
+        handouts_el.showModal();
+    });
+    handouts_el.addEventListener('close', () => screen_el.focus());
+    for (const el of [count_el, seed_el]) el.addEventListener('input', () => (of_new_el.checked = true));
+    document.getElementById('worksheet').addEventListener('click', () => make_handout('worksheet'));
+    document.getElementById('answer_key').addEventListener('click', () => make_handout('key'));
+    document.getElementById('handouts_close').addEventListener('click', () => handouts_el.close());
+    document.getElementById('new_load').addEventListener('click', () => {
+        const n = lines_new();
+        if (!n) return;
+        handouts_el.close();
+        load_generated(n.count, n.seed);
     });
 
     // The width of a cell for each pixel of its height, in the screen's font.

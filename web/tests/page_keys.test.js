@@ -45,11 +45,12 @@ test('Tab goes round the screen and the enabled controls, with no other stop', a
         return seen;
     };
     // Back is disabled before the first key.
-    assert.deepStrictEqual(await round(), ['play', 'speed', 'restart', 'source', 'screen']);
+    const controls = ['play', 'speed', 'restart', 'handouts_button', 'source', 'screen'];
+    assert.deepStrictEqual(await round(), controls);
     assert.strictEqual(await keys(page, 'Shift+Tab'), 'source', 'Shift-Tab from the screen');
     assert.strictEqual(await keys(page, 'Tab'), 'screen');
     await web.press(page, 'a');
-    assert.deepStrictEqual(await round(), ['back', 'play', 'speed', 'restart', 'source', 'screen']);
+    assert.deepStrictEqual(await round(), ['back', ...controls]);
     await page.close();
 });
 
@@ -83,7 +84,7 @@ test('the exercise list: arrow keys move in it, Enter or leaving it loads the en
     shown = await web.rest(page);
     assert.deepStrictEqual(shown.text, plain_of('long.txt')[0], 'leaving the list loads long.txt');
     assert.strictEqual(await focused(page), 'screen');
-    assert.strictEqual(await keys(page, 'Shift+Tab', 'Home', 'Shift+Tab'), 'restart');
+    assert.strictEqual(await keys(page, 'Shift+Tab', 'Home', 'Shift+Tab'), 'handouts_button');
     shown = await web.rest(page);
     assert.deepStrictEqual(shown.text, start.text, 'leaving the list on "Type your own"');
     await page.close();

@@ -80,6 +80,8 @@ const unsigned char *page_lines(size_t *size) {
 
 void page_line_begins() {}
 
+void page_line_read(const char *, size_t) {}
+
 void page_row(int y, const cell *cells, const char *) {
     for (int x = 0; x < cols; x++) shown[y][x] = cells[x];
 }
