@@ -101,8 +101,12 @@ int main(int argc, char **argv) {
         key_wait_limit_ms = o.play_ms;
         // Of the displays here only the terminal display shows the panel; the
         // plain display's screens are the screen alone, and fill no panel.
-        if (!o.no_panel && active_display == &term_display) teach_open(panel_keys::terminal);
-        status = ipn();
+        // Without room for it, and with --no-panel, its step can still take
+        // the screen's own blank rows.
+        if (active_display == &term_display)
+            teach_open(panel_keys::terminal,
+                       {.screen_only = o.no_panel, .explain = o.explain, .practice = o.practice});
+        status = ipn(o.practice);
     }
     return reports.failed && status == 0 ? 1 : status;
 }

@@ -93,6 +93,10 @@ const option_rule program_rules[] = {
     {"version", 'V', nullptr, "show the version and end", set_flag<&options::version>},
     {"no-panel", 0, nullptr, "the screen alone, without the panel that explains steps",
      set_flag<&options::no_panel>},
+    {"explain", 0, nullptr, "explain each step from the start, on a small window too",
+     set_flag<&options::explain>},
+    {"practice", 0, nullptr, "predict each action: t tape, p push, o pop, d drop",
+     set_flag<&options::practice>},
     {"steps", 0, nullptr, "no screens: the answer key, every conversion as a table",
      set_flag<&options::steps>},
     {"worksheet", 0, nullptr, "no screens: the key's worksheet, its answers blank",
@@ -223,7 +227,10 @@ int write_help() {
         printf("  %-*s  %s\n", width, names[i], program_rules[i].help);
     fputs("\n"
           "Keys: any key advances; at the prompt Backspace, Ctrl-U (clear the line),\n"
-          "Enter, and Ctrl-D (end of input). Ctrl-C ends the program, Ctrl-Z suspends it.\n",
+          "Enter, and Ctrl-D (end of input). Ctrl-C ends the program, Ctrl-Z suspends it.\n"
+          "During a trace Left goes one action back, and ? shows or hides the\n"
+          "explanation of each step: beside the screen from 120 columns, below it from\n"
+          "26 rows, and on a window of 80 x 24 or 80 x 25 on the summary's two rows.\n",
           stdout);
     return output_status();
 }

@@ -12,6 +12,8 @@ struct options {
     bool help = false;         // -h, --help
     bool version = false;      // -V, --version
     bool no_panel = false;     // --no-panel: the screen alone, no teaching panel
+    bool explain = false;      // --explain: each step explained from the start
+    bool practice = false;     // --practice: each action predicted before it is shown
     bool steps = false;        // --steps: the answer key instead of the screens
     bool worksheet = false;    // --worksheet: the worksheet instead of the screens
     bool format_given = false; // --format: the handout's format is format

@@ -9,8 +9,8 @@ const {after, before, test} = require('node:test');
 const web = require('./browser.js');
 
 let browser;
-before(async () => (browser = await web.launch()));
-after(() => browser.close());
+before(async () => (browser = await web.use_browser()));
+after(() => web.release_browser());
 
 // The native program's output for the arguments, with input on standard input.
 function native(args, input = '') {
@@ -114,8 +114,7 @@ test('a line typed and then taken back with Back is not in the handout', async (
 test('new exercises need a count from 1 to 1000 and a seed of 64 bits; else a notice', async () => {
     const page = await web.open_page(browser);
     let opened = 0;
-    const count_opened = () => opened++;
-    browser.on('targetcreated', count_opened);
+    page.on('popup', () => opened++);
     await page.click('#handouts_button');
     for (const [count, seed] of [['0', '1'], ['1001', '1'], ['8', '18446744073709551616'], ['8', '-1'],
                                  ['8', ''], ['x', '1']]) {
@@ -127,7 +126,6 @@ test('new exercises need a count from 1 to 1000 and a seed of 64 bits; else a no
                      `${count}, ${seed}`);
         await page.$eval('#handouts_notice', e => (e.textContent = ''));
     }
-    browser.off('targetcreated', count_opened);
     assert.strictEqual(opened, 0, 'no document opened');
     await page.click('#handouts_close');
     await page.close();
