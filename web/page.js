@@ -39,6 +39,9 @@
     const handouts_button_el = document.getElementById('handouts_button');
     const notice_el = document.getElementById('notice');
     const handouts_el = document.getElementById('handouts');
+    const link_line_el = document.getElementById('link_line');
+    const link_said_el = document.getElementById('link_said');
+    const link_text_el = document.getElementById('link_text');
     const stage_el = document.getElementById('stage');
     const panel_el = document.getElementById('panel');
     const panel_parts = {};
@@ -521,6 +524,7 @@
                   : example ? latin1(example.text) : null);
         stop_playing();
         clear_notice();
+        link_line_el.hidden = true;
         restart();
     }
     source_el.addEventListener('keydown', e => {
@@ -703,6 +707,145 @@
         load_generated(n.count, n.seed);
     });
 
+    // ---- Links to an exercise
+    //
+    // The address's fragment says what the page starts with, in parts
+    // joined by &, each at most once:
+    //   expr=LINE            LINE typed and Enter pressed: its bytes, those
+    //                        other than letters, digits and -_.~!*'() as %XX;
+    //                        one line, with no control byte but the tab
+    //   exercises=N, seed=S  N exercises (1 to 1000) made from the seed S
+    //                        (0 to 2^64 - 1; a new one when left out)
+    // expr and exercises do not go together. Anything else is ignored, with
+    // a notice, and never taken for more than text.
+
+    // The bytes of a percent-encoded value, characters left as they are
+    // taken as UTF-8; null for a % without two hex digits after it.
+    function percent_decoded(value) {
+        const bytes = [];
+        for (let i = 0; i < value.length;) {
+            if (value[i] === '%') {
+                const hex = value.slice(i + 1, i + 3);
+                if (!/^[0-9A-Fa-f]{2}$/.test(hex)) return null;
+                bytes.push(parseInt(hex, 16));
+                i += 3;
+            } else {
+                const c = String.fromCodePoint(value.codePointAt(i));
+                bytes.push(...utf8.encode(c));
+                i += c.length;
+            }
+        }
+        return bytes;
+    }
+    const plain_in_link = /^[A-Za-z0-9\-_.~!*'()]$/;
+    const percent_encoded = bytes => Array.from(bytes, b => {
+        const c = String.fromCharCode(b);
+        return plain_in_link.test(c) ? c : '%' + b.toString(16).toUpperCase().padStart(2, '0');
+    }).join('');
+    const in_line = b => b === 9 || (b >= 32 && b !== 127);
+
+    // What a fragment asks for: {expr} the bytes of a line, or {count, seed}
+    // (seed undefined when left out), or neither; null when it does not
+    // parse.
+    function read_fragment(fragment) {
+        const asked = {};
+        const text = fragment.replace(/^#/, '');
+        if (text === '') return asked;
+        const seen = new Set();
+        for (const part of text.split('&')) {
+            const eq = part.indexOf('=');
+            const name = eq < 0 ? part : part.slice(0, eq), value = eq < 0 ? null : part.slice(eq + 1);
+            if (seen.has(name)) return null;
+            seen.add(name);
+            if (name === 'expr' && value) {
+                asked.expr = percent_decoded(value);
+                if (!asked.expr || !asked.expr.every(in_line)) return null;
+            } else if (name === 'exercises' && value !== null) {
+                asked.count = read_count(value);
+                if (asked.count === null) return null;
+            } else if (name === 'seed' && value !== null) {
+                asked.seed = read_seed(value);
+                if (asked.seed === null) return null;
+            } else {
+                return null;
+            }
+        }
+        if (seen.has('seed') && !seen.has('exercises')) return null;
+        if (seen.has('expr') && seen.has('exercises')) return null;
+        return asked;
+    }
+
+    // Starts the page as the address's fragment says; returns whether it
+    // did. A fragment that does not parse changes nothing but the notice.
+    function follow_fragment() {
+        const asked = read_fragment(location.hash);
+        if (!asked) {
+            set_notice('The part of the address after # is not one the page reads ' +
+                       '(#expr=..., #practice, #exercises=N&seed=S), and is ignored.');
+            return false;
+        }
+        link_line_el.hidden = true;
+        if (asked.count !== undefined) {
+            load_generated(Number(asked.count), asked.seed ?? random_seed());
+        } else {
+            source_el.value = '';
+            load_source();
+        }
+        if (asked.expr) for (const b of [...asked.expr, 13]) give_key(b);
+        return true;
+    }
+    window.addEventListener('hashchange', follow_fragment);
+
+    // The line of the exercise on the page: of the lines read so far, typed
+    // or from the file, the last that is not blank; null when there is none.
+    function current_line() {
+        let lines = session.typed_lines;
+        if (session.input) {
+            const begun = session.line_starts.length ? session.line_starts.at(-1).line : 0;
+            lines = [];
+            for (let i = 0; i <= begun && i < session.line_at.length; i++) {
+                const end = i + 1 < session.line_at.length ? session.line_at[i + 1] - 1
+                                                           : session.input.length;
+                let line = session.input.subarray(session.line_at[i], end);
+                if (line.at(-1) === 13) line = line.subarray(0, line.length - 1);
+                lines.push(line);
+            }
+        }
+        for (let i = lines.length - 1; i >= 0; i--)
+            if (!blank(lines[i])) return lines[i];
+        return null;
+    }
+
+    // The address of the exercise on the page and its mode: the set of
+    // exercises made from a seed, or the line of the exercise.
+    function current_link() {
+        const parts = [];
+        if (loaded_source === generated_entry) {
+            parts.push('exercises=' + generated.count, 'seed=' + generated.seed);
+        } else {
+            const line = current_line();
+            if (line) parts.push('expr=' + percent_encoded(line));
+        }
+        return location.href.replace(/#.*$/, '') + (parts.length ? '#' + parts.join('&') : '');
+    }
+
+    // Shows the link under the controls, and copies it where the browser
+    // lets the page write to the clipboard.
+    async function show_link() {
+        const address = current_link();
+        link_text_el.href = address;
+        link_text_el.textContent = address;
+        link_said_el.textContent = 'The link to this:';
+        link_line_el.hidden = false;
+        try {
+            await navigator.clipboard.writeText(address);
+            link_said_el.textContent = 'Copied the link to this:';
+        } catch {
+            link_said_el.textContent = 'The link to this, to copy:';
+        }
+    }
+    control(document.getElementById('link'), show_link);
+
     // The width of a cell for each pixel of its height, in the screen's font.
     function cell_width_ratio() {
         const probe = document.createElement('span');
@@ -769,5 +912,5 @@
     fit();
     screen_el.focus();
     set_input(null);
-    restart();
+    if (!follow_fragment()) restart();
 })();

@@ -18,14 +18,6 @@ function native(args, input = '') {
     return child_process.execFileSync(ipn, args, {input, maxBuffer: 1 << 28}).toString();
 }
 
-// Types a line with its Enter, as a paste, and goes on through its trace to
-// the next prompt.
-async function type_line(page, line) {
-    let shown = await web.paste(page, line + '\n');
-    while (shown.wait === 'key') [shown] = await web.send(page);
-    return shown;
-}
-
 // Makes a handout from the page's dialog, for the lines on the page or,
 // given {count, seed}, for new ones; returns the document the new tab
 // opened, as its bytes read as UTF-8.
@@ -60,7 +52,7 @@ const typed = ['a+b*c', '', '(a', long_line, '  x ^ y^z  ', 'a/(b-c)%d'];
 const sources = [
     {name: 'the lines typed so far', async open() {
         const page = await web.open_page(browser);
-        for (const line of typed) await type_line(page, line);
+        for (const line of typed) await web.type_line(page, line);
         await web.paste(page, 'q+r'); // no Enter: not a line yet
         return page;
     }, args: [], input: typed.join('\n') + '\n'},
@@ -100,8 +92,8 @@ for (const s of sources) {
 
 test('a line typed and then taken back with Back is not in the handout', async () => {
     const page = await web.open_page(browser);
-    await type_line(page, 'a-b');
-    await type_line(page, 'c*d');
+    await web.type_line(page, 'a-b');
+    await web.type_line(page, 'c*d');
     // Back through the trace of c*d to where it is typed, before its Enter.
     let shown;
     do shown = await web.activate(page, 'back');

@@ -41,11 +41,11 @@ test('Tab goes round the screen and the enabled controls, with no other stop', a
     const round = async () => {
         const seen = [];
         do seen.push(await keys(page, 'Tab'));
-        while (seen.length < 10 && seen[seen.length - 1] !== 'screen');
+        while (seen.length < 20 && seen[seen.length - 1] !== 'screen');
         return seen;
     };
     // Back is disabled before the first key.
-    const controls = ['play', 'speed', 'restart', 'handouts_button', 'source', 'screen'];
+    const controls = ['play', 'speed', 'restart', 'handouts_button', 'link', 'source', 'screen'];
     assert.deepStrictEqual(await round(), controls);
     assert.strictEqual(await keys(page, 'Shift+Tab'), 'source', 'Shift-Tab from the screen');
     assert.strictEqual(await keys(page, 'Tab'), 'screen');
@@ -84,7 +84,7 @@ test('the exercise list: arrow keys move in it, Enter or leaving it loads the en
     shown = await web.rest(page);
     assert.deepStrictEqual(shown.text, plain_of('long.txt')[0], 'leaving the list loads long.txt');
     assert.strictEqual(await focused(page), 'screen');
-    assert.strictEqual(await keys(page, 'Shift+Tab', 'Home', 'Shift+Tab'), 'handouts_button');
+    assert.strictEqual(await keys(page, 'Shift+Tab', 'Home', 'Shift+Tab'), 'link');
     shown = await web.rest(page);
     assert.deepStrictEqual(shown.text, start.text, 'leaving the list on "Type your own"');
     await page.close();
