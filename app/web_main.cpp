@@ -1,8 +1,9 @@
 // The program in a web page: no command line and no files; the page gives
 // the lines, or has them typed, and shows the screens with the teaching
-// panel beside them. A run can also write a text for the page instead, as
-// the command line's program writes to its output: a set of exercises made
-// from a seed, or a handout in HTML.
+// panel beside them, or in practice asks for a prediction of each action.
+// A run can also write a text for the page instead, as the command line's
+// program writes to its output: a set of exercises made from a seed, or a
+// handout in HTML.
 #include "app/app.h"
 #include "app/exercises.h"
 #include "app/steps.h"
@@ -39,6 +40,10 @@ EM_JS(int, js_job, (int *count, uint32_t *seed), {
 // clang-format on
 
 EM_JS(void, js_write, (const char *s, size_t n), { Module['page'].write(HEAPU8, s, n); });
+
+// Whether the page asks for practice (Module.page.practice): each action
+// predicted before it is shown, as with the command line's --practice.
+EM_JS(int, js_practice, (), { return Module['page'].practice ? 1 : 0; });
 
 void write_to_page(const char *s, size_t n) { js_write(s, n); }
 
@@ -77,9 +82,10 @@ int main() {
     uint32_t seed[2] = {0, 0};
     auto kind = job_kind(js_job(&count, seed));
     if (kind != job_screens) return write_job(kind, count, uint64_t(seed[1]) << 32 | seed[0]);
+    bool practice = js_practice() != 0;
     open_display();
-    teach_open(panel_keys::page);
-    int status = ipn();
+    teach_open(panel_keys::page, {.practice = practice});
+    int status = ipn(practice);
     // The page goes on showing the last screen and panel. In the browser
     // main returns without running what was registered for exit: closing
     // the display here is what tells the page that the screen is final.

@@ -36,6 +36,10 @@
     const speed_text_el = document.getElementById('speed_text');
     const restart_el = document.getElementById('restart');
     const source_el = document.getElementById('source');
+    const practice_el = document.getElementById('practice');
+    const predictions_el = document.getElementById('predictions');
+    const prediction_els = [...predictions_el.querySelectorAll('button')];
+    const help_el = document.getElementById('help');
     const handouts_button_el = document.getElementById('handouts_button');
     const notice_el = document.getElementById('notice');
     const handouts_el = document.getElementById('handouts');
@@ -196,6 +200,8 @@
         keys: [],      // the keys taken, in order
         line_starts: [], // {keys, line}: keys taken before the program began to read line
         typed_lines: [], // the lines typed and read, in order, as a file would hold them
+        practice: false, // the runs are of practice: each action predicted before it is shown
+        floor: 0,        // the keys taken before the mode last changed: Back goes back no further
     };
     let run = null;         // the current run
     // Keys typed while the program was not waiting, from pending.at on.
@@ -235,6 +241,7 @@
         clearTimeout(play_timer);
         const current = () => run === r;
         r.page = {
+            practice: session.practice,
             // The bytes the program reads from, starting at its first line.
             lines() {
                 if (!session.input) return null;
@@ -360,10 +367,15 @@
     }
 
     // Shows where the run stands: what it waits for, the controls, the status.
+    // A prediction can be made at a key wait only: at a line wait its key
+    // would be typed.
     function show_state(r) {
         document.body.dataset.wait = r.wait;
-        back_el.disabled = session.keys.length === 0;
-        set_status(r.wait === 'key' ? 'Any key: the next action.'
+        back_el.disabled = session.keys.length <= session.floor;
+        for (const el of prediction_els) el.disabled = r.wait !== 'key';
+        const key_wait = session.practice ? 'Your prediction: the panel lists the keys.'
+                                          : 'Any key: the next action.';
+        set_status(r.wait === 'key' ? key_wait
                    : r.wait === 'line' ? 'Type an expression and press Enter.'
                    : r.wait === 'end' ? 'The input has ended: Restart begins again.' : '');
     }
@@ -376,12 +388,49 @@
         session.keys = [];
         session.line_starts = [];
         session.typed_lines = [];
+        session.floor = 0;
         launch({keys: 0, line: 0});
+    }
+
+    // Practice on or off, for the runs from now on.
+    const help_text = {
+        false: 'Type an expression and press Enter; then any key performs the next action.\n' +
+               'Backspace and Ctrl-U edit the line; Ctrl-D on an empty line ends.',
+        true: 'Type an expression and press Enter; then predict each action before it is ' +
+              'shown, with the buttons or their keys, or press Space for the answer.\n' +
+              'Backspace and Ctrl-U edit the line; Ctrl-D on an empty line ends.'
+    };
+    function set_practice(on) {
+        session.practice = on;
+        practice_el.setAttribute('aria-pressed', String(on));
+        predictions_el.hidden = !on;
+        help_el.textContent = help_text[on];
+        fit();
+    }
+
+    // The switch of practice: the line on the page begins again in the new
+    // mode, typed as far as it was. The keys taken before it were taken in
+    // the other mode, so Back goes back no further than the line's
+    // beginning.
+    function toggle_practice() {
+        stop_playing();
+        set_practice(!session.practice);
+        const i = session.line_starts.length - 1;
+        const start = i >= 0 ? session.line_starts[i] : {keys: 0, line: 0};
+        let end = start.keys;
+        if (!session.input) {
+            while (end < session.keys.length && !line_end(session.keys[end])) end++;
+            if (end < session.keys.length) end++;
+        }
+        session.keys.length = end;
+        session.line_starts.length = Math.max(i, 0);
+        session.floor = start.keys;
+        launch(start);
     }
 
     // One action back: the screen before the last key the program took.
     function back() {
-        if (session.keys.length === 0) return;
+        if (session.keys.length <= session.floor) return;
         session.keys.pop();
         const n = session.keys.length;
         const i = session.line_starts.findLastIndex(s => s.keys <= n);
@@ -497,6 +546,8 @@
         back();
     });
     control(play_el, toggle_play);
+    control(practice_el, toggle_practice);
+    for (const el of prediction_els) control(el, () => give_key(el.dataset.key.charCodeAt(0)));
     control(restart_el, () => {
         stop_playing();
         clear_notice();
@@ -716,6 +767,7 @@
     //                        one line, with no control byte but the tab
     //   exercises=N, seed=S  N exercises (1 to 1000) made from the seed S
     //                        (0 to 2^64 - 1; a new one when left out)
+    //   practice             in practice; without it, not
     // expr and exercises do not go together. Anything else is ignored, with
     // a notice, and never taken for more than text.
 
@@ -745,10 +797,10 @@
     const in_line = b => b === 9 || (b >= 32 && b !== 127);
 
     // What a fragment asks for: {expr} the bytes of a line, or {count, seed}
-    // (seed undefined when left out), or neither; null when it does not
-    // parse.
+    // (seed undefined when left out), or neither, and {practice}; null when
+    // it does not parse.
     function read_fragment(fragment) {
-        const asked = {};
+        const asked = {practice: false};
         const text = fragment.replace(/^#/, '');
         if (text === '') return asked;
         const seen = new Set();
@@ -757,7 +809,9 @@
             const name = eq < 0 ? part : part.slice(0, eq), value = eq < 0 ? null : part.slice(eq + 1);
             if (seen.has(name)) return null;
             seen.add(name);
-            if (name === 'expr' && value) {
+            if (name === 'practice' && value === null) {
+                asked.practice = true;
+            } else if (name === 'expr' && value) {
                 asked.expr = percent_decoded(value);
                 if (!asked.expr || !asked.expr.every(in_line)) return null;
             } else if (name === 'exercises' && value !== null) {
@@ -785,6 +839,7 @@
             return false;
         }
         link_line_el.hidden = true;
+        if (asked.practice !== session.practice) set_practice(asked.practice);
         if (asked.count !== undefined) {
             load_generated(Number(asked.count), asked.seed ?? random_seed());
         } else {
@@ -817,7 +872,7 @@
     }
 
     // The address of the exercise on the page and its mode: the set of
-    // exercises made from a seed, or the line of the exercise.
+    // exercises made from a seed, or the line of the exercise; practice.
     function current_link() {
         const parts = [];
         if (loaded_source === generated_entry) {
@@ -826,6 +881,7 @@
             const line = current_line();
             if (line) parts.push('expr=' + percent_encoded(line));
         }
+        if (session.practice) parts.push('practice');
         return location.href.replace(/#.*$/, '') + (parts.length ? '#' + parts.join('&') : '');
     }
 
@@ -878,7 +934,7 @@
         const room_w = document.documentElement.clientWidth - parseFloat(stage_style.paddingLeft) -
                        parseFloat(stage_style.paddingRight) - 8;
         const below = document.getElementById('controls').offsetHeight +
-                      status_el.offsetHeight + document.getElementById('help').offsetHeight;
+                      predictions_el.offsetHeight + status_el.offsetHeight + help_el.offsetHeight;
         const by_h = Math.floor((window.innerHeight - below - 40) / rows);
         const alone = Math.max(least_h, Math.min(by_h, Math.floor(room_w / (cols * width_ratio))));
         const beside = Math.min(Math.max(least_h, by_h),

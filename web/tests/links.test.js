@@ -74,6 +74,24 @@ test('#exercises=N&seed=S loads the exercises of the seed; the link carries them
     await page.close();
 });
 
+test('#practice starts in practice mode, which the link carries', async () => {
+    for (const [fragment, carried] of [['#practice', '#practice'],
+                                       ['#expr=a*b&practice', '#expr=a*b&practice'],
+                                       ['#practice&exercises=3&seed=5',
+                                        '#exercises=3&seed=5&practice']]) {
+        const page = await open_at(fragment);
+        assert.strictEqual(await notice(page), '', fragment);
+        assert.strictEqual(await page.$eval('#practice', e => e.getAttribute('aria-pressed')), 'true',
+                           fragment);
+        assert.strictEqual(await link(page), page_address + carried, fragment);
+        await page.close();
+    }
+    const page = await open_at('#practice');
+    const start = await unfragmented();
+    assert.deepStrictEqual((await web.screen(page)).text, start.text, 'the same first screen');
+    await page.close();
+});
+
 test('the link to an exercise of a file types that line', async () => {
     const page = await open_at('');
     await web.choose(page, 'errors.txt');

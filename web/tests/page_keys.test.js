@@ -45,7 +45,8 @@ test('Tab goes round the screen and the enabled controls, with no other stop', a
         return seen;
     };
     // Back is disabled before the first key.
-    const controls = ['play', 'speed', 'restart', 'handouts_button', 'link', 'source', 'screen'];
+    const controls = ['play', 'practice', 'speed', 'restart', 'handouts_button', 'link', 'source',
+                      'screen'];
     assert.deepStrictEqual(await round(), controls);
     assert.strictEqual(await keys(page, 'Shift+Tab'), 'source', 'Shift-Tab from the screen');
     assert.strictEqual(await keys(page, 'Tab'), 'screen');
@@ -119,7 +120,7 @@ test('the speed control is faster to the right and says its steps a second', asy
     assert.strictEqual(first.spoken, '1 step a second');
     // From the slowest to the fastest with the keys of the slider: each
     // step to the right a higher speed, and Play as fast as the label says.
-    assert.strictEqual(await keys(page, 'Tab', 'Tab', 'Tab', 'Home'), 'speed');
+    assert.strictEqual(await keys(page, 'Tab', 'Tab', 'Tab', 'Tab', 'Home'), 'speed');
     let last = 0;
     for (;;) {
         const s = await speed(page);
