@@ -373,7 +373,7 @@
         document.body.dataset.wait = r.wait;
         back_el.disabled = session.keys.length <= session.floor;
         for (const el of prediction_els) el.disabled = r.wait !== 'key';
-        const key_wait = session.practice ? 'Your prediction: the panel lists the keys.'
+        const key_wait = session.practice ? 'Practice: the panel lists the keys of this wait.'
                                           : 'Any key: the next action.';
         set_status(r.wait === 'key' ? key_wait
                    : r.wait === 'line' ? 'Type an expression and press Enter.'
@@ -879,7 +879,8 @@
             parts.push('exercises=' + generated.count, 'seed=' + generated.seed);
         } else {
             const line = current_line();
-            if (line) parts.push('expr=' + percent_encoded(line));
+            // A line with a control byte has no link: it could not be read.
+            if (line && line.every(in_line)) parts.push('expr=' + percent_encoded(line));
         }
         if (session.practice) parts.push('practice');
         return location.href.replace(/#.*$/, '') + (parts.length ? '#' + parts.join('&') : '');

@@ -72,6 +72,14 @@ test('#exercises=N&seed=S loads the exercises of the seed; the link carries them
                        '8 exercises, seed 42');
     assert.strictEqual(await link(page), page_address + '#exercises=8&seed=42');
     await page.close();
+    // Without a seed, a new one, which the link then carries.
+    const fresh = await open_at('#exercises=2');
+    const label = await fresh.$eval('#source', s => s.selectedOptions[0].textContent);
+    const seed = /^2 exercises, seed (\d+)$/.exec(label)[1];
+    assert.strictEqual(await link(fresh), page_address + '#exercises=2&seed=' + seed);
+    assert.deepStrictEqual((await web.screen(fresh)).text,
+                           web.plain_screens(native(['--exercises', '2', '--seed', seed]))[0]);
+    await fresh.close();
 });
 
 test('#practice starts in practice mode, which the link carries', async () => {
