@@ -7,8 +7,10 @@
 // changed, the teaching panel's text when it changed, and the cursor, says
 // when it begins to read a line and, for a line typed, what it read (for the
 // handouts), takes the keys ready with keys_ready, waits for a key with
-// key(kind) when there are none, and says end() when its input has ended. The panel's words are the program's; the page only
-// places them, as the terminal display does.
+// key(kind) when there are none, and says end() when its input has ended.
+// It reads page.practice at its start: whether the run is one of practice,
+// each action predicted before it is shown. The panel's words are the
+// program's; the page only places them, as the terminal display does.
 //
 // A run can also be a job that writes a text for the page instead of
 // showing screens (Module.page.job, app/web_main.cpp): the exercises made
@@ -599,7 +601,8 @@
         if (source_el.value !== loaded_source) load_source();
     });
 
-    // The notice under the controls: what became of a run for a handout.
+    // The notice under the controls: what became of a run for a handout, or
+    // of the address's fragment.
     const set_notice = text => notice_el.replaceChildren(text);
     const clear_notice = () => notice_el.replaceChildren();
 
@@ -806,7 +809,8 @@
         const seen = new Set();
         for (const part of text.split('&')) {
             const eq = part.indexOf('=');
-            const name = eq < 0 ? part : part.slice(0, eq), value = eq < 0 ? null : part.slice(eq + 1);
+            const name = eq < 0 ? part : part.slice(0, eq);
+            const value = eq < 0 ? null : part.slice(eq + 1);
             if (seen.has(name)) return null;
             seen.add(name);
             if (name === 'practice' && value === null) {
