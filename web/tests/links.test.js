@@ -113,23 +113,43 @@ test('the link to an exercise of a file types that line', async () => {
     await linked.close();
 });
 
+const bad_fragments = ['#expr', '#expr=', '#expr=a%2', '#expr=a%zz', '#expr=a%0Db', '#expr=a%04',
+                       '#exercises=0', '#exercises=1001', '#exercises=8x', '#exercises=-1', '#seed=42',
+                       '#exercises=8&seed=18446744073709551616', '#exercises=8&seed=',
+                       '#expr=a&exercises=3', '#expr=a&expr=b', '#practice=1', '#practice&&expr=a',
+                       '#Expr=a', '#javascript:alert(1)', '#expr=a;alert(1)&x=<script>alert(1)</script>'];
+
+// Checks that the page shows the first screen, nothing typed, and the
+// notice of a fragment ignored, in plain text.
+async function ignored(page, start, fragment) {
+    const shown = await web.screen(page);
+    assert.deepStrictEqual(shown.text, start.text, fragment);
+    assert.strictEqual(shown.wait, 'line', fragment);
+    assert.ok(await page.$eval('#back', b => b.disabled), `${fragment}: nothing typed`);
+    assert.strictEqual(await page.$eval('#practice', e => e.getAttribute('aria-pressed')), 'false',
+                       fragment);
+    assert.match(await notice(page), /^The part of the address after # .* ignored\.$/, fragment);
+    assert.strictEqual(await page.$$eval('#notice *', e => e.length), 0, fragment);
+}
+
 test('a fragment that does not parse is ignored, with a notice', async () => {
     const start = await unfragmented();
-    for (const fragment of ['#expr', '#expr=', '#expr=a%2', '#expr=a%zz', '#expr=a%0Db', '#expr=a%04',
-                            '#exercises=0', '#exercises=1001', '#exercises=8x',
-                            '#exercises=-1', '#seed=42', '#exercises=8&seed=18446744073709551616',
-                            '#exercises=8&seed=', '#expr=a&exercises=3', '#expr=a&expr=b',
-                            '#practice=1', '#practice&&expr=a', '#Expr=a', '#javascript:alert(1)',
-                            '#expr=a;alert(1)&x=<script>alert(1)</script>']) {
+    // Opened with one of each kind: a bad encoding, a bad number, a name the
+    // page does not know, a script.
+    for (const fragment of ['#expr=a%zz', '#exercises=1001', '#Expr=a', bad_fragments.at(-1)]) {
         const page = await open_at(fragment);
-        const shown = await web.screen(page);
-        assert.deepStrictEqual(shown.text, start.text, fragment);
-        assert.strictEqual(shown.wait, 'line', fragment);
-        assert.ok(await page.$eval('#back', b => b.disabled), `${fragment}: nothing typed`);
-        assert.match(await notice(page), /^The part of the address after # .* ignored\.$/, fragment);
-        assert.strictEqual(await page.$$eval('#notice *', e => e.length), 0, fragment);
+        await ignored(page, start, fragment);
         await page.close();
     }
+    // Each of them a new fragment of a page open at its first screen.
+    const page = await open_at('');
+    for (const fragment of bad_fragments) {
+        await page.$eval('#notice', e => e.replaceChildren());
+        await page.evaluate(f => (location.hash = f), fragment);
+        await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
+        await ignored(page, start, fragment);
+    }
+    await page.close();
 });
 
 test('markup or script in #expr= is typed as text and never run', async () => {
