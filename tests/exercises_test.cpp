@@ -239,6 +239,16 @@ TEST(exercises_command_line, StatusOutputAndMessages) {
     }
 }
 
+// Practice works through the set as it would through a file of the same
+// lines: the plain display shows the prompts answered with them, in order.
+TEST(exercises_command_line, PracticeWorksThroughTheSet) {
+    auto r = run_program("", nullptr, {"--practice", "--exercises", "3", "--seed", "42"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto from_file = run_program(written(0, 3), nullptr, {"--practice"});
+    EXPECT_EQ(r.out, from_file.out);
+    EXPECT_NE(r.out.find("Enter input string:" + pinned[0].lines[0]), std::string::npos);
+}
+
 TEST(exercises_command_line, LengthBoundsThatCannotBeMetAreUsageErrors) {
     for (const char *bounds : {"6-6", "4-9", "9-5", "5-78", "5-100000000000000000000", "5", "5-",
                                "-9", "a-b", "5-9x", "5 -9", "5--9", "+5-9"}) {
