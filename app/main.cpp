@@ -93,6 +93,7 @@ int main(int argc, char **argv) {
         h.kind = o.worksheet ? handout_kind::worksheet : handout_kind::key;
         h.format = o.format;
         h.title = o.title;
+        h.evaluate = o.evaluate;
         choose_input(o, &h);
         status = write_steps(1, h);
     } else {

@@ -6,7 +6,9 @@
 #include "console/system/io.h"
 #include "engine/buffers.h"
 #include "engine/engine.h"
+#include "engine/evaluate.h"
 #include "engine/explain.h"
+#include "engine/explain_evaluate.h"
 
 #include <cerrno>
 #include <csignal>
@@ -47,6 +49,11 @@ struct markup {
     void (*table_row)(const char *step, const char *read, const char *action, const char *stack,
                       const char *tape);
     void (*table_end)();
+    // The table of an evaluation, its rows ended by table_end; a cell
+    // given as nullptr is blank.
+    void (*values_table_begin)();
+    void (*values_table_row)(const char *step, const char *read, const char *action,
+                             const char *values);
 };
 
 extern const markup markdown_markup, html_markup;
@@ -319,6 +326,27 @@ void md_table_row(const char *step, const char *read, const char *action, const 
 
 void md_table_end() { put("\n"); }
 
+// As wide as the conversion's step, read and action, and the rest for the
+// value stack.
+void md_values_table_begin() {
+    put("| step | read | action | value stack |\n"
+        "|-----:|:----:|:-------------------------------"
+        "|:------------------------------------------------------|\n");
+}
+
+void md_values_table_row(const char *step, const char *read, const char *action,
+                         const char *values) {
+    put("| ");
+    put(step);
+    put(" | ");
+    md_code(read);
+    put(" | ");
+    if (action) md_text(action, false);
+    put(" | ");
+    md_cell_code(values);
+    put(" |\n");
+}
+
 const markup markdown_markup = {
     .begin = md_begin,
     .header_end = md_nothing,
@@ -331,6 +359,8 @@ const markup markdown_markup = {
     .table_begin = md_table_begin,
     .table_row = md_table_row,
     .table_end = md_table_end,
+    .values_table_begin = md_values_table_begin,
+    .values_table_row = md_values_table_row,
 };
 
 // ---- HTML --------------------------------------------------------------
@@ -482,6 +512,23 @@ void html_table_row(const char *step, const char *read, const char *action, cons
 
 void html_table_end() { put("</tbody>\n</table>\n"); }
 
+void html_values_table_begin() {
+    put("<table>\n<colgroup><col class=\"step\"><col class=\"read\"><col class=\"action\">"
+        "<col class=\"values\"></colgroup>\n"
+        "<thead><tr><th>step</th><th>read</th><th>action</th><th>value stack</th></tr>"
+        "</thead>\n<tbody>\n");
+}
+
+void html_values_table_row(const char *step, const char *read, const char *action,
+                           const char *values) {
+    put("<tr>");
+    html_cell(step, false);
+    html_cell(read, true);
+    html_cell(action, false);
+    html_cell(values, true);
+    put("</tr>\n");
+}
+
 const markup html_markup = {
     .begin = html_begin,
     .header_end = html_header_end,
@@ -494,6 +541,8 @@ const markup html_markup = {
     .table_begin = html_table_begin,
     .table_row = html_table_row,
     .table_end = html_table_end,
+    .values_table_begin = html_values_table_begin,
+    .values_table_row = html_values_table_row,
 };
 
 // ---- The document's structure, the same in every format ----------------
@@ -523,6 +572,12 @@ void header() {
     const char *task = "For each step write the action, and the stack and the tape after it; "
                        "then the expression in inverse Polish notation. Where the expression "
                        "has an error, mark it under the expression and say why.";
+    const char *evaluation = " Then read the result back on a value stack: for each step the "
+                             "action and the value stack after it, and the value where every "
+                             "operand is a digit.";
+    char what[512];
+    snprintf(what, sizeof what, "%s%s", task, doc.h.evaluate ? evaluation : "");
+    task = what;
     if (doc.h.generated) {
         char command[128];
         snprintf(command, sizeof command, "ipn --exercises %d --seed %llu --length %d-%d",
@@ -638,6 +693,50 @@ void action_row(const action &a, int number) {
     visible(buf, size_t(p2 - buf), r.tape, sizeof r.tape);
 }
 
+// The evaluation of the conversion just written, which left its result on
+// the tape: a row per symbol read (the step, the symbol, what was done and
+// the value stack after it from its bottom, a blank between the entries),
+// on the worksheet with only the step and the symbol read; then the value,
+// where the expression has one, or on the worksheet its blank.
+void evaluated() {
+    paragraph("evaluation", {{piece_kind::text, "The result read back on a value stack:"}});
+    doc.m->values_table_begin();
+    reset_evaluation();
+    for (int number = 1; !evaluation_done(); number++) {
+        evaluation_action a = evaluation_step();
+        char step[16], read[8], action[evaluation_explain_max];
+        // Every entry's text has at most three characters for each symbol
+        // of the tape it covers.
+        char values[3 * sizeof buf + value_stack_max + 1];
+        snprintf(step, sizeof step, "%d", number);
+        visible(&a.read, 1, read, sizeof read);
+        if (worksheet()) {
+            doc.m->values_table_row(step, read, nullptr, nullptr);
+            continue;
+        }
+        explain_evaluation_action_briefly(a, action, sizeof action);
+        size_t len = 0;
+        for (int i = 0; i < vdepth; i++) {
+            size_t n = size_t(vstack[i].len);
+            if (len + n + 2 > sizeof values) break; // never: the tape is not long enough
+            if (i > 0) values[len++] = ' ';
+            memcpy(values + len, vstack[i].text, n);
+            len += n;
+        }
+        values[len] = 0;
+        doc.m->values_table_row(step, read, action, values);
+    }
+    doc.m->table_end();
+    if (vdepth == 0 || !has_value(vstack[vdepth - 1])) return;
+    if (worksheet()) {
+        paragraph("result", {{piece_kind::text, "Value: "}, {piece_kind::blank, "result"}});
+    } else {
+        char value[fraction_text_max];
+        value_text(vstack[vdepth - 1], value, sizeof value);
+        paragraph("result", {{piece_kind::text, "Value: "}, {piece_kind::code, value}});
+    }
+}
+
 // The end of a conversion: its heading, the table of its rows, on the
 // worksheet with only the step and the symbol read, and the result, or on
 // the worksheet its blank. A table longer than a page may be split where
@@ -645,7 +744,10 @@ void action_row(const action &a, int number) {
 // the same.
 void converted() {
     const conversion &c = doc.c;
-    exercise_heading(c.rows > rows_kept_whole ? "exercise long" : "exercise", c.expression);
+    // With its evaluation, a row for each symbol of the tape and a line
+    // before them.
+    int rows = c.rows + (doc.h.evaluate ? int(p2 - buf) + 2 : 0);
+    exercise_heading(rows > rows_kept_whole ? "exercise long" : "exercise", c.expression);
     doc.m->table_begin();
     for (const table_row &r : std::span(c.row, size_t(c.rows)))
         if (worksheet())
@@ -659,6 +761,7 @@ void converted() {
     else
         paragraph("result", {{piece_kind::text, "Inverse Polish notation: "},
                              {piece_kind::code, c.row[c.rows - 1].tape}});
+    if (doc.h.evaluate) evaluated();
     doc.m->section_end();
 }
 
