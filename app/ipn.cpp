@@ -338,7 +338,8 @@ bool line_done(const line_outcome &o) {
     for (;;) {
         int k = getch();
         if (k == key_left && converted) return !go_back();
-        bool e = is_byte_key(k) && (k | 0x20) == evaluate_key;
+        // e in either case, as the predictions are.
+        bool e = k == evaluate_key || k == evaluate_key - 'a' + 'A';
         if (!converted || !e) return true;
         if (evaluate_line() == after_evaluation::next_line) return true;
         teach_line_done(o);

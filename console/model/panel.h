@@ -13,7 +13,7 @@ constexpr int panel_input_max = 80;  // a squeezed expression with its end marke
 constexpr int panel_text_max = 384;  // the bytes of the step's sentences
 constexpr int panel_brief_max = 120; // the bytes of the step in a few words, one row's worth
 constexpr int panel_value_rows = 12; // the entries of a value stack the panel keeps
-constexpr int panel_value_max = 200; // the bytes of one entry: its expression and value
+constexpr int panel_value_max = 256; // the bytes of one entry: its expression and value
 
 struct panel_text {
     std::uint64_t version; // a new number whenever the text changes; 0: never filled
