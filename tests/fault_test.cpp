@@ -228,8 +228,7 @@ TEST(faults, StandardDescriptorsClosedOrUnusable) {
         std::string error;
     } cases[] = {
         {"standard input closed", true, nullptr, false, 0, ""},
-        {"a directory as standard input", false, dir, false, 1,
-         "ipn: -: Is a directory\n"},
+        {"a directory as standard input", false, dir, false, 1, "ipn: -: Is a directory\n"},
         {"standard output open for reading only", false, nullptr, true, 1,
          "ipn: cannot write the output: Bad file descriptor\n"},
     };
@@ -417,6 +416,59 @@ TEST(faults, NoColourAndADumbTerminal) {
     EXPECT_EQ(p.finish(), 0);
     EXPECT_EQ(p.out.find('\x1b'), std::string::npos);
     EXPECT_NE(p.out.find("   notation ipn:ab+"), std::string::npos);
+}
+
+// A folder of the test's own, removed with what it holds at the end.
+struct scratch_dir {
+    std::string path;
+    scratch_dir() {
+        char name[] = "/tmp/ipn-fault-dir-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~scratch_dir() {
+        if (system(("rm -rf '" + path + "'").c_str()) != 0) {}
+    }
+};
+
+// A FIFO that no program writes, named as FILE: its open must not hold the
+// program outside the wait, where the keyboard and the signals are watched.
+// It is waited for as a line is, and read once a writer comes.
+TEST(faults, AFifoWithoutAWriterIsWaitedForAsALineIs) {
+    const struct {
+        const char *what;
+        int sig; // 0: Ctrl-C typed; -1: a writer comes
+        int status;
+    } cases[] = {
+        {"Ctrl-C", 0, 130},
+        {"SIGTERM", SIGTERM, 128 + SIGTERM},
+        {"SIGHUP", SIGHUP, 128 + SIGHUP},
+        {"a writer comes", -1, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch_dir dir;
+        std::string fifo = dir.path + "/fifo";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        pty_setup setup;
+        setup.args = {fifo};
+        ptyrun p(setup);
+        ASSERT_TRUE(p.rowis(3, "Enter input string:")) << "held in the open";
+        if (c.sig > 0) {
+            kill(p.pid, c.sig);
+        } else if (c.sig == 0) {
+            p.send("\x03");
+        } else {
+            int w = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            ASSERT_GE(w, 0) << "the program has it open for reading";
+            ASSERT_EQ(write(w, "a+b\n", 4), 4);
+            close(w);
+            ASSERT_TRUE(p.rowis(3, "Enter input string:a+b"));
+            ASSERT_TRUE(p.rowis(5, "Syntax correct"));
+            for (int i = 0; i < 5; i++) p.send(" "); // the trace and the key prompt
+        }
+        EXPECT_EQ(p.finish(), c.status);
+        EXPECT_TRUE(p.modeskept());
+    }
 }
 
 } // namespace

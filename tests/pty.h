@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
@@ -34,6 +35,10 @@ struct pty_setup {
     const char *error = nullptr;   // a file for standard error, else /dev/null
     std::vector<std::string> env;  // NAME=value for the program's environment
     unsigned short width = 80, height = 25;
+    std::vector<std::string> args; // the program's arguments
+    // Runs in the child just before it becomes the program, its standard
+    // descriptors in place: limits, descriptors taken, signals ignored.
+    std::function<void()> in_child;
 };
 
 // Starts the program on a new pseudo-terminal and sets *master to the
@@ -68,7 +73,8 @@ inline pid_t ptyspawn(int *master, const pty_setup &setup, termios *before = nul
         for (int fd : {s, out, in, err, *master})
             if (fd > 2) close(fd);
         for (const std::string &e : setup.env) putenv(const_cast<char *>(e.c_str()));
-        execipn();
+        if (setup.in_child) setup.in_child();
+        execipn(setup.args);
     }
     return pid;
 }

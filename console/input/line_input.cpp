@@ -54,6 +54,20 @@ bool is_keyboard(int f) {
     return fstat(f, &a) == 0 && a.st_rdev == in.keyboard_device;
 }
 
+// Opens name for reading without waiting for it. A blocking open of a FIFO
+// waits for a writer, and one of some devices for the device, outside the
+// wait where the signals and the keyboard are watched; opened non-blocking,
+// the wait before the first read waits for it instead (a FIFO opened so
+// shows readable once a writer has written or come and gone; where the
+// system shows it readable at once, one without a writer reads as empty).
+// The open never makes a terminal the controlling one.
+int open_for_reading(const char *name) {
+    int fd;
+    do fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 // Closes the file being read, if it was opened here.
 void close_file() {
     if (in.own_fd) close(in.fd);
@@ -69,8 +83,7 @@ bool next_file() {
         if (strcmp(in.name, "-") == 0) {
             in.fd = 0;
         } else {
-            do in.fd = open(in.name, O_RDONLY | O_CLOEXEC);
-            while (in.fd < 0 && errno == EINTR);
+            in.fd = open_for_reading(in.name);
             if (in.fd < 0) {
                 if (in.failed) in.failed(in.name, errno);
                 continue;

@@ -21,8 +21,10 @@ void set_line_rules(const line_rules &rules);
 // bytes joined would give them: a last line without a line end goes on with
 // the first line of the next file. "-" is standard input; no names at all
 // read standard input alone. Each file is opened when its turn comes and
-// closed at its end. A file that cannot be opened or read is passed to
-// failed with the error number, and reading goes on with the next file.
+// closed at its end; the open never waits (a FIFO without a writer is waited
+// for by the wait before the read, as a line is). A file that cannot be
+// opened or read is passed to failed with the error number, and reading goes
+// on with the next file.
 void read_from_files(const char *const *names, int count,
                      void (*failed)(const char *name, int error));
 
