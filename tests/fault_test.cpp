@@ -471,4 +471,20 @@ TEST(faults, AFifoWithoutAWriterIsWaitedForAsALineIs) {
     }
 }
 
+// /dev/tty names the controlling terminal, standard input here: as FILE it
+// is typed at the prompt, echoed, and Ctrl-C ends the program at once.
+TEST(faults, DevTtyAsFileIsTypedAtThePrompt) {
+    pty_setup setup;
+    setup.args = {"/dev/tty"};
+    ptyrun p(setup);
+    reach(p, false);
+    p.send("a+b");
+    EXPECT_TRUE(p.rowis(3, "Enter input string:a+b")) << "typing is echoed";
+    p.send("\r");
+    EXPECT_TRUE(p.rowis(5, "Syntax correct")) << "Enter ends the line";
+    p.send("\x03");
+    EXPECT_EQ(p.finish(), 130);
+    EXPECT_TRUE(p.modeskept());
+}
+
 } // namespace

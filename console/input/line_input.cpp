@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 void (*before_blocking_read)() = nullptr;
@@ -33,9 +34,11 @@ struct line_source {
     bool own_fd = false;    // fd was opened here and is closed at the file's end
     bool typed_now = false; // the file is the keyboard, read through typed
 
-    // The terminal whose lines are typed, by its device, and how they are read.
+    // The terminal whose lines are typed, by its device and whether it is the
+    // controlling terminal, and how they are read.
     bool keyboard_known = false;
     dev_t keyboard_device = 0;
+    bool keyboard_controls = false;
     char *(*typed)(char *s, int n, line_info *info) = nullptr;
 
     const unsigned char *memory = nullptr; // the memory source, when there is one
@@ -47,11 +50,19 @@ struct line_source {
 
 line_source in;
 
-// Whether f is the terminal that typed lines come from.
+// Whether descriptor f, a terminal, is the controlling terminal.
+bool is_controlling_terminal(int f) {
+    pid_t session = getsid(0);
+    return session >= 0 && tcgetsid(f) == session;
+}
+
+// Whether f is the terminal that typed lines come from, whatever name reached
+// it: /dev/tty is the controlling terminal under a device of its own.
 bool is_keyboard(int f) {
     if (!in.typed || !in.keyboard_known || !isatty(f)) return false;
     struct stat a;
-    return fstat(f, &a) == 0 && a.st_rdev == in.keyboard_device;
+    if (fstat(f, &a) == 0 && a.st_rdev == in.keyboard_device) return true;
+    return in.keyboard_controls && is_controlling_terminal(f);
 }
 
 // Opens name for reading without waiting for it. A blocking open of a FIFO
@@ -156,6 +167,7 @@ void read_typed_lines(int keyboard, char *(*reader)(char *s, int n, line_info *i
     struct stat k;
     in.keyboard_known = keyboard >= 0 && fstat(keyboard, &k) == 0;
     in.keyboard_device = in.keyboard_known ? k.st_rdev : 0;
+    in.keyboard_controls = in.keyboard_known && is_controlling_terminal(keyboard);
     in.typed = reader;
     if (in.fd >= 0 && !in.memory) in.typed_now = is_keyboard(in.fd);
 }

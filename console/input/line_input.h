@@ -36,7 +36,8 @@ void read_from_memory(const void *data, size_t size);
 // a line at a time through typed, which echoes the line itself and returns
 // nullptr at the end of what is typed; then reading goes on with the next
 // file. A line left without a line end just before such a file ends there.
-// The terminal is known by its device: the descriptor is not kept.
+// The terminal is known by its device, or, when keyboard is the controlling
+// terminal, as that (which /dev/tty names too): the descriptor is not kept.
 void read_typed_lines(int keyboard, char *(*typed)(char *s, int n, line_info *info));
 
 // Called just before a read of the file descriptor, which may block; the
