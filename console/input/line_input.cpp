@@ -76,6 +76,12 @@ int open_for_reading(const char *name) {
     int fd;
     do fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
+    if (fd >= 0 && !can_wait_for(fd)) {
+        // Only where the wait takes low descriptors alone.
+        close(fd);
+        errno = EMFILE;
+        return -1;
+    }
     return fd;
 }
 

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/select.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -295,8 +294,7 @@ bool term_open() {
     int kbd = isatty(0) ? own_descriptor(0, O_RDONLY)
                         : open("/dev/tty", O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     int out = own_descriptor(1, O_WRONLY);
-    // The wait's descriptor sets hold only descriptors below FD_SETSIZE.
-    bool usable = kbd >= 0 && kbd < FD_SETSIZE && out < FD_SETSIZE;
+    bool usable = can_wait_for(kbd) && can_wait_for(out);
     if (!usable || !take_terminal(kbd, out)) {
         if (kbd > 2) close(kbd);
         if (out > 2) close(out);

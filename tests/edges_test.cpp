@@ -1,0 +1,125 @@
+// The program at the edges of what it is given: descriptors numbered past
+// FD_SETSIZE.
+#include "console/system/io.h"
+#include "proc.h"
+#include "pty.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/select.h>
+
+namespace {
+
+// Runs the program as runprog does, input as its standard input, after
+// prepare has run in the child. Standard output and standard error are
+// captured.
+outcome run_prepared(const std::string &input, const std::vector<std::string> &args,
+                     void (*prepare)()) {
+    char in_name[] = "/tmp/ipn-edges-in-XXXXXX";
+    int in = mkstemp(in_name);
+    unlink(in_name);
+    if (write(in, input.data(), input.size()) != ssize_t(input.size())) return {"", "write", -1};
+    lseek(in, 0, SEEK_SET);
+    char err_name[] = "/tmp/ipn-edges-err-XXXXXX";
+    int err = mkstemp(err_name);
+    unlink(err_name);
+    int out[2];
+    if (pipe(out) != 0) return {"", "pipe", -1};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in, 0), dup2(out[1], 1), dup2(err, 2);
+        close(in), close(err), close(out[0]), close(out[1]);
+        setsid(); // no controlling terminal: the plain display
+        if (prepare) prepare();
+        execipn(args);
+    }
+    close(out[1]), close(in);
+    outcome r;
+    char b[65536];
+    for (ssize_t n; (n = read(out[0], b, sizeof b)) > 0;) r.out.append(b, size_t(n));
+    close(out[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = statusof(st);
+    lseek(err, 0, SEEK_SET);
+    for (ssize_t n; (n = read(err, b, sizeof b)) > 0;) r.err.append(b, size_t(n));
+    close(err);
+    return r;
+}
+
+// A file of the test's own, removed at the end.
+struct scratch_file {
+    std::string path;
+    explicit scratch_file(const std::string &text) {
+        char name[] = "/tmp/ipn-edges-XXXXXX";
+        int fd = mkstemp(name);
+        path = name;
+        if (write(fd, text.data(), text.size()) < 0) perror("write");
+        close(fd);
+    }
+    ~scratch_file() { unlink(path.c_str()); }
+};
+
+// Fills descriptors 3 to FD_SETSIZE + 5 and raises the limit of open files,
+// so that every descriptor the program opens is at FD_SETSIZE or above. In
+// a child; ends it with 77 when the limit cannot be raised.
+void take_low_descriptors() {
+    rlimit r;
+    getrlimit(RLIMIT_NOFILE, &r);
+    if (r.rlim_max != RLIM_INFINITY && r.rlim_max < 4096) _exit(77);
+    r.rlim_cur = 4096;
+    setrlimit(RLIMIT_NOFILE, &r);
+    int null = open("/dev/null", O_RDONLY);
+    for (int fd = 3; fd <= FD_SETSIZE + 5; fd++)
+        if (fd != null) dup2(null, fd);
+}
+
+// A FILE at FD_SETSIZE or above, in plain mode and with --steps: the same
+// output as the same lines from standard input. Where the waits take only
+// descriptors below FD_SETSIZE, the file is reported and the status is 1.
+TEST(edges, FilesAtDescriptorsPastFdSetSize) {
+    const std::string lines = "a+b*c\n(a\n";
+    scratch_file file(lines);
+    for (bool steps : {false, true}) {
+        SCOPED_TRACE(steps ? "--steps" : "plain");
+        std::vector<std::string> args;
+        if (steps) args.push_back("--steps");
+        auto want = runprog(lines, nullptr, args);
+        args.push_back(file.path);
+        auto r = run_prepared("", args, take_low_descriptors);
+        if (r.status == 77) GTEST_SKIP() << "the limit of open files cannot be raised";
+        if (!IPN_WAIT_WITH_POLL) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "ipn: " + file.path + ": " + strerror(EMFILE) + "\n");
+            continue;
+        }
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_FALSE(want.out.empty());
+        EXPECT_TRUE(r.out == want.out) << "the outputs differ";
+    }
+}
+
+// Keyboard, output and FILE at FD_SETSIZE or above: the terminal display all
+// the same, and the file's lines read.
+TEST(edges, TerminalAtDescriptorsPastFdSetSize) {
+    if (!IPN_WAIT_WITH_POLL) GTEST_SKIP() << "the terminal's wait takes low descriptors only";
+    scratch_file lines("a+b\n");
+    pty_setup setup;
+    setup.args = {lines.path};
+    setup.in_child = take_low_descriptors;
+    ptyrun p(setup);
+    EXPECT_TRUE(p.rowis(8, "#                                       a"));
+    p.send(" ");
+    EXPECT_TRUE(p.rowis(9, "#+                                      a"));
+    EXPECT_NE(p.out.find("\x1b["), std::string::npos) << "the screens as text";
+    p.send("\x03");
+    int st = p.finish();
+    if (st == 77) GTEST_SKIP() << "the limit of open files cannot be raised";
+    EXPECT_EQ(st, 130);
+    EXPECT_TRUE(p.modeskept());
+}
+
+} // namespace
