@@ -5,6 +5,7 @@
 #include "app/teach.h"
 #include "console/input/line_input.h"
 #include "console/model/display.h"
+#include "console/system/held_text.h"
 #include "console/term/term_display.h"
 
 #include <cstdio>
@@ -19,8 +20,6 @@ bool input_failed = false; // a file of input could not be opened or read
 // Messages held back while the terminal display has the terminal that
 // standard error also writes to; they follow when it gives it back.
 bool hold_messages = false;
-char held[4096];
-size_t held_size = 0;
 
 // Reports a file of input that could not be opened or read; the program
 // will end with status 1.
@@ -30,16 +29,13 @@ void report_input_failure(const char *name, int error) {
         fprintf(stderr, "ipn: %s: %s\n", name, strerror(error));
         return;
     }
-    size_t room = sizeof held - held_size;
-    int n = snprintf(held + held_size, room, "ipn: %s: %s\n", name, strerror(error));
-    if (n > 0 && size_t(n) < room) held_size += size_t(n);
+    // In pieces: a name may be of any length.
+    const char *pieces[] = {"ipn: ", name, ": ", strerror(error), "\n"};
+    for (const char *piece : pieces) hold_error_text(piece);
 }
 
 // Writes the messages held back, after the display has been closed.
-void write_held_messages() {
-    if (held_size > 0 && write(2, held, held_size) < 0) {}
-    held_size = 0;
-}
+void write_held_messages() { write_held_error_text(); }
 
 } // namespace
 

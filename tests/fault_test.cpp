@@ -487,4 +487,47 @@ TEST(faults, DevTtyAsFileIsTypedAtThePrompt) {
     EXPECT_TRUE(p.modeskept());
 }
 
+// With standard error on the terminal, the messages for files that cannot be
+// opened wait until the terminal is given back, and then every one comes, in
+// order, whatever their number and length.
+TEST(faults, MessagesHeldForTheTerminalAreAllWritten) {
+    scratch_dir dir;
+    std::string blank = dir.path + "/blank";
+    std::ofstream(blank) << "\n";
+    std::vector<std::string> many;
+    for (int i = 0; i < 100; i++) many.push_back(dir.path + "/missing-" + std::to_string(i));
+    std::string long_name = dir.path + "/";
+    while (long_name.size() < 4067) long_name += "abcdefghij/";
+    long_name.resize(4067);
+    const struct {
+        const char *what;
+        std::vector<std::string> missing;
+    } cases[] = {{"100 missing files", many}, {"a name of 4,067 bytes", {long_name}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        pty_setup setup;
+        setup.args = c.missing;
+        setup.args.push_back(blank);
+        setup.in_child = [] { dup2(1, 2); };
+        ptyrun p(setup);
+        ASSERT_TRUE(p.until([&] { return p.screen.row(25).find("Any key") != std::string::npos; }));
+        EXPECT_EQ(p.out.find("ipn: "), std::string::npos) << "written over the screen";
+        p.send(" ");
+        EXPECT_EQ(p.finish(), 1);
+        std::string want;
+        for (const auto &name : c.missing)
+            want += "ipn: " + name + ": No such file or directory\r\n";
+        auto after = [&] {
+            size_t at = p.out.rfind(restore);
+            return at == std::string::npos ? "" : p.out.substr(at + strlen(restore));
+        };
+        // The terminal may pass on the last bytes after the program has ended.
+        p.until([&] { return after().size() >= want.size(); }, 2000);
+        ASSERT_NE(p.out.rfind(restore), std::string::npos);
+        std::string got = after();
+        EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), long(c.missing.size()));
+        EXPECT_TRUE(got == want) << "the messages differ";
+    }
+}
+
 } // namespace
