@@ -263,6 +263,8 @@ TEST(faults, EveryEscapeSequenceIsOneKeyPress) {
         {"an OSC reply", "\x1b]11;rgb:0000/0000/0000\x07"},
         {"an OSC reply ended by ST", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\"},
         {"a DCS reply", "\x1bP1$r0m\x1b\\"},
+        {"an X10 mouse report", "\x1b[M !!"},
+        {"an X10 mouse report past ASCII", "\x1b[M\xe0\xff\x7f"},
     };
     ptyrun p;
     reach(p, false);
@@ -527,6 +529,31 @@ TEST(faults, MessagesHeldForTheTerminalAreAllWritten) {
         std::string got = after();
         EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), long(c.missing.size()));
         EXPECT_TRUE(got == want) << "the messages differ";
+    }
+}
+
+// Alt with a key that introduces a string (Alt-Shift-P, Alt-], Alt-Shift-X,
+// Alt-_, Alt-^) is one key press: what is typed after it, at a typist's
+// pace or as a held key repeats, is typed as usual.
+TEST(faults, AltKeysThatIntroduceStrings) {
+    ptyrun p;
+    reach(p, false);
+    for (const char *alt : {"\x1bP", "\x1b]", "\x1bX", "\x1b_", "\x1b^"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(alt)));
+        p.send(alt);
+        for (char c : std::string("a+b*c")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            p.send(std::string(1, c));
+        }
+        EXPECT_TRUE(p.rowis(3, "Enter input string:a+b*c"));
+        p.send("\x15");
+        ASSERT_TRUE(p.rowis(3, "Enter input string:"));
+        std::string held;
+        for (int i = 0; i < 20; i++) held += alt;
+        p.send(held + "a");
+        EXPECT_TRUE(p.rowis(3, "Enter input string:a")) << "a held key";
+        p.send("\x15");
+        ASSERT_TRUE(p.rowis(3, "Enter input string:"));
     }
 }
 
