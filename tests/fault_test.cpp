@@ -2,6 +2,7 @@
 // should, wherever it waits, and always leave the terminal's modes as it
 // found them.
 #include "pty.h"
+#include "tmux.h"
 
 #include <gtest/gtest.h>
 
@@ -554,6 +555,40 @@ TEST(faults, AltKeysThatIntroduceStrings) {
         EXPECT_TRUE(p.rowis(3, "Enter input string:a")) << "a held key";
         p.send("\x15");
         ASSERT_TRUE(p.rowis(3, "Enter input string:"));
+    }
+}
+
+// In a pipeline at a shell, Ctrl-C and Ctrl-\\ end the whole job and Ctrl-Z
+// stops it whole, as the terminal has them do for any program: the shell
+// waits for no program of it, and shows the status of the signal.
+TEST(faults, ControlKeysActOnTheWholePipeline) {
+    const struct {
+        const char *what, *key;
+        int status;
+    } cases[] = {
+        {"Ctrl-C", "C-c", 130},
+        {"Ctrl-\\", "C-\\\\", 128 + SIGQUIT},
+        {"Ctrl-Z, then fg and Ctrl-C", "C-z", 130},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        tmux t{80, 25};
+        t.type("ulimit -c 0; stty -g > " + t.dir + "/before; sleep 100 | " + IPN_PATH);
+        t.key("Enter");
+        ASSERT_TRUE(t.rowis(3, "Enter input string:"));
+        t.key(c.key);
+        if (strcmp(c.key, "C-z") == 0) {
+            ASSERT_TRUE(t.shows("Stopped")) << "the shell still waits for sleep";
+            t.type("fg");
+            t.key("Enter");
+            ASSERT_TRUE(t.rowis(1, title));
+            ASSERT_TRUE(t.rowis(3, "Enter input string:"));
+            t.key("C-c");
+        }
+        t.type("echo rc=$?; stty -g > " + t.dir + "/after");
+        t.key("Enter");
+        EXPECT_TRUE(t.shows("rc=" + std::to_string(c.status))) << "the shell still waits for sleep";
+        EXPECT_TRUE(t.modeskept());
     }
 }
 

@@ -123,10 +123,12 @@ struct tmux {
     }
 
     // Starts the program from the pane's shell, saving the terminal's modes
-    // before and after and printing its exit status when it ends.
+    // before and after and printing its exit status when it ends. The shell
+    // does the after part before its next prompt: it would not go on with
+    // the commands after one that Ctrl-C ended, as it ends any program.
     void start(const std::string &args = "") {
-        type("stty -g > " + dir + "/before; " + IPN_PATH + args + "; echo rc=$?; stty -g > " + dir +
-             "/after");
+        type("PROMPT_COMMAND='echo rc=$?; stty -g > " + dir +
+             "/after; unset PROMPT_COMMAND'; stty -g > " + dir + "/before; " + IPN_PATH + args);
         key("Enter");
     }
     bool modeskept() {

@@ -155,7 +155,7 @@ void present() {
 // Acts on the signals that came in.
 void act_on_signals() {
     if (quit_signal) quit_by_signal(quit_signal);
-    if (stop_asked) stop_asked = 0, suspend_process();
+    if (stop_asked) stop_asked = 0, suspend_process(false);
     if (resumed) {
         resumed = 0;
         raw_mode();
@@ -178,10 +178,10 @@ void act_on_signals() {
 size_t act_on_control_keys(unsigned char *b, size_t n) {
     size_t left = 0;
     for (size_t i = 0; i < n; i++) {
-        if (is_control_key(b[i], VINTR)) quit_by_signal(SIGINT);
-        if (is_control_key(b[i], VQUIT)) quit_by_signal(SIGQUIT);
+        if (is_control_key(b[i], VINTR)) quit_by_key(SIGINT);
+        if (is_control_key(b[i], VQUIT)) quit_by_key(SIGQUIT);
         if (is_control_key(b[i], VSUSP))
-            suspend_process();
+            suspend_process(true);
         else
             b[left++] = b[i];
     }
