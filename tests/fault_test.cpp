@@ -8,8 +8,15 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <sys/resource.h>
+#ifdef __linux__
+#include <sys/personality.h>
+#endif
 #include <sys/stat.h>
+
+extern char **environ; // not declared by every system's headers
 
 namespace {
 
@@ -25,6 +32,17 @@ void reach(ptyrun &p, bool trace) {
     ASSERT_TRUE(p.rowis(8, "#                                       a"));
     p.send(" ");
     ASSERT_TRUE(p.rowis(9, "#+                                      a"));
+}
+
+// Reads until what the program wrote ends with the restore sequence, as
+// after the terminal was given back at the end: the terminal may pass on
+// the last bytes after the program has ended. False when they do not come.
+bool ends_restored(ptyrun &p) {
+    auto done = [&] {
+        size_t n = strlen(restore);
+        return p.out.size() >= n && p.out.compare(p.out.size() - n, n, restore) == 0;
+    };
+    return p.until(done, 2000);
 }
 
 // A file of the test's own, removed at the end.
@@ -556,6 +574,92 @@ TEST(faults, AltKeysThatIntroduceStrings) {
         p.send("\x15");
         ASSERT_TRUE(p.rowis(3, "Enter input string:"));
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+constexpr bool sanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool sanitized = false;
+#endif
+
+// Starts the program with a stack of limit bytes, less the pad bytes of an
+// environment of its own, at the same place on every run, and waits for its
+// prompt or its end; *at_prompt says which came.
+std::unique_ptr<ptyrun> start_with_stack(size_t limit, size_t pad, bool *at_prompt) {
+    pty_setup setup;
+    setup.in_child = [limit, pad] {
+    // Without address randomisation the stack's layout is the same every
+    // time (Linux alone says how to turn it off).
+#ifdef __linux__
+        if (personality(ADDR_NO_RANDOMIZE) == -1) _exit(77);
+#else
+        _exit(77);
+#endif
+        // The environment lives on the stack too: only the pad, so that what
+        // the limit leaves does not depend on the caller's.
+        static char *no_environment[] = {nullptr};
+        environ = no_environment;
+        if (pad > 0) setenv("PAD", std::string(pad, 'x').c_str(), 1);
+        rlimit r;
+        getrlimit(RLIMIT_STACK, &r);
+        r.rlim_cur = limit;
+        setrlimit(RLIMIT_STACK, &r);
+    };
+    auto p = std::make_unique<ptyrun>(setup);
+    auto ended = [&] {
+        siginfo_t info = {};
+        return waitid(P_PID, id_t(p->pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == p->pid;
+    };
+    p->until([&] { return p->screen.row(3) == "Enter input string:" || ended(); });
+    *at_prompt = p->screen.row(3) == "Enter input string:";
+    return p;
+}
+
+// With a stack too small for a large frame the program either runs or dies
+// of its fault; either way the terminal is given back. The frame's buffers
+// are off the stack, so 16 KiB are enough (with the sanitizers, whose frames
+// are larger, their own report may end it first). Where the stack runs out
+// with the terminal taken, a crash handler on a stack of its own gives it
+// back: so it does with the least stack that falls short of the prompt, on
+// the way to the first frame.
+TEST(faults, AStackOverflowGivesTheTerminalBack) {
+    for (size_t kib : {8, 12, 16, 24, 32}) {
+        SCOPED_TRACE(std::to_string(kib) + " KiB of stack");
+        bool ran;
+        auto p = start_with_stack(kib * 1024, 0, &ran);
+        if (ran) {
+            p->send("a+b*c\r");
+            ran = p->rowis(8, "#                                       a");
+        }
+        if (ran) p->send("\x03");
+        int st = p->finish();
+        if (st == 77) GTEST_SKIP() << "the address layout cannot be fixed here";
+        EXPECT_TRUE(st == 130 || st == 128 + SIGSEGV || (sanitized && st == 1)) << st;
+        EXPECT_TRUE(p->modeskept());
+        if (kib >= 16 && !sanitized) { EXPECT_EQ(st, 130) << "the program ran out of stack"; }
+    }
+    // The least pad that keeps the program from its prompt, in 16-byte steps.
+    const size_t limit = 32 * 1024;
+    size_t runs = 0, falls_short = limit;
+    while (falls_short - runs > 16) {
+        size_t pad = (runs + falls_short) / 2;
+        bool ran;
+        auto p = start_with_stack(limit, pad, &ran);
+        if (ran) p->send("\x03");
+        p->finish();
+        EXPECT_TRUE(p->modeskept()) << pad << " bytes of pad";
+        (ran ? runs : falls_short) = pad;
+    }
+    bool ran;
+    auto p = start_with_stack(limit, falls_short, &ran);
+    ASSERT_FALSE(ran);
+    int st = p->finish();
+    if (!sanitized) { EXPECT_EQ(st, 128 + SIGSEGV); }
+    EXPECT_TRUE(p->modeskept());
+    EXPECT_TRUE(ends_restored(*p)) << "the terminal was not taken, or not given back";
 }
 
 // In a pipeline at a shell, Ctrl-C and Ctrl-\\ end the whole job and Ctrl-Z

@@ -29,6 +29,11 @@ struct taken_terminal {
     int caught_count = 0;
     bool handlers_in = false; // the handlers are installed
     sigset_t wait_mask;       // the mask to wait with: the caught signals let in
+
+    // The stack the crash handlers run on: a fault may be a stack overflow,
+    // which leaves no room on the program's own stack to give the terminal
+    // back.
+    alignas(16) char crash_stack[64 * 1024];
 };
 
 taken_terminal tty;
@@ -108,9 +113,13 @@ void install_handlers() {
     catch_signal(SIGCONT, false);
     // Ignored at start, Ctrl-Z has nothing to come back to: it stays ignored.
     catch_signal(SIGTSTP, true);
+    stack_t alternate = {};
+    alternate.ss_sp = tty.crash_stack;
+    alternate.ss_size = sizeof tty.crash_stack;
+    bool on_stack = sigaltstack(&alternate, nullptr) == 0;
     struct sigaction sa = {};
     sa.sa_handler = on_crash;
-    sa.sa_flags = SA_RESETHAND;
+    sa.sa_flags = SA_RESETHAND | (on_stack ? SA_ONSTACK : 0);
     sigemptyset(&sa.sa_mask);
     for (int s : crashing) sigaction(s, &sa, nullptr);
     sigprocmask(SIG_BLOCK, &tty.caught, &tty.wait_mask);
