@@ -662,6 +662,22 @@ TEST(faults, AStackOverflowGivesTheTerminalBack) {
     EXPECT_TRUE(ends_restored(*p)) << "the terminal was not taken, or not given back";
 }
 
+// --play on a terminal too small for the screen: the play waits while the
+// notice is shown, and goes on once the screen is back.
+TEST(faults, PlayPausesBehindTheNotice) {
+    scratch_file lines("a\n");
+    pty_setup setup;
+    setup.width = 70, setup.height = 20;
+    setup.args = {"--play", "0.1", lines.path};
+    ptyrun p(setup);
+    ASSERT_TRUE(p.rowis(1, "This terminal is 70 x 20; ipn needs 80 x 24."));
+    EXPECT_EQ(p.finish(2000), -1) << "played through behind the notice";
+    p.resize(80, 25);
+    EXPECT_TRUE(p.rowis(3, "Enter input string:a")) << "the screens were shown";
+    EXPECT_EQ(p.finish(), 0);
+    EXPECT_TRUE(p.modeskept());
+}
+
 // In a pipeline at a shell, Ctrl-C and Ctrl-\\ end the whole job and Ctrl-Z
 // stops it whole, as the terminal has them do for any program: the shell
 // waits for no program of it, and shows the status of the signal.

@@ -224,22 +224,38 @@ bool await(int fd, bool for_write, int ms, bool draw) {
     }
 }
 
+// Waits while the notice is shown, until the terminal is large enough for
+// the screen again; meanwhile the keys are dropped and the signals acted on.
+void await_screen_fits() {
+    while (term.too_small) {
+        act_on_signals();
+        present();
+        wait_end e = wait_for(-1, false, keyboard_fd(), -1);
+        act_on_signals();
+        if (e.keys) read_keyboard();
+    }
+}
+
 // The next key press, waiting at most ms milliseconds for it (-1: no
-// limit); -1 when the time passed first.
+// limit); -1 when the time passed first. The time runs only while the
+// screen is shown: behind the notice nothing can be seen, and no key taken,
+// so the wait starts afresh once the screen is back.
 int next_key(int ms) {
-    const deadline end = after_ms(ms);
+    deadline end = after_ms(ms);
     for (;;) {
-        if (!term.too_small) {
-            int k = term.keys.next(false);
-            if (k >= 0) return k;
+        if (term.too_small) {
+            await_screen_fits();
+            end = after_ms(ms);
         }
+        int k = term.keys.next(false);
+        if (k >= 0) return k;
         int left = ms_until(end);
         if (left == 0) return -1;
-        if (term.keys.in_sequence() && !term.too_small) {
+        if (term.keys.in_sequence()) {
             // The rest of a sequence comes soon after its start, or not at all.
             int wait = left >= 0 && left < split_sequence_ms ? left : split_sequence_ms;
-            if (!await(-1, false, wait, true)) return term.keys.next(true);
-        } else if (!await(-1, false, left, true)) {
+            if (!await(-1, false, wait, true) && !term.too_small) return term.keys.next(true);
+        } else if (!await(-1, false, left, true) && !term.too_small) {
             return -1;
         }
     }
