@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,9 +103,15 @@ bool usage_error() {
     return false;
 }
 
-// Standard output flushed; 0, or 1 with a message when it could not be written.
+// A reader that closes the pipe early has had all it wanted: the write
+// says so, rather than the signal ending the program.
+void quiet_when_the_reader_goes() { signal(SIGPIPE, SIG_IGN); }
+
+// Standard output flushed; 0, or 1 with a message when it could not be
+// written. A reader gone ends quietly, with 0.
 int output_status() {
     if (fflush(stdout) == 0 && !ferror(stdout)) return 0;
+    if (errno == EPIPE) return 0;
     fprintf(stderr, "ipn: cannot write the output: %s\n", strerror(errno));
     return 1;
 }
@@ -164,6 +171,7 @@ bool parse_options(int argc, char **argv, options *o) {
 }
 
 int write_help() {
+    quiet_when_the_reader_goes();
     fputs("Usage: ipn [OPTION]... [FILE]...\n"
           "Converts arithmetic expressions from infix into inverse Polish notation with\n"
           "the operator-precedence method, one action per key press, on an 80 x 25 screen.\n"
@@ -194,6 +202,7 @@ int write_help() {
 }
 
 int write_version() {
+    quiet_when_the_reader_goes();
     printf("ipn %s\n", IPN_VERSION);
     return output_status();
 }

@@ -1,5 +1,5 @@
 // The program at the edges of what it is given: descriptors numbered past
-// FD_SETSIZE.
+// FD_SETSIZE, a reader gone before the help is written.
 #include "console/system/io.h"
 #include "proc.h"
 #include "pty.h"
@@ -120,6 +120,33 @@ TEST(edges, TerminalAtDescriptorsPastFdSetSize) {
     if (st == 77) GTEST_SKIP() << "the limit of open files cannot be raised";
     EXPECT_EQ(st, 130);
     EXPECT_TRUE(p.modeskept());
+}
+
+// Standard output a pipe that nobody reads any more.
+void reader_gone() {
+    int p[2];
+    if (pipe(p) != 0) _exit(126);
+    close(p[0]);
+    dup2(p[1], 1);
+    close(p[1]);
+}
+
+// A reader that has gone before anything is written: -h and -V end quietly
+// with status 0, as plain mode and --steps do.
+TEST(edges, ReaderGoneBeforeTheOutput) {
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+    } cases[] = {
+        {{"-h"}, ""},        {{"--help"}, ""}, {{"-V"}, ""},
+        {{"--version"}, ""}, {{}, "a+b\n"},    {{"--steps"}, "a+b\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "plain" : c.args[0]);
+        auto r = run_prepared(c.input, c.args, reader_gone);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+    }
 }
 
 } // namespace
