@@ -208,17 +208,44 @@ TEST(faults, NonBlockingOutputWaitsAndGoesOn) {
     EXPECT_NE(p.out.rfind(restore), std::string::npos) << "the cursor shown, the colours reset";
 }
 
+// The terminal closed: SIGHUP ends the program, or when it does not come
+// (no controlling terminal, or SIGHUP ignored as under nohup) the keyboard's
+// read fails. What was left to work through was not: never status 0.
 TEST(faults, TerminalClosedUnderTheProgram) {
-    for (bool ctty : {true, false}) {
+    scratch_file lines("a+b\nc\n");
+    const struct {
+        const char *what;
+        bool ctty, ignore_hangup, from_file;
+    } cases[] = {
+        {"hung up", true, false, false},
+        {"read fails", false, false, false},
+        {"hung up with SIGHUP ignored", true, true, false},
+        {"hung up with SIGHUP ignored, lines from a file", true, true, true},
+    };
+    for (const auto &c : cases) {
         for (bool trace : {false, true}) {
-            SCOPED_TRACE(std::string(ctty ? "hung up" : "read fails") +
-                         (trace ? " in a trace" : ""));
-            ptyrun p(ctty);
-            reach(p, trace);
+            SCOPED_TRACE(std::string(c.what) + (trace ? " in a trace" : ""));
+            pty_setup setup;
+            setup.ctty = c.ctty;
+            if (c.ignore_hangup) setup.in_child = [] { signal(SIGHUP, SIG_IGN); };
+            if (c.from_file) setup.args = {lines.path};
+            ptyrun p(setup);
+            if (c.from_file) {
+                ASSERT_TRUE(p.rowis(8, "#                                       a"));
+                if (trace) {
+                    p.send(" ");
+                    ASSERT_TRUE(p.rowis(9, "#+                                      a"));
+                }
+            } else {
+                reach(p, trace);
+            }
             close(p.master);
             p.master = -1;
             int st = p.finish();
-            EXPECT_TRUE(st == 0 || st == 128 + SIGHUP) << st;
+            if (c.ctty && !c.ignore_hangup)
+                EXPECT_TRUE(st == 1 || st == 128 + SIGHUP) << st;
+            else
+                EXPECT_EQ(st, 1);
             EXPECT_LT(p.cpu(), 0.5) << "it must end, not spin";
         }
     }

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -165,12 +166,18 @@ void act_on_signals() {
     if (resized) resized = 0, measure();
 }
 
-// The keyboard has gone (the terminal was closed): the end, as at the end of
-// input, with nothing more written.
-[[noreturn]] void keyboard_gone() {
+// The keyboard has gone (the terminal was closed; read's errno, or 0 for
+// an end of file): the end, with nothing more written to the terminal. What
+// was still to be worked through was not, which is no success: status 1.
+// Giving the terminal back writes the messages held; nothing is left for
+// what runs at exit, and the program ends at once, before the signals that
+// come with a closed terminal (SIGHUP, and SIGCONT from the shell).
+[[noreturn]] void keyboard_gone(int error) {
     output_lost();
     release_terminal();
-    exit(0);
+    dprintf(2, "ipn: cannot read the keyboard: %s\n",
+            error ? strerror(error) : "the terminal was closed");
+    _exit(1);
 }
 
 // Acts at once on the keys among b[0 .. n) that end or suspend the program,
@@ -199,7 +206,7 @@ bool read_keyboard() {
     if (!keep) to = spill, room = sizeof spill;
     ssize_t n = read(keyboard_fd(), to, room);
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return false;
-    if (n <= 0) keyboard_gone();
+    if (n <= 0) keyboard_gone(n < 0 ? errno : 0);
     size_t left = act_on_control_keys(to, size_t(n));
     if (!keep || left == 0) return false;
     term.keys.added(left);
