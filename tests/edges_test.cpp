@@ -1,5 +1,5 @@
 // The program at the edges of what it is given: descriptors numbered past
-// FD_SETSIZE, a reader gone before the help is written.
+// FD_SETSIZE, a reader gone before the help is written, a NUL byte.
 #include "console/system/io.h"
 #include "proc.h"
 #include "pty.h"
@@ -147,6 +147,13 @@ TEST(edges, ReaderGoneBeforeTheOutput) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
     }
+}
+
+// A NUL byte is a control character, and is explained as one.
+TEST(edges, NulIsExplainedAsAControlCharacter) {
+    auto r = runprog(std::string("a\0+b\n", 5), nullptr, {"--steps"});
+    EXPECT_NE(r.out.find("A control character is not part of an expression"), std::string::npos);
+    EXPECT_EQ(r.out.find("outside plain ASCII"), std::string::npos);
 }
 
 } // namespace
