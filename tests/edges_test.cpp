@@ -1,5 +1,7 @@
 // The program at the edges of what it is given: descriptors numbered past
-// FD_SETSIZE, a reader gone before the help is written, a NUL byte.
+// FD_SETSIZE, a reader gone before the help is written, line ends of CR LF,
+// a NUL byte.
+#include "console/input/line_input.h"
 #include "console/system/io.h"
 #include "proc.h"
 #include "pty.h"
@@ -146,6 +148,66 @@ TEST(edges, ReaderGoneBeforeTheOutput) {
         auto r = run_prepared(c.input, c.args, reader_gone);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
+    }
+}
+
+// A line of 79 bytes is taken whether it ends in LF or in CR LF: the CR
+// before the LF belongs to the line end. A CR anywhere else is in the line.
+TEST(edges, CrBeforeLfIsPartOfTheLineEnd) {
+    const std::string line79 = "a+b" + std::string(76, ' '), line80 = line79 + " ";
+    const struct {
+        const char *what;
+        std::string input;
+        bool taken;
+    } cases[] = {
+        {"79 bytes and LF", line79 + "\n", true},
+        {"79 bytes and CR LF", line79 + "\r\n", true},
+        {"80 bytes and CR LF", line80 + "\r\n", false},
+        {"79 bytes, CR, CR LF", line79 + "\r\r\n", false},
+        {"79 bytes, CR, at the end of input", line79 + "\r", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool steps : {false, true}) {
+            auto r =
+                runprog(c.input, nullptr,
+                        steps ? std::vector<std::string>{"--steps"} : std::vector<std::string>{});
+            // The document has the result of a line taken, not its message.
+            std::string want = !c.taken ? "Error 6, line too long"
+                               : steps  ? "Inverse Polish notation: `ab+`"
+                                        : "Syntax correct";
+            EXPECT_NE(r.out.find(want), std::string::npos) << (steps ? "--steps" : "plain") << ":\n"
+                                                           << r.out;
+        }
+    }
+}
+
+bool blank_only(char c) { return c == ' '; }
+
+// The same where the CR ends one read of the line and the LF begins the
+// next, with rules where a CR is no white space: the line's length leaves
+// it out, and so does whether it goes on past the bytes kept.
+TEST(edges, CrLfAcrossTwoReads) {
+    set_line_rules({blank_only, '?'});
+    const size_t run = 1 << 16; // the line input's reads from memory
+    const struct {
+        const char *what;
+        std::string input;
+        long len;
+        bool tail;
+    } cases[] = {
+        {"blanks, CR | LF", "a" + std::string(run - 2, ' ') + "\r\nb\n", long(run - 1), false},
+        {"blanks, CR | a blank", "a" + std::string(run - 2, ' ') + "\r \n", long(run + 1), true},
+        {"blanks, CR at the end of input", "a" + std::string(run - 2, ' ') + "\r", long(run), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        read_from_memory(c.input.data(), c.input.size());
+        char s[80];
+        line_info info;
+        ASSERT_NE(read_line(s, sizeof s, &info), nullptr);
+        EXPECT_EQ(info.len, c.len);
+        EXPECT_EQ(info.tail, c.tail);
     }
 }
 

@@ -182,26 +182,43 @@ char *read_line(char *s, int n, line_info *info) {
     if (in.pos == in.end && !fill()) return nullptr;
     long len = 0;
     bool tail = false;
+    // A CR just before the LF is part of the line end, not of the line: it
+    // leaves the length, and one past the kept bytes that is not white space
+    // counts for tail only once it is known that no LF follows it.
+    bool ends_in_cr = false, cr_pending = false, line_end = false;
     for (;;) {
         if (in.pos == in.end && !fill()) break;
         // Take the run up to the next line end in one piece.
         unsigned char *from = in.bytes + in.pos;
         unsigned char *nl = static_cast<unsigned char *>(memchr(from, '\n', in.end - in.pos));
         size_t run = (nl ? nl : in.bytes + in.end) - from;
+        if (run > 0) {
+            if (cr_pending) tail = true, cr_pending = false; // the line went on after it
+            ends_in_cr = from[run - 1] == '\r';
+        }
         size_t i = 0;
         for (; i < run && len < n - 1; i++, len++)
             s[len] = from[i] ? char(from[i]) : in.rules.nul_as;
         // Past the kept bytes only whether one is not white space matters,
         // and how many there are: a count past what a long holds (32 bits on
         // some systems) stays at its largest.
-        for (size_t k = i; k < run && !tail; k++) tail = !in.rules.white(char(from[k]));
+        for (size_t k = i; k < run && !tail; k++) {
+            if (in.rules.white(char(from[k]))) continue;
+            if (from[k] == '\r' && k + 1 == run)
+                cr_pending = true;
+            else
+                tail = true;
+        }
         len = long(run - i) > LONG_MAX - len ? LONG_MAX : len + long(run - i);
         in.pos += run;
         if (nl) {
             in.pos++;
+            line_end = true;
             break;
         }
     }
+    if (line_end && ends_in_cr && len < LONG_MAX) len--;
+    if (cr_pending && !line_end) tail = true; // input ended after the CR: it is the line's
     s[len < n - 1 ? len : n - 1] = 0;
     info->len = len;
     info->tail = tail;

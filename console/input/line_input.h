@@ -50,10 +50,11 @@ extern void (*before_blocking_read)();
 // and the keyboard meanwhile.
 extern void (*await_input)(int fd);
 
-// Reads one line into s without its line end, keeping at most n - 1 bytes
-// and a NUL. Returns s, or nullptr when input ends before the line's first
-// byte, or a file read through read_typed_lines comes first. No echo. A read
-// error is reported like a file that does not open, and the next file follows.
+// Reads one line into s without its line end (LF, or CR LF), keeping at most
+// n - 1 bytes and a NUL; info->len counts the line without its line end too.
+// Returns s, or nullptr when input ends before the line's first byte, or a
+// file read through read_typed_lines comes first. No echo. A read error is
+// reported like a file that does not open, and the next file follows.
 char *read_line(char *s, int n, line_info *info);
 
 // Shows a line read from a file after the prompt as if it had been typed:
