@@ -16,12 +16,24 @@ template <bool options::*flag> bool set_flag(options &o, const char *) {
     return true;
 }
 
+// Whether s is a decimal number as people write it: digits with a point
+// between or either side of them, and nothing else (no sign, exponent,
+// hexadecimal or blank, which strtod would take).
+bool is_decimal(const char *s) {
+    size_t whole = strspn(s, "0123456789");
+    s += whole;
+    size_t fraction = 0;
+    if (*s == '.') fraction = strspn(++s, "0123456789"), s += fraction;
+    return whole + fraction > 0 && !*s;
+}
+
 // Takes the seconds of --play: a decimal number from 0.1 to 60.
 bool take_play(options &o, const char *argument) {
+    if (!is_decimal(argument)) return false;
     char *end = nullptr;
     errno = 0;
     double seconds = strtod(argument, &end);
-    if (end == argument || *end || errno || !std::isfinite(seconds)) return false;
+    if (*end || errno) return false;
     if (seconds < 0.1 || seconds > 60) return false;
     o.play_ms = int(std::lround(seconds * 1000));
     return true;
