@@ -739,4 +739,46 @@ TEST(faults, ControlKeysActOnTheWholePipeline) {
     }
 }
 
+// A SIGWINCH that brings no new size draws nothing: a key typed after it
+// sends just what the same key sends without one. A new size still has the
+// terminal drawn whole.
+TEST(faults, AResizeSignalWithoutANewSizeDrawsNothing) {
+    pty_setup setup;
+    setup.width = 130, setup.height = 30; // the panel beside the screen
+    ptyrun p(setup);
+    p.screen = vt(130, 30);
+    // Row y of the screen, left of the panel.
+    auto shows = [&](int y, const std::string &text) {
+        return p.until([&] {
+            std::string r = p.screen.row(y).substr(0, 80);
+            return r.erase(r.find_last_not_of(' ') + 1) == text;
+        });
+    };
+    ASSERT_TRUE(shows(3, "Enter input string:"));
+    // The panel has text once a line has been worked through.
+    p.send("a\r");
+    ASSERT_TRUE(shows(8, "#                                       a"));
+    p.send(" ");
+    ASSERT_TRUE(shows(
+        25, "   notation ipn:a                                                      Any key"));
+    p.send(" ");
+    ASSERT_TRUE(shows(3, "Enter input string:"));
+    auto typed = [&](const std::string &key, const std::string &line) {
+        size_t from = p.out.size();
+        p.send(key);
+        EXPECT_TRUE(shows(3, "Enter input string:" + line));
+        return p.out.substr(from);
+    };
+    std::string alone = typed("x", "x");
+    kill(p.pid, SIGWINCH);
+    std::string after_signal = typed("y", "xy");
+    EXPECT_EQ(after_signal.size(), alone.size()) << "drawn after the signal: " << after_signal;
+    size_t from = p.out.size();
+    p.resize(130, 31);
+    ASSERT_TRUE(p.until([&] { return p.out.find("\x1b[2J", from) != std::string::npos; }))
+        << "a new size, and the terminal not drawn again";
+    p.send("\x03");
+    EXPECT_EQ(p.finish(), 130);
+}
+
 } // namespace

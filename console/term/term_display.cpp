@@ -86,15 +86,17 @@ void lay_out_panel_if_changed() {
     term.panel_laid_out = panel.version;
 }
 
-// Reads the terminal's size; any change of it, or of whether the screen
-// fits, asks for the terminal to be cleared and drawn again.
+// Reads the terminal's size. Any change of it, or of whether the screen
+// fits, asks for the terminal to be cleared and drawn again, the panel
+// placed anew: a terminal may move or drop what it shows when its size
+// changes. The same size changes nothing, and nothing is drawn for it.
 void measure() {
     winsize ws = {};
     if (ioctl(output_fd(), TIOCGWINSZ, &ws) < 0 || ws.ws_col == 0)
         ws.ws_col = cols, ws.ws_row = rows;
     bool fits = ws.ws_col >= cols && ws.ws_row >= short_form_rows;
-    if (term.too_small == fits || ws.ws_col != term.width || ws.ws_row != term.height)
-        term.redraw_whole = true;
+    if (term.too_small != fits && ws.ws_col == term.width && ws.ws_row == term.height) return;
+    term.redraw_whole = true;
     term.too_small = !fits;
     term.width = term.shown.width = ws.ws_col, term.height = ws.ws_row;
     term.shown.height = term.height >= rows ? rows : short_form_rows;
