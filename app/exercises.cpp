@@ -1,5 +1,6 @@
 #include "app/exercises.h"
 
+#include "console/system/io.h"
 #include "engine/engine.h"
 
 #include <cerrno>
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -234,33 +234,6 @@ size_t write_exercises(exercise_set *set, int count, char *text, size_t size) {
     return used;
 }
 
-namespace {
-
-enum class write_outcome { written, reader_gone, failed };
-
-// Writes the bytes to fd, waiting while a non-blocking fd is full.
-write_outcome write_all(int fd, const char *bytes, size_t size) {
-    for (size_t at = 0; at < size;) {
-        ssize_t w = write(fd, bytes + at, size - at);
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p = {fd, POLLOUT, 0};
-            poll(&p, 1, -1);
-            continue;
-        }
-        if (w < 0 && errno == EPIPE) return write_outcome::reader_gone;
-        if (w <= 0) {
-            dprintf(2, "ipn: cannot write the output: %s\n",
-                    w < 0 ? strerror(errno) : "nothing written");
-            return write_outcome::failed;
-        }
-        at += size_t(w);
-    }
-    return write_outcome::written;
-}
-
-} // namespace
-
 int print_exercises(exercise_set *set, int count, int fd) {
     // A reader that closes the pipe early has had all it wanted: the write
     // says so, rather than the signal ending the program.
@@ -270,9 +243,11 @@ int print_exercises(exercise_set *set, int count, int fd) {
         int n = count - done < 64 ? count - done : 64;
         size_t size = write_exercises(set, n, block, sizeof block);
         done += n;
-        write_outcome o = write_all(fd, block, size);
-        if (o == write_outcome::reader_gone) return 0;
-        if (o == write_outcome::failed) return 1;
+        write_result r = write_all(fd, block, size);
+        if (r.end != write_end::failed) continue;
+        if (r.error == EPIPE) return 0; // the reader has gone
+        report_write_error(r.error);
+        return 1;
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "console/input/line_input.h"
 #include "console/model/display.h"
 #include "console/model/screen.h"
+#include "console/system/io.h"
 #include "engine/buffers.h"
 
 #ifdef __EMSCRIPTEN__
@@ -59,7 +60,7 @@ void open_standard_descriptors() {
 void check_output_writable() {
     int flags = fcntl(1, F_GETFL);
     if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) return;
-    dprintf(2, "ipn: cannot write the output: %s\n", strerror(flags < 0 ? errno : EBADF));
+    report_write_error(flags < 0 ? errno : EBADF);
     exit(1);
 }
 

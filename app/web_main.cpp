@@ -8,7 +8,6 @@
 int main() {
     open_display();
     teach_open(panel_keys::page);
-    active_display = teaching(active_display);
     int status = ipn();
     // The page goes on showing the last screen and panel. In the browser
     // main returns without running what was registered for exit: closing

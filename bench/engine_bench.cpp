@@ -19,7 +19,8 @@ const display still = {[] {
                            printed += long(sp - stack + 1 + p2 - buf);
                            return int(' ');
                        },
-                       [](char *, int, line_info *) -> char * { return nullptr; }, [] {}};
+                       [](char *, int, line_info *) -> char * { return nullptr; }, [] {},
+                       [] { return false; }, [] {}};
 
 // A correct expression of n characters (n odd): operands and all six operators.
 std::string expression(int n) {
@@ -41,11 +42,10 @@ void run(benchmark::State &state, bool convert) {
         textbackground(1);
         textcolor(14);
         memcpy(niz, e.c_str(), e.size() + 1);
-        ptr = niz;
         reset_buffers();
         compress();
         int code = syntax();
-        if (convert && code == 0) opz();
+        if (convert && code == 0) opz({});
         benchmark::DoNotOptimize(code);
     }
     state.counters["chars"] = double(e.size());

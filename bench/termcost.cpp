@@ -1,6 +1,11 @@
 // Bytes the terminal display sends per key press, for a fixed set of
 // expressions typed and converted key by key, beside ncurses drawing the
-// same frames on a pseudo-terminal; and where the bytes of both go.
+// same frames on a pseudo-terminal and beside the floor (the cells that
+// change to a visible glyph, which no update can send in fewer bytes); and
+// where the bytes of both go.
+//
+//   termcost [--show N]   with --show, every update of expression N (from 1)
+//                         as text, ESC as ^[, other control bytes as \ddd
 #include "console/model/screen.h"
 #include "console/term/encoder.h"
 #include "frames.h"
@@ -8,6 +13,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,6 +49,12 @@ struct tally {
         for (int k = 0; k < kinds; k++) of_kind[k] += t.of_kind[k];
         for (int p = 0; p < presses; p++)
             press_keys[p] += t.press_keys[p], press_bytes[p] += t.press_bytes[p];
+    }
+    // The floor's count of a key press, which stands in for its bytes.
+    void add(long cells, press p) {
+        keys++, bytes += cells;
+        if (p == trace_scroll) scroll_keys++, scroll_bytes += cells;
+        press_keys[p]++, press_bytes[p] += cells;
     }
 
     // Sorts the bytes of an update by what they do.
@@ -101,10 +114,39 @@ press press_of(key_kind k, const screen &before, const screen &now) {
 }
 
 double per_key(long bytes, long keys) { return keys ? double(bytes) / double(keys) : 0; }
+double ratio(long a, long b) { return b ? double(a) / double(b) : 0; }
+
+// The floor of a key press: the cells that change to a visible glyph, each of
+// which takes a byte at least.
+long floor_cells(const screen &before, const screen &now) {
+    long n = 0;
+    for (int y = 0; y < rows; y++)
+        for (int x = 0; x < cols; x++)
+            n += glyph(now.c[y][x].ch) != ' ' && !look_alike(before.c[y][x], now.c[y][x]);
+    return n;
+}
+
+// An update as text: ESC as ^[, other control bytes as \ddd.
+void show_update(size_t i, const std::string &u) {
+    printf("%4zu %4zu: ", i, u.size());
+    for (unsigned char c : u)
+        if (c == 0x1b)
+            printf("^[");
+        else if (c < 32 || c > 126)
+            printf("\\%03o", c);
+        else
+            putchar(c);
+    putchar('\n');
+}
 
 } // namespace
 
-int main() {
+int main(int argc, char **argv) {
+    int show = argc == 3 && strcmp(argv[1], "--show") == 0 ? atoi(argv[2]) : 0;
+    if (argc > 1 && show <= 0) {
+        fprintf(stderr, "usage: termcost [--show N]\n");
+        return 2;
+    }
     const char *set[] = {
         "(a+b)*c",
         "a+b*c^d^e-f/g%h",
@@ -114,48 +156,57 @@ int main() {
         "((a+b)*(c-d)+(e*f-g)/(h%i))^j^k-l*(m+n)/o%p+q*(r-s)^t^u-(v+w)*x/y+z-1*2+3/4%5",
         "a*(b+c*(d-e/(f+g)))^h-(i%j+k*(l-m))/n+o^(p-q)^r*s+(t-u*v)%w-x/(y+z)+0*1-2^3*4",
     };
-    printf("bytes per key press, ipn's terminal display against ncurses on the same frames\n");
-    printf("%-22s %5s %9s %9s %6s   %s\n", "expression", "keys", "ipn", "ncurses", "ratio",
-           "keys that scroll the trace: count, ipn, ncurses");
-    tally ipn_all, nc_all;
-    double worst = 0;
+    constexpr size_t long_from = 5; // the long expressions, past column 80 in the trace
+    printf("bytes per key press, ipn's terminal display against ncurses on the same frames\n"
+           "on 80 x 25, and the floor: the cells per key press that change to a visible glyph\n");
+    printf("%-22s %5s %7s %7s %7s %6s %6s   %s\n", "expression", "keys", "ipn", "ncurses", "floor",
+           "/nc", "/floor", "keys that scroll the trace: count, ipn, ncurses, floor");
+    tally ipn_all, nc_all, floor_all;
+    double worst = 0, worst_long = 0;
     static char out[rendermax];
     std::vector<std::vector<screen>> all_frames;
-    for (const char *e : set) {
+    auto print_row = [](const char *name, const tally &ipn, const tally &nc, const tally &fl) {
+        printf("%-22s %5ld %7.1f %7.1f %7.1f %6.2f %6.2f   %5ld %6.1f %6.1f %6.1f\n", name,
+               ipn.keys, per_key(ipn.bytes, ipn.keys), per_key(nc.bytes, nc.keys),
+               per_key(fl.bytes, fl.keys), ratio(ipn.bytes, nc.bytes), ratio(ipn.bytes, fl.bytes),
+               ipn.scroll_keys, per_key(ipn.scroll_bytes, ipn.scroll_keys),
+               per_key(nc.scroll_bytes, nc.scroll_keys), per_key(fl.scroll_bytes, fl.scroll_keys));
+    };
+    for (size_t e = 0; e < sizeof set / sizeof set[0]; e++) {
         std::vector<key_kind> kinds;
-        all_frames.push_back(frames_of(e, &kinds));
+        all_frames.push_back(frames_of(set[e], &kinds));
         const std::vector<screen> &frames = all_frames.back();
         std::vector<std::string> theirs = ncurses_updates(frames);
         term_state shown;
         forget_terminal(shown);
-        shown.width = cols;
-        render(shown, frames[0], out); // the first full draw is not a key press
-        tally ipn, nc;
+        shown.width = cols, shown.lines = rows;
+        render(shown, frames[0], nullptr, 0, out); // the first full draw is not a key press
+        tally ipn, nc, fl;
         for (size_t i = 1; i < frames.size(); i++) {
             press p = press_of(kinds[i - 1], frames[i - 1], frames[i]);
-            ipn.add(std::string(out, render(shown, frames[i], out)), p);
+            std::string u(out, render(shown, frames[i], nullptr, 0, out));
+            if (show == int(e) + 1) show_update(i, u);
+            ipn.add(u, p);
             nc.add(theirs[i - 1], p);
+            fl.add(floor_cells(frames[i - 1], frames[i]), p);
         }
-        double ratio = double(ipn.bytes) / double(nc.bytes);
-        if (ratio > worst) worst = ratio;
-        std::string name = e;
+        double r = ratio(ipn.bytes, nc.bytes);
+        worst = r > worst ? r : worst;
+        if (e >= long_from) worst_long = r > worst_long ? r : worst_long;
+        std::string name = set[e];
         if (name.size() > 22) name = name.substr(0, 19) + "...";
-        printf("%-22s %5ld %9.1f %9.1f %6.2f   %5ld %6.1f %6.1f\n", name.c_str(), ipn.keys,
-               per_key(ipn.bytes, ipn.keys), per_key(nc.bytes, nc.keys), ratio, ipn.scroll_keys,
-               per_key(ipn.scroll_bytes, ipn.scroll_keys),
-               per_key(nc.scroll_bytes, nc.scroll_keys));
-        ipn_all.add(ipn), nc_all.add(nc);
+        print_row(name.c_str(), ipn, nc, fl);
+        ipn_all.add(ipn), nc_all.add(nc), floor_all.add(fl);
     }
-    double ratio = double(ipn_all.bytes) / double(nc_all.bytes);
-    printf("%-22s %5ld %9.1f %9.1f %6.2f   %5ld %6.1f %6.1f\n", "the set", ipn_all.keys,
-           per_key(ipn_all.bytes, ipn_all.keys), per_key(nc_all.bytes, nc_all.keys), ratio,
-           ipn_all.scroll_keys, per_key(ipn_all.scroll_bytes, ipn_all.scroll_keys),
-           per_key(nc_all.scroll_bytes, nc_all.scroll_keys));
-    printf("bytes over the set: ipn %ld, ncurses %ld\n", ipn_all.bytes, nc_all.bytes);
+    print_row("the set", ipn_all, nc_all, floor_all);
+    double r = ratio(ipn_all.bytes, nc_all.bytes);
+    printf("bytes over the set: ipn %ld, ncurses %ld, floor %ld\n", ipn_all.bytes, nc_all.bytes,
+           floor_all.bytes);
     printf("target: every expression at most 0.8 of ncurses (worst %.2f): %s\n", worst,
            worst <= 0.8 ? "met" : "missed");
-    printf("target: the set at most 0.6 of ncurses (%.2f): %s\n", ratio,
-           ratio <= 0.6 ? "met" : "missed");
+    printf("target: the long expressions at most 0.5 of ncurses (worst %.2f): %s\n", worst_long,
+           worst_long <= 0.5 ? "met" : "missed");
+    printf("target: the set at most 0.40 of ncurses (%.2f): %s\n", r, r <= 0.40 ? "met" : "missed");
 
     // The time the encoder takes, moves weighed against drawing included.
     long renders = 0;
@@ -164,25 +215,32 @@ int main() {
         for (const std::vector<screen> &frames : all_frames) {
             term_state shown;
             forget_terminal(shown);
-            shown.width = cols;
-            for (const screen &f : frames) render(shown, f, out), renders++;
+            shown.width = cols, shown.lines = rows;
+            for (const screen &f : frames) render(shown, f, nullptr, 0, out), renders++;
         }
     double us =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     printf("encoding: %.1f us per key press, mean over %ld\n", us / double(renders), renders);
 
     printf("\nwhere the bytes go over the set, by key press: count, bytes per key press\n");
-    printf("%-28s %6s %9s %9s %6s\n", "key press", "count", "ipn", "ncurses", "ratio");
+    printf("%-28s %6s %7s %7s %7s %6s %6s\n", "key press", "count", "ipn", "ncurses", "floor",
+           "/nc", "/floor");
     for (int p = 0; p < presses; p++)
-        printf("%-28s %6ld %9.1f %9.1f %6.2f\n", press_name[p], ipn_all.press_keys[p],
+        printf("%-28s %6ld %7.1f %7.1f %7.1f %6.2f %6.2f\n", press_name[p], ipn_all.press_keys[p],
                per_key(ipn_all.press_bytes[p], ipn_all.press_keys[p]),
                per_key(nc_all.press_bytes[p], nc_all.press_keys[p]),
-               double(ipn_all.press_bytes[p]) / double(nc_all.press_bytes[p]));
+               per_key(floor_all.press_bytes[p], floor_all.press_keys[p]),
+               ratio(ipn_all.press_bytes[p], nc_all.press_bytes[p]),
+               ratio(ipn_all.press_bytes[p], floor_all.press_bytes[p]));
 
-    printf("\nwhere the bytes go over the set, by kind, bytes per key press\n");
-    printf("%-18s %9s %9s\n", "kind", "ipn", "ncurses");
+    printf("\nwhere the bytes go over the set, by kind, bytes per key press (the floor is all "
+           "text)\n");
+    printf("%-18s %9s %9s %9s\n", "kind", "ipn", "ncurses", "floor");
     for (int k = 0; k < kinds; k++)
-        printf("%-18s %9.1f %9.1f\n", kind_name[k], per_key(ipn_all.of_kind[k], ipn_all.keys),
-               per_key(nc_all.of_kind[k], nc_all.keys));
+        printf("%-18s %9.1f %9.1f %9.1f\n", kind_name[k], per_key(ipn_all.of_kind[k], ipn_all.keys),
+               per_key(nc_all.of_kind[k], nc_all.keys),
+               k == text ? per_key(floor_all.bytes, floor_all.keys) : 0.0);
+    printf("%-18s %9.1f %9.1f %9.1f\n", "all", per_key(ipn_all.bytes, ipn_all.keys),
+           per_key(nc_all.bytes, nc_all.keys), per_key(floor_all.bytes, floor_all.keys));
     return 0;
 }

@@ -32,7 +32,7 @@ constexpr class_table classes;
 } // namespace
 
 void reset_buffers() {
-    ptr1 = ptr;
+    ptr = ptr1 = niz;
     p1 = p2 = buf;
     sp = stack;
     *sp = '#';

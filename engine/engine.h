@@ -1,5 +1,6 @@
-// The stages of the expression engine. Each works on the buffers of
-// buffers.h and writes to the screen through the console operations.
+// The stages of the expression engine, and what a line that goes through
+// them becomes. Each stage works on the buffers of buffers.h and writes to
+// the screen through the console operations.
 #pragma once
 
 #include "engine/buffers.h"
@@ -26,8 +27,24 @@ extern syntax_fault fault;
 // Sets fault: for code 4 the last '(' that is never closed.
 int syntax();
 
-// The priority of symb: nmr 1 as it comes from the expression, 2 on the top
-// of the stack. 0 for a character the table does not know.
+// The priorities of the conversion, one row per symbol: as read from the
+// expression and on the top of the stack. A symbol is pushed when its
+// priority as read is greater than that of the top; so equal priorities
+// group to the left, and '^', one lower on the stack than as read, to the
+// right. The rows are in the order in which the table is shown.
+struct prior_row {
+    char symb;
+    int read;     // prior(symb, 1)
+    int on_stack; // prior(symb, 2)
+};
+inline constexpr prior_row prior_table[] = {
+    {'#', 0, 0}, {'(', 6, 1}, {')', 1, 1}, {'+', 2, 2}, {'-', 2, 2},
+    {'*', 3, 3}, {'/', 3, 3}, {'%', 3, 3}, {'^', 5, 4},
+};
+
+// The priority of symb from prior_table: nmr 1 as it comes from the
+// expression, 2 on the top of the stack. 0 for a character the table does
+// not know.
 int prior(char symb, int nmr);
 
 // The four actions of the conversion.
@@ -49,19 +66,63 @@ struct action {
     bool written;   // pop only: the popped symbol went to the tape
 };
 
+// The most actions a conversion takes: each symbol of the longest
+// expression that fits niz takes at most two.
+constexpr int most_actions = 2 * 78;
+
 // The conversion has nothing left to do: the input is used up, or the end
 // marker read meets the end marker on the stack.
 bool conversion_done();
 
-// Performs exactly one action of the conversion on the buffers (ptr, sp, p2)
-// and returns what it did. Expects !conversion_done().
+// The action that step performs next, chosen by the rules of the conversion
+// from the buffers as they stand, and nothing done: what it reads and meets,
+// and for a push or a pop the priorities it compares. Expects
+// !conversion_done().
+action next_action();
+
+// Performs exactly one action of the conversion on the buffers (ptr, sp, p2),
+// the one next_action chooses, and returns it. Expects !conversion_done().
 action step();
 
-// The last action opz performed, for whatever explains it at the key wait
-// that follows.
-extern action last_action;
+// How many actions the conversion of the checked expression in niz takes
+// in all: one for each operand, two for each operator and two for each pair
+// of parentheses.
+int action_count();
+
+// What became of a line.
+enum class line_result : unsigned char {
+    blank,     // nothing but white space: not squeezed, checked or shown
+    too_long,  // it does not fit niz (too_long_for_niz): refused as it was read
+    refused,   // the syntax check refused it: code and fault say why
+    converted, // it passed the check and was converted: the tape holds the result
+};
+
+// What became of a line, and for one refused by the check, why.
+struct line_outcome {
+    line_result result;
+    int code = 0;                // refused: the code of syntax, 1 to 5; 0 otherwise
+    syntax_fault fault = {0, 0}; // refused: where syntax found the fault
+};
+
+// Whoever watches a line on its way: the screen with its key waits, the
+// teaching panel, the step table. Each member is called at its moment as it
+// happens, with the work buffers as that moment leaves them, and may read
+// them but not change them; a member left null is a moment not watched.
+struct line_watch {
+    // The line has been judged and row 5 shows its message: it is too long
+    // (niz holds it as read), refused (niz holds it squeezed), or it has
+    // passed and its conversion comes next, which always runs to its end.
+    // Not called for a blank line.
+    void (*checked)(const line_outcome &o) = nullptr;
+    // Action number (from 1) of the conversion comes next: ptr stands at
+    // the symbol it reads, sp at the top it meets; nothing of it is done.
+    void (*before_action)(int number) = nullptr;
+    // Action number has been performed, as a says, and its trace line
+    // stands on the screen.
+    void (*after_action)(const action &a, int number) = nullptr;
+};
 
 // Converts the checked expression in niz into inverse Polish notation on the
-// output tape, showing the stack and the tape after every action and waiting
-// for a key each time, then the summary. Leaves the summary window active.
-void opz();
+// output tape, showing the stack and the tape after every action, then the
+// summary; tells w of each action. Leaves the summary window active.
+void opz(const line_watch &w);

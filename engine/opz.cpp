@@ -1,19 +1,17 @@
 #include "console/model/conio.h"
-#include "console/model/display.h"
 #include "engine/engine.h"
 
 // Shows the stack from its bottom at column 1 and the output tape at column
-// 41 on a new line of the trace window, then waits for a key.
+// 41 on a new line of the trace window.
 static void trace() {
     cprintf("\n");
     gotoxy(1, wherey());
     for (sp1 = stack; sp1 <= sp; sp1++) cprintf("%c", *sp1);
     gotoxy(41, wherey());
     for (; p1 < p2; p1++) cprintf("%c", *p1);
-    getch();
 }
 
-void opz() {
+void opz(const line_watch &w) {
     textbackground(4);
     textcolor(15);
     gotoxy(1, 6);
@@ -25,9 +23,13 @@ void opz() {
     textcolor(15);
     clrscr();
 
+    int number = 0;
     for (ptr = niz; !conversion_done(); p1 = buf) {
-        last_action = step();
+        number++;
+        if (w.before_action) w.before_action(number);
+        action a = step();
         trace();
+        if (w.after_action) w.after_action(a, number);
     }
 
     window(1, 24, 80, 25);

@@ -2,13 +2,15 @@
 // and, at every frame, plays the encoder's bytes on the small terminal of the
 // tests, fed from the start: 80 to 300 columns wide and 24 to 60 rows high,
 // with colours or without, keeping the cursor's column at IL and DL or not,
-// with the teaching panel beside or under the screen or without. After each
-// frame the terminal must show exactly the model's cells as its height shows
-// them (on 24 rows without row 2), the panel's cells, their colours and the
-// cursor, with the whole terminal as the scroll region and no sequence it
-// does not know; nothing else may appear on a larger terminal; and no byte outside printable ASCII
-// that a cell holds may reach the output, which carries only printable ASCII and the control bytes
-// of its own sequences and motions.
+// with left and right margins or without, with the teaching panel beside or
+// under the screen or without. After each frame the terminal must show
+// exactly the model's cells as its height shows them (on 24 rows without row
+// 2), the panel's cells, their colours and the cursor, with the scroll region
+// and the margins the encoder says it keeps, no scroll of the whole terminal
+// and no sequence it does not know; nothing else may appear on a larger
+// terminal; and no byte outside printable ASCII that a cell holds may reach
+// the output, which carries only printable ASCII and the control bytes of its
+// own sequences and motions. Clearing the terminal makes it whole again.
 #include "app/app.h"
 #include "byte_source.h"
 #include "console/model/conio.h"
@@ -16,7 +18,7 @@
 #include "console/term/encoder.h"
 #include "console/term/screen_view.h"
 #include "report.h"
-#include "vt.h"
+#include "tests/support/vt.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,9 +44,10 @@ struct run {
     // A terminal of width x height, with colours or without, showing the
     // panel where the display puts it when it has one: beside the screen on
     // a terminal of 120 columns and more, else on the row under it.
-    run(int width, int height, bool colour, bool with_panel) : term(width, height) {
+    run(int width, int height, bool colour, bool with_panel, bool margins) : term(width, height) {
         forget_terminal(t);
-        t.width = width;
+        t.width = width, t.lines = height;
+        t.margins = term.has_margins = margins;
         t.height = height >= rows ? rows : short_form_rows;
         t.colour = colour;
         term_block &b = *panel;
@@ -95,10 +98,10 @@ struct run {
                 fail("the output holds the raw byte " + std::to_string(b));
         term.feed(bytes);
         if (!term.bad.empty()) fail("the terminal did not understand: " + term.bad);
-        if (term.scrolled) fail("the terminal scrolled");
+        if (term.scrolled) fail("a wrap scrolled the terminal");
         for (int y = 0; y < t.height; y++)
             for (int x = 0; x < cols; x++) {
-                const vtcell &c = term.c[y][x];
+                const vt_cell &c = term.c[y][x];
                 const cell &m = v.c[y][x];
                 if (c.ch != glyph(m.ch))
                     fail(std::string("shows '") + c.ch + "' for '" + glyph(m.ch) + "'", x, y);
@@ -109,7 +112,7 @@ struct run {
         const term_block &b = *panel;
         for (int y = 0; y < b.height * count; y++)
             for (int x = 0; x < b.width; x++) {
-                const vtcell &c = term.c[b.top + y][b.left + x];
+                const vt_cell &c = term.c[b.top + y][b.left + x];
                 const cell &m = b.want[y][x];
                 if (c.ch != glyph(m.ch))
                     fail(std::string("the panel shows '") + c.ch + "' for '" + glyph(m.ch) + "'",
@@ -121,8 +124,12 @@ struct run {
             }
         if (term.x != v.x - 1 || term.y != v.y - 1) fail("the cursor is not the model's");
         if (!term.visible) fail("the cursor is hidden");
-        if (term.top != 0 || term.bottom != term.h - 1)
-            fail("the scroll region is not the whole terminal");
+        if (term.top != t.region_top ||
+            term.bottom != (t.region_bottom < 0 ? term.h - 1 : t.region_bottom))
+            fail("the scroll region is not the one the encoder keeps");
+        bool in_screen = t.margins && t.margins_set == 1;
+        if (term.left != 0 || term.right != (in_screen ? cols : term.w) - 1)
+            fail("the margins are not the ones the encoder keeps");
     }
 
     // Nothing has been written outside the screen and the panel, on a larger
@@ -142,10 +149,13 @@ struct run {
     // takes the terminal or after a resume.
     void clear_whole() {
         outside();
-        static const char clear[] = "\x1b[0m\x1b[H\x1b[2J";
-        term.feed(clear);
-        log += clear;
-        forget_terminal(t);
+        char clear[clear_max];
+        std::string bytes(clear, clear_terminal(t, clear));
+        term.feed(bytes);
+        log += bytes;
+        if (term.top != 0 || term.bottom != term.h - 1 || term.left != 0 ||
+            term.right != term.w - 1)
+            fail("the clear leaves a scroll region or margins");
         forget_block(*panel);
     }
 };
@@ -195,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int kind = in.byte();
     bool colour = kind % 8 != 7; // now and then as with NO_COLOR
     screen_init();
-    run r(width, height, colour, kind & 16);
+    run r(width, height, colour, kind & 16, kind & 32);
     r.term.lines_keep_column = kind & 8; // as some terminals do at IL and DL
     r.frame();
     while (in.more()) operation(in, r);

@@ -3,66 +3,21 @@
 // a NUL byte.
 #include "console/input/line_input.h"
 #include "console/system/io.h"
-#include "proc.h"
-#include "pty.h"
+#include "tests/support/program.h"
+#include "tests/support/pty.h"
+#include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/select.h>
+#include <unistd.h>
 
 namespace {
-
-// Runs the program as runprog does, input as its standard input, after
-// prepare has run in the child. Standard output and standard error are
-// captured.
-outcome run_prepared(const std::string &input, const std::vector<std::string> &args,
-                     void (*prepare)()) {
-    char in_name[] = "/tmp/ipn-edges-in-XXXXXX";
-    int in = mkstemp(in_name);
-    unlink(in_name);
-    if (write(in, input.data(), input.size()) != ssize_t(input.size())) return {"", "write", -1};
-    lseek(in, 0, SEEK_SET);
-    char err_name[] = "/tmp/ipn-edges-err-XXXXXX";
-    int err = mkstemp(err_name);
-    unlink(err_name);
-    int out[2];
-    if (pipe(out) != 0) return {"", "pipe", -1};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in, 0), dup2(out[1], 1), dup2(err, 2);
-        close(in), close(err), close(out[0]), close(out[1]);
-        setsid(); // no controlling terminal: the plain display
-        if (prepare) prepare();
-        execipn(args);
-    }
-    close(out[1]), close(in);
-    outcome r;
-    char b[65536];
-    for (ssize_t n; (n = read(out[0], b, sizeof b)) > 0;) r.out.append(b, size_t(n));
-    close(out[0]);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    r.status = statusof(st);
-    lseek(err, 0, SEEK_SET);
-    for (ssize_t n; (n = read(err, b, sizeof b)) > 0;) r.err.append(b, size_t(n));
-    close(err);
-    return r;
-}
-
-// A file of the test's own, removed at the end.
-struct scratch_file {
-    std::string path;
-    explicit scratch_file(const std::string &text) {
-        char name[] = "/tmp/ipn-edges-XXXXXX";
-        int fd = mkstemp(name);
-        path = name;
-        if (write(fd, text.data(), text.size()) < 0) perror("write");
-        close(fd);
-    }
-    ~scratch_file() { unlink(path.c_str()); }
-};
 
 // Fills descriptors 3 to FD_SETSIZE + 5 and raises the limit of open files,
 // so that every descriptor the program opens is at FD_SETSIZE or above. In
@@ -83,18 +38,19 @@ void take_low_descriptors() {
 // descriptors below FD_SETSIZE, the file is reported and the status is 1.
 TEST(edges, FilesAtDescriptorsPastFdSetSize) {
     const std::string lines = "a+b*c\n(a\n";
-    scratch_file file(lines);
+    scratch_folder scratch;
+    const std::string file = scratch.file("lines", lines);
     for (bool steps : {false, true}) {
         SCOPED_TRACE(steps ? "--steps" : "plain");
         std::vector<std::string> args;
         if (steps) args.push_back("--steps");
-        auto want = runprog(lines, nullptr, args);
-        args.push_back(file.path);
-        auto r = run_prepared("", args, take_low_descriptors);
+        auto want = run_program(lines, nullptr, args);
+        args.push_back(file);
+        auto r = run_program("", nullptr, args, take_low_descriptors);
         if (r.status == 77) GTEST_SKIP() << "the limit of open files cannot be raised";
         if (!IPN_WAIT_WITH_POLL) {
             EXPECT_EQ(r.status, 1);
-            EXPECT_EQ(r.err, "ipn: " + file.path + ": " + strerror(EMFILE) + "\n");
+            EXPECT_EQ(r.err, "ipn: " + file + ": " + strerror(EMFILE) + "\n");
             continue;
         }
         EXPECT_EQ(r.status, 0);
@@ -108,20 +64,20 @@ TEST(edges, FilesAtDescriptorsPastFdSetSize) {
 // the same, and the file's lines read.
 TEST(edges, TerminalAtDescriptorsPastFdSetSize) {
     if (!IPN_WAIT_WITH_POLL) GTEST_SKIP() << "the terminal's wait takes low descriptors only";
-    scratch_file lines("a+b\n");
+    scratch_folder scratch;
     pty_setup setup;
-    setup.args = {lines.path};
+    setup.args = {scratch.file("lines", "a+b\n")};
     setup.in_child = take_low_descriptors;
-    ptyrun p(setup);
-    EXPECT_TRUE(p.rowis(8, "#                                       a"));
+    pty_program p(setup);
+    EXPECT_TRUE(p.row_is(8, "#                                       a"));
     p.send(" ");
-    EXPECT_TRUE(p.rowis(9, "#+                                      a"));
+    EXPECT_TRUE(p.row_is(9, "#+                                      a"));
     EXPECT_NE(p.out.find("\x1b["), std::string::npos) << "the screens as text";
     p.send("\x03");
     int st = p.finish();
     if (st == 77) GTEST_SKIP() << "the limit of open files cannot be raised";
     EXPECT_EQ(st, 130);
-    EXPECT_TRUE(p.modeskept());
+    EXPECT_TRUE(p.modes_kept());
 }
 
 // Standard output a pipe that nobody reads any more.
@@ -145,7 +101,7 @@ TEST(edges, ReaderGoneBeforeTheOutput) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.empty() ? "plain" : c.args[0]);
-        auto r = run_prepared(c.input, c.args, reader_gone);
+        auto r = run_program(c.input, nullptr, c.args, reader_gone);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
     }
@@ -169,9 +125,9 @@ TEST(edges, CrBeforeLfIsPartOfTheLineEnd) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         for (bool steps : {false, true}) {
-            auto r =
-                runprog(c.input, nullptr,
-                        steps ? std::vector<std::string>{"--steps"} : std::vector<std::string>{});
+            auto r = run_program(c.input, nullptr,
+                                 steps ? std::vector<std::string>{"--steps"}
+                                       : std::vector<std::string>{});
             // The document has the result of a line taken, not its message.
             std::string want = !c.taken ? "Error 6, line too long"
                                : steps  ? "Inverse Polish notation: `ab+`"
@@ -213,7 +169,7 @@ TEST(edges, CrLfAcrossTwoReads) {
 
 // A NUL byte is a control character, and is explained as one.
 TEST(edges, NulIsExplainedAsAControlCharacter) {
-    auto r = runprog(std::string("a\0+b\n", 5), nullptr, {"--steps"});
+    auto r = run_program(std::string("a\0+b\n", 5), nullptr, {"--steps"});
     EXPECT_NE(r.out.find("A control character is not part of an expression"), std::string::npos);
     EXPECT_EQ(r.out.find("outside plain ASCII"), std::string::npos);
 }

@@ -1,12 +1,16 @@
 // The engine: character classes, compression, the syntax check and the
 // conversion with its trace, read back from the screen model.
+#include "app/line_flow.h"
 #include "console/model/conio.h"
 #include "engine/engine.h"
-#include "harness.h"
+#include "tests/support/main_loop.h"
+#include "tests/support/screen_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,8 +36,23 @@ TEST(classes, EveryByte) {
 void setline(const char *line) {
     screen_init();
     strcpy(niz, line);
-    ptr = niz;
     reset_buffers();
+}
+
+// The reset leaves every cursor where compress, syntax and opz expect it,
+// whatever the line before left behind.
+TEST(buffers, ResetIsTheWholePerLineReset) {
+    strcpy(niz, "a+b");
+    ptr = ptr1 = niz + 2, p1 = p2 = buf + 3, sp = sp1 = stack + 4;
+    stack[0] = 'x';
+    reset_buffers();
+    EXPECT_EQ(ptr, niz);
+    EXPECT_EQ(ptr1, niz);
+    EXPECT_EQ(p1, buf);
+    EXPECT_EQ(p2, buf);
+    EXPECT_EQ(sp, stack);
+    EXPECT_EQ(stack[0], '#');
+    EXPECT_STREQ(niz, "a+b"); // the line itself stays
 }
 
 TEST(compress, SqueezesAndShowsOnRow4) {
@@ -138,12 +157,95 @@ TEST(syntax, HighBytesAreNeverOperands) {
 
 TEST(syntax, MessageOnRow5) {
     for (const auto &c : syntax_cases) {
-        auto s = runipn(std::string(c.line) + "\n");
+        auto s = run_main_loop(std::string(c.line) + "\n");
         ASSERT_FALSE(s.empty()) << c.line;
         EXPECT_EQ(text(s[0], 5), messages[c.code]) << c.line;
         // The message is in the frame's colours.
         EXPECT_EQ(s[0].c[4][0].fg, 14) << c.line;
         EXPECT_EQ(s[0].c[4][0].bg, 1) << c.line;
+    }
+}
+
+// What a watcher of take_line saw, in order: each moment with the symbol at
+// ptr before an action and the one read after it.
+std::vector<std::string> &moments() {
+    static std::vector<std::string> m;
+    return m;
+}
+
+const line_watch recording_watch = {
+    .checked =
+        [](const line_outcome &o) {
+            moments().push_back("checked " + std::to_string(int(o.result)));
+        },
+    .before_action = [](int n) { moments().push_back("before " + std::to_string(n) + " " + *ptr); },
+    .after_action = [](const action &a,
+                       int n) { moments().push_back("after " + std::to_string(n) + " " + a.read); },
+};
+
+// What the read reports of a line: its length, and whether a byte past
+// the 79 that niz keeps is not white space.
+line_info info_of(const std::string &line) {
+    bool tail = line.size() > 79 && line.find_first_not_of(" \t", 79) != std::string::npos;
+    return {long(line.size()), tail};
+}
+
+// The outcome of each kind of line, with the moments its watcher is told
+// of: none for a blank line, the judgement for every other, and for a
+// conversion each action with its number, the state before it being the
+// state it reads. Taken again from the same text, the line goes the same way.
+TEST(take_line, OutcomesAndTheMomentsWatched) {
+    const struct {
+        std::string line;
+        line_result result;
+        int code, at, width;
+        int actions;
+        const char *message;
+    } cases[] = {
+        {"", line_result::blank, 0, 0, 0, 0, ""},
+        {" \t ", line_result::blank, 0, 0, 0, 0, ""},
+        {"(a+b)*c", line_result::converted, 0, 0, 0, 9, "Syntax correct"},
+        {" Q ", line_result::converted, 0, 0, 0, 1, "Syntax correct"},
+        {"-a", line_result::refused, 1, 0, 1, 0, "Error 1, invalid begin char"},
+        {"a=b", line_result::refused, 2, 1, 1, 0, "Error 2, invalid character"},
+        {"a + * b", line_result::refused, 3, 1, 2, 0, "Error 3, invalid character pair"},
+        {"((a)+(b", line_result::refused, 4, 5, 1, 0, "Error 4, unbalanced parentheses"},
+        {"a)", line_result::refused, 5, 1, 1, 0, "Error 5, right ) found before left ("},
+        {std::string(80, 'a'), line_result::too_long, 0, 0, 0, 0, "Error 6, line too long"},
+        // Blanks that fill niz, and one operand past them.
+        {std::string(79, ' ') + "a", line_result::too_long, 0, 0, 0, 0, "Error 6, line too long"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> first;
+        for (int take = 0; take < 2; take++) {
+            SCOPED_TRACE(testing::PrintToString(c.line) + (take ? ", taken again" : ""));
+            screen_init();
+            moments().clear();
+            line_outcome o = take_line(c.line.c_str(), info_of(c.line), recording_watch);
+            EXPECT_EQ(o.result, c.result);
+            EXPECT_EQ(o.code, c.code);
+            EXPECT_EQ(o.fault.at, c.at);
+            EXPECT_EQ(o.fault.width, c.width);
+            EXPECT_EQ(result_message(o), std::string(c.message));
+            EXPECT_EQ(text(scr, 5), c.message);
+            const auto &m = moments();
+            if (c.result == line_result::blank) {
+                EXPECT_TRUE(m.empty());
+                continue;
+            }
+            ASSERT_EQ(m.size(), size_t(1 + 2 * c.actions));
+            EXPECT_EQ(m[0], "checked " + std::to_string(int(c.result)));
+            for (int n = 1; n <= c.actions; n++) {
+                const std::string &before = m[size_t(2 * n - 1)], &after = m[size_t(2 * n)];
+                EXPECT_EQ(before.rfind("before " + std::to_string(n) + " ", 0), 0u) << before;
+                EXPECT_EQ(after.rfind("after " + std::to_string(n) + " ", 0), 0u) << after;
+                EXPECT_EQ(before.back(), after.back()) << "action " << n;
+            }
+            if (take == 0)
+                first = m;
+            else
+                EXPECT_EQ(m, first);
+        }
     }
 }
 
@@ -161,23 +263,23 @@ TEST(syntax, Boundaries) {
     // The longest expression that fits and passes: 77 characters.
     std::string longest = chain(39);
     ASSERT_EQ(longest.size(), 77u);
-    auto s = runipn(longest + "\n");
+    auto s = run_main_loop(longest + "\n");
     EXPECT_EQ(text(s[0], 5), "Syntax correct");
 
     // 78 squeezed characters fit niz but can never pass.
-    s = runipn(longest + "+\n");
+    s = run_main_loop(longest + "+\n");
     EXPECT_EQ(text(s[0], 5), "Error 3, invalid character pair");
 
     // 79 squeezed characters do not fit.
-    s = runipn(longest + "+a\n");
+    s = run_main_loop(longest + "+a\n");
     EXPECT_EQ(text(s[0], 5), "Error 6, line too long");
-    s = runipn(std::string(80, 'a') + "\n");
+    s = run_main_loop(std::string(80, 'a') + "\n");
     EXPECT_EQ(text(s[0], 5), "Error 6, line too long");
 
     // Blanks count towards the length of the line read.
-    s = runipn(std::string(70, ' ') + "a+b" + std::string(7, ' ') + "\n");
+    s = run_main_loop(std::string(70, ' ') + "a+b" + std::string(7, ' ') + "\n");
     EXPECT_EQ(text(s[0], 5), "Error 6, line too long");
-    s = runipn(std::string(69, ' ') + "a+b" + std::string(7, ' ') + "\n");
+    s = run_main_loop(std::string(69, ' ') + "a+b" + std::string(7, ' ') + "\n");
     EXPECT_EQ(text(s[0], 5), "Syntax correct");
 }
 
@@ -185,7 +287,7 @@ TEST(syntax, DellineRemovesTheOverflowOfRow4) {
     // 19 + 72 characters: row 4 wraps 11 of them onto row 5.
     std::string e = chain(35) + "+(a)";
     ASSERT_GE(e.size() + 1, 70u);
-    auto s = runipn(e + "\n");
+    auto s = run_main_loop(e + "\n");
     EXPECT_EQ(text(s[0], 4), (" Compressed string:" + e + "#").substr(0, 80));
     EXPECT_EQ(text(s[0], 5), "Syntax correct");
     EXPECT_EQ(text(s[0], 6), "Stack                                   Output tape");
@@ -229,12 +331,20 @@ TEST(step, ChoosesTheActionAndTellsWhy) {
     };
     for (const auto &c : cases) {
         strcpy(niz, c.input);
-        ptr = niz;
         reset_buffers();
         for (const char *s = c.stack + 1; *s; s++) *++sp = *s;
         ASSERT_FALSE(conversion_done()) << c.input << " over " << c.stack;
+        // next_action says what step will do, and does nothing itself.
+        action next = next_action();
+        EXPECT_EQ(ptr, niz);
+        EXPECT_EQ(std::string(stack, size_t(sp - stack + 1)), c.stack);
+        EXPECT_EQ(p2, buf);
         action a = step();
         const std::string what = std::string(c.input) + " over " + c.stack;
+        EXPECT_TRUE(next.kind == a.kind && next.read == a.read && next.read_at == a.read_at &&
+                    next.top == a.top && next.read_prior == a.read_prior &&
+                    next.top_prior == a.top_prior && next.written == a.written)
+            << what << ": next_action chose another action";
         EXPECT_EQ(a.kind, c.kind) << what;
         EXPECT_EQ(a.read, c.input[0]) << what;
         EXPECT_EQ(a.top, c.stack[strlen(c.stack) - 1]) << what;
@@ -250,7 +360,6 @@ TEST(step, ChoosesTheActionAndTellsWhy) {
 
 TEST(step, DoneWhenTheEndMarkerMeetsTheEndMarker) {
     strcpy(niz, "#");
-    ptr = niz;
     reset_buffers();
     EXPECT_TRUE(conversion_done());
     *++sp = '+';
@@ -269,7 +378,7 @@ std::vector<std::pair<std::string, std::string>> tracelines(const std::vector<sc
 }
 
 TEST(opz, TraceOfTheExample) {
-    auto s = runipn("(a+b)*c\n");
+    auto s = run_main_loop("(a+b)*c\n");
     ASSERT_EQ(s.size(), 10u); // nine actions and the key prompt
     const std::pair<std::string, std::string> want[] = {
         {"#(", ""},   {"#(", "a"},   {"#(+", "a"},   {"#(+", "ab"},  {"#(", "ab+"},
@@ -317,21 +426,22 @@ TEST(opz, ResultsAndActionCounts) {
         {"((a+b)*(c-d))^e^f", "ab+cd-*ef^^", 22},
     };
     for (const auto &c : cases) {
-        auto s = runipn(std::string(c.expr) + "\n");
+        auto s = run_main_loop(std::string(c.expr) + "\n");
         EXPECT_EQ(s.size(), c.actions + 1) << c.expr;
+        EXPECT_EQ(size_t(action_count()), c.actions) << c.expr << ": counted from niz";
         EXPECT_EQ(text(s.back(), 25, 1, 70), std::string("   notation ipn:") + c.ipn) << c.expr;
         EXPECT_EQ(tracelines(s).back().first, "#") << c.expr;
     }
 }
 
 TEST(opz, SingleOperand) {
-    auto s = runipn("  Q \n");
+    auto s = run_main_loop("  Q \n");
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(text(s[0], 8), std::string("#").append(39, ' ') + "Q");
 }
 
 TEST(opz, TraceScrollsFromTheSeventeenthAction) {
-    auto s = runipn("a+b*c^d^e-f/g%h\n");
+    auto s = run_main_loop("a+b*c^d^e-f/g%h\n");
     ASSERT_EQ(s.size(), 23u);
     EXPECT_EQ(s[15].y, 23); // the sixteenth line is on the last row
     EXPECT_EQ(text(s[15], 7), "");
@@ -358,7 +468,7 @@ std::string plusipn(int n) {
 
 TEST(opz, LongTapeTakesTwoRows) {
     // The tape reaches 40 characters at the 60th action, the 21st operand.
-    auto s = runipn(plus(39) + "\n");
+    auto s = run_main_loop(plus(39) + "\n");
     ASSERT_EQ(s.size(), 39u + 2 * 38 + 1);
     const std::string tape40 = plusipn(21).substr(0, 40);
     ASSERT_EQ(tape40.back(), 'u');
@@ -392,7 +502,7 @@ TEST(opz, LongInputLineWrapsUnderTheNotation) {
     // 65 characters and the end marker: the input-string line is 82 long.
     std::string e = "((((((((" + plus(25) + "))))))))";
     ASSERT_EQ(e.size(), 65u);
-    auto s = runipn(e + "\n");
+    auto s = run_main_loop(e + "\n");
     const screen &end = s.back();
     EXPECT_EQ(text(end, 24), ("   input string:" + e + "#").substr(0, 80));
     EXPECT_EQ(text(end, 25),
@@ -404,7 +514,7 @@ TEST(opz, LongInputLineWrapsUnderTheNotation) {
 
 TEST(opz, LongNotationScrollsTheSummary) {
     // A notation of 65 characters: the notation line is 81 long.
-    auto s = runipn(plus(33) + "\n");
+    auto s = run_main_loop(plus(33) + "\n");
     const screen &end = s.back();
     const std::string line = "   notation ipn:" + plusipn(33);
     ASSERT_EQ(line.size(), 81u);

@@ -1,20 +1,27 @@
 // Signals and faults through a pseudo-terminal: the program must end as it
 // should, wherever it waits, and always leave the terminal's modes as it
 // found them.
-#include "pty.h"
-#include "tmux.h"
+#include "tests/support/pty.h"
+#include "tests/support/scratch.h"
+#include "tests/support/text.h"
+#include "tests/support/tmux.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
-#include <sstream>
 #include <sys/resource.h>
 #ifdef __linux__
 #include <sys/personality.h>
 #endif
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 extern char **environ; // not declared by every system's headers
 
@@ -24,20 +31,20 @@ const char *title = "            Inverse Polish notation based on Dijkstra's alg
 const char *restore = "\x1b[r\x1b[0m\x1b[?25h\x1b[25;1H\r\n\x1b[J";
 
 // Brings a program to its prompt, or into the middle of a trace.
-void reach(ptyrun &p, bool trace) {
-    ASSERT_TRUE(p.rowis(3, "Enter input string:"));
+void reach(pty_program &p, bool trace) {
+    ASSERT_TRUE(p.row_is(3, "Enter input string:"));
     ASSERT_EQ(p.screen.row(1), title);
     if (!trace) return;
     p.send("a+b*c\r");
-    ASSERT_TRUE(p.rowis(8, "#                                       a"));
+    ASSERT_TRUE(p.row_is(8, "#                                       a"));
     p.send(" ");
-    ASSERT_TRUE(p.rowis(9, "#+                                      a"));
+    ASSERT_TRUE(p.row_is(9, "#+                                      a"));
 }
 
 // Reads until what the program wrote ends with the restore sequence, as
 // after the terminal was given back at the end: the terminal may pass on
 // the last bytes after the program has ended. False when they do not come.
-bool ends_restored(ptyrun &p) {
+bool ends_restored(pty_program &p) {
     auto done = [&] {
         size_t n = strlen(restore);
         return p.out.size() >= n && p.out.compare(p.out.size() - n, n, restore) == 0;
@@ -45,24 +52,16 @@ bool ends_restored(ptyrun &p) {
     return p.until(done, 2000);
 }
 
-// A file of the test's own, removed at the end.
-struct scratch_file {
-    std::string path;
-    explicit scratch_file(const std::string &text = "") {
-        char name[] = "/tmp/ipn-fault-XXXXXX";
-        int fd = mkstemp(name);
-        path = name;
-        if (write(fd, text.data(), text.size()) < 0) perror("write");
-        close(fd);
-    }
-    ~scratch_file() { unlink(path.c_str()); }
-    std::string text() const {
-        std::ifstream f(path);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-};
+// Ends the program with the signal sig, or with Ctrl-C typed for 0: it must
+// end with the status given and leave the terminal's modes as it found them.
+void end_by(pty_program &p, int sig, int status) {
+    if (sig)
+        kill(p.pid, sig);
+    else
+        p.send("\x03");
+    EXPECT_EQ(p.finish(), status);
+    EXPECT_TRUE(p.modes_kept());
+}
 
 // A pipe for standard input whose writing end the test holds and never
 // writes: the program waits for a line that does not come.
@@ -109,11 +108,9 @@ TEST(faults, SignalsEndTheProgramAndRestoreTheTerminal) {
         for (bool trace : {false, true}) {
             SCOPED_TRACE(std::string(strsignal(c.sig)) +
                          (trace ? " during a trace" : " at the prompt"));
-            ptyrun p;
+            pty_program p;
             reach(p, trace);
-            kill(p.pid, c.sig);
-            EXPECT_EQ(p.finish(), c.status);
-            EXPECT_TRUE(p.modeskept());
+            end_by(p, c.sig, c.status);
             // Colours reset and the cursor shown, on a fresh line below the screen.
             EXPECT_NE(p.out.rfind(restore), std::string::npos);
             // The last frame stays, moved up one line for the shell's prompt.
@@ -123,11 +120,10 @@ TEST(faults, SignalsEndTheProgramAndRestoreTheTerminal) {
 
 TEST(faults, CtrlCAsAKey) {
     for (bool ctty : {true, false}) {
-        ptyrun p(ctty);
+        SCOPED_TRACE(ctty ? "as a signal" : "as a byte");
+        pty_program p(ctty);
         reach(p, true);
-        p.send("\x03");
-        EXPECT_EQ(p.finish(), 130) << (ctty ? "as a signal" : "as a byte");
-        EXPECT_TRUE(p.modeskept());
+        end_by(p, 0, 130);
     }
 }
 
@@ -152,14 +148,9 @@ TEST(faults, SignalsAndCtrlCWhileALineIsRead) {
         pty_setup setup;
         setup.input = c.input;
         if (!c.input) setup.input_fd = silent.fd[0];
-        ptyrun p(setup);
-        ASSERT_TRUE(p.rowis(3, "Enter input string:"));
-        if (c.sig)
-            kill(p.pid, c.sig);
-        else
-            p.send("\x03");
-        EXPECT_EQ(p.finish(), c.status);
-        EXPECT_TRUE(p.modeskept());
+        pty_program p(setup);
+        ASSERT_TRUE(p.row_is(3, "Enter input string:"));
+        end_by(p, c.sig, c.status);
     }
 }
 
@@ -172,17 +163,12 @@ TEST(faults, EndsWhileTheTerminalDoesNotRead) {
     } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {0, 130}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sig ? strsignal(c.sig) : "Ctrl-C");
-        ptyrun p;
+        pty_program p;
         reach(p, false);
         p.hold_output(true);
         p.send("a+b\r "); // each key draws: the program sits in a write
         ASSERT_TRUE(p.until([&] { return p.unread() == 0; }));
-        if (c.sig)
-            kill(p.pid, c.sig);
-        else
-            p.send("\x03");
-        EXPECT_EQ(p.finish(), c.status);
-        EXPECT_TRUE(p.modeskept());
+        end_by(p, c.sig, c.status);
         p.hold_output(false);
     }
 }
@@ -192,19 +178,17 @@ TEST(faults, EndsWhileTheTerminalDoesNotRead) {
 TEST(faults, NonBlockingOutputWaitsAndGoesOn) {
     pty_setup setup;
     setup.non_blocking = true;
-    ptyrun p(setup);
+    pty_program p(setup);
     reach(p, false);
     p.hold_output(true);
     p.send("a+b\r");
     ASSERT_TRUE(p.until([&] { return p.unread() == 0; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the write waits meanwhile
     p.hold_output(false);
-    ASSERT_TRUE(p.rowis(8, "#                                       a"));
+    ASSERT_TRUE(p.row_is(8, "#                                       a"));
     p.send(" ");
-    ASSERT_TRUE(p.rowis(9, "#+                                      a"));
-    p.send("\x03");
-    EXPECT_EQ(p.finish(), 130);
-    EXPECT_TRUE(p.modeskept());
+    ASSERT_TRUE(p.row_is(9, "#+                                      a"));
+    end_by(p, 0, 130);
     EXPECT_NE(p.out.rfind(restore), std::string::npos) << "the cursor shown, the colours reset";
 }
 
@@ -212,7 +196,8 @@ TEST(faults, NonBlockingOutputWaitsAndGoesOn) {
 // (no controlling terminal, or SIGHUP ignored as under nohup) the keyboard's
 // read fails. What was left to work through was not: never status 0.
 TEST(faults, TerminalClosedUnderTheProgram) {
-    scratch_file lines("a+b\nc\n");
+    scratch_folder scratch;
+    const std::string lines = scratch.file("lines", "a+b\nc\n");
     const struct {
         const char *what;
         bool ctty, ignore_hangup, from_file;
@@ -228,13 +213,13 @@ TEST(faults, TerminalClosedUnderTheProgram) {
             pty_setup setup;
             setup.ctty = c.ctty;
             if (c.ignore_hangup) setup.in_child = [] { signal(SIGHUP, SIG_IGN); };
-            if (c.from_file) setup.args = {lines.path};
-            ptyrun p(setup);
+            if (c.from_file) setup.args = {lines};
+            pty_program p(setup);
             if (c.from_file) {
-                ASSERT_TRUE(p.rowis(8, "#                                       a"));
+                ASSERT_TRUE(p.row_is(8, "#                                       a"));
                 if (trace) {
                     p.send(" ");
-                    ASSERT_TRUE(p.rowis(9, "#+                                      a"));
+                    ASSERT_TRUE(p.row_is(9, "#+                                      a"));
                 }
             } else {
                 reach(p, trace);
@@ -252,19 +237,19 @@ TEST(faults, TerminalClosedUnderTheProgram) {
 }
 
 TEST(faults, EndOfInputAtThePromptAndOnTheKeyboard) {
-    ptyrun p;
+    pty_program p;
     reach(p, false);
     p.send("\x04");
     EXPECT_EQ(p.finish(), 0);
-    EXPECT_TRUE(p.modeskept());
+    EXPECT_TRUE(p.modes_kept());
     EXPECT_EQ(p.screen.row(2), "Enter input string:") << "the frame scrolled up by one line";
 }
 
 // Standard input closed, or a directory, or standard output not writable:
 // the end of input, or a message and status 1, never a hang.
 TEST(faults, StandardDescriptorsClosedOrUnusable) {
-    char dir[] = "/tmp/ipn-dir-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    scratch_folder scratch;
+    const char *dir = scratch.path.c_str();
     const struct {
         const char *what;
         bool input_closed;
@@ -280,18 +265,17 @@ TEST(faults, StandardDescriptorsClosedOrUnusable) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        scratch_file err;
+        const std::string error = scratch / "error";
         pty_setup setup;
         setup.input_closed = c.input_closed;
         setup.input = c.input;
         setup.output_read_only = c.output_read_only;
-        setup.error = err.path.c_str();
-        ptyrun p(setup);
+        setup.error = error.c_str();
+        pty_program p(setup);
         EXPECT_EQ(p.finish(), c.status);
-        EXPECT_TRUE(p.modeskept());
-        EXPECT_EQ(err.text(), c.error);
+        EXPECT_TRUE(p.modes_kept());
+        EXPECT_EQ(file_text(error), c.error);
     }
-    rmdir(dir);
 }
 
 // Keys that send several codes are one key press each: none of their bytes
@@ -312,22 +296,22 @@ TEST(faults, EveryEscapeSequenceIsOneKeyPress) {
         {"an X10 mouse report", "\x1b[M !!"},
         {"an X10 mouse report past ASCII", "\x1b[M\xe0\xff\x7f"},
     };
-    ptyrun p;
+    pty_program p;
     reach(p, false);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         p.send(c.keys + "a");
-        EXPECT_TRUE(p.rowis(3, "Enter input string:a"));
+        EXPECT_TRUE(p.row_is(3, "Enter input string:a"));
         p.send("\x15"); // Ctrl-U
-        ASSERT_TRUE(p.rowis(3, "Enter input string:"));
+        ASSERT_TRUE(p.row_is(3, "Enter input string:"));
     }
     // In a trace a sequence is one step.
     p.send("a+b\r");
-    ASSERT_TRUE(p.rowis(8, "#                                       a"));
+    ASSERT_TRUE(p.row_is(8, "#                                       a"));
     p.send("\x1b[[A");
-    ASSERT_TRUE(p.rowis(9, "#+                                      a"));
+    ASSERT_TRUE(p.row_is(9, "#+                                      a"));
     p.send("\x1b]11;rgb:0000/0000/0000\x07");
-    ASSERT_TRUE(p.rowis(10, "#+                                      ab"));
+    ASSERT_TRUE(p.row_is(10, "#+                                      ab"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(p.screen.row(11), "") << "a sequence counted as several keys";
 }
@@ -336,7 +320,7 @@ TEST(faults, EveryEscapeSequenceIsOneKeyPress) {
 // press. A loaded machine may delay the second part past the wait, so the
 // case passes when one of a few tries does.
 TEST(faults, SplitEscapeSequenceIsOneKeyPress) {
-    ptyrun p;
+    pty_program p;
     reach(p, false);
     bool whole = false;
     for (int attempt = 0; attempt < 3 && !whole; attempt++) {
@@ -346,7 +330,7 @@ TEST(faults, SplitEscapeSequenceIsOneKeyPress) {
         ASSERT_TRUE(p.until([&] { return p.screen.row(3).back() == 'x'; }));
         whole = p.screen.row(3) == "Enter input string:x";
         p.send("\x15");
-        ASSERT_TRUE(p.rowis(3, "Enter input string:"));
+        ASSERT_TRUE(p.row_is(3, "Enter input string:"));
     }
     EXPECT_TRUE(whole) << "the rest of the sequence was typed";
 }
@@ -374,10 +358,10 @@ TEST(faults, TypedLinesAsLongAsFileLines) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        ptyrun p;
+        pty_program p;
         reach(p, false);
         p.send(c.keys);
-        EXPECT_TRUE(p.rowis(5, c.message));
+        EXPECT_TRUE(p.row_is(5, c.message));
     }
 }
 
@@ -385,10 +369,10 @@ TEST(faults, TypedLinesAsLongAsFileLines) {
 // read, not once for each byte.
 TEST(faults, LongPasteRingsTheBellOncePerRead) {
     const size_t size = 1 << 20;
-    ptyrun p;
+    pty_program p;
     reach(p, false);
     std::thread paste([&] { p.send(std::string(size, 'a') + "\r"); });
-    EXPECT_TRUE(p.rowis(5, "Error 6, line too long", 30000));
+    EXPECT_TRUE(p.row_is(5, "Error 6, line too long", 30000));
     paste.join();
     size_t bells = size_t(std::count(p.out.begin(), p.out.end(), '\a'));
     EXPECT_GE(bells, 1u);
@@ -402,8 +386,8 @@ TEST(faults, KeysDuringTheNoticeAreDropped) {
     pty_setup setup;
     setup.width = 70, setup.height = 20;
     {
-        ptyrun p(setup);
-        ASSERT_TRUE(p.rowis(1, "This terminal is 70 x 20; ipn needs 80 x 24."));
+        pty_program p(setup);
+        ASSERT_TRUE(p.row_is(1, "This terminal is 70 x 20; ipn needs 80 x 24."));
         // Stopped, the program cannot read the keys before they have all
         // arrived; once it has read them, the terminal grows.
         kill(p.pid, SIGSTOP);
@@ -414,18 +398,18 @@ TEST(faults, KeysDuringTheNoticeAreDropped) {
         kill(p.pid, SIGCONT);
         ASSERT_TRUE(p.until([&] { return p.unread() == 0; }));
         p.resize(80, 25);
-        ASSERT_TRUE(p.rowis(1, title));
+        ASSERT_TRUE(p.row_is(1, title));
         p.send("c");
-        ASSERT_TRUE(p.rowis(3, "Enter input string:c"));
+        ASSERT_TRUE(p.row_is(3, "Enter input string:c"));
         EXPECT_EQ(p.screen.row(5), "") << "no line was entered";
         p.send("\x03");
         EXPECT_EQ(p.finish(), 130);
     }
-    ptyrun p(setup);
-    ASSERT_TRUE(p.rowis(1, "This terminal is 70 x 20; ipn needs 80 x 24."));
+    pty_program p(setup);
+    ASSERT_TRUE(p.row_is(1, "This terminal is 70 x 20; ipn needs 80 x 24."));
     p.send("\x03");
     EXPECT_EQ(p.finish(), 130);
-    EXPECT_TRUE(p.modeskept());
+    EXPECT_TRUE(p.modes_kept());
 }
 
 // NO_COLOR: no colour at all, all else as usual; TERM=dumb: the screens as
@@ -434,7 +418,7 @@ TEST(faults, NoColourAndADumbTerminal) {
     {
         pty_setup setup;
         setup.env = {"NO_COLOR=1"};
-        ptyrun p(setup);
+        pty_program p(setup);
         reach(p, true);
         p.send("\x03");
         EXPECT_EQ(p.finish(), 130);
@@ -450,14 +434,14 @@ TEST(faults, NoColourAndADumbTerminal) {
     {
         pty_setup setup;
         setup.env = {"NO_COLOR="}; // empty: colours as usual
-        ptyrun p(setup);
+        pty_program p(setup);
         reach(p, false);
         EXPECT_NE(p.out.find("\x1b[44m"), std::string::npos);
         EXPECT_NE(p.out.find("\x1b[93m"), std::string::npos);
     }
     pty_setup setup;
     setup.env = {"TERM=dumb"};
-    ptyrun p(setup);
+    pty_program p(setup);
     p.send("a+b\n");
     ASSERT_TRUE(p.until([&] { return p.out.find("Syntax correct") != std::string::npos; }));
     p.send("\x04");
@@ -465,18 +449,6 @@ TEST(faults, NoColourAndADumbTerminal) {
     EXPECT_EQ(p.out.find('\x1b'), std::string::npos);
     EXPECT_NE(p.out.find("   notation ipn:ab+"), std::string::npos);
 }
-
-// A folder of the test's own, removed with what it holds at the end.
-struct scratch_dir {
-    std::string path;
-    scratch_dir() {
-        char name[] = "/tmp/ipn-fault-dir-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~scratch_dir() {
-        if (system(("rm -rf '" + path + "'").c_str()) != 0) {}
-    }
-};
 
 // A FIFO that no program writes, named as FILE: its open must not hold the
 // program outside the wait, where the keyboard and the signals are watched.
@@ -494,13 +466,13 @@ TEST(faults, AFifoWithoutAWriterIsWaitedForAsALineIs) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        scratch_dir dir;
+        scratch_folder dir;
         std::string fifo = dir.path + "/fifo";
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
         pty_setup setup;
         setup.args = {fifo};
-        ptyrun p(setup);
-        ASSERT_TRUE(p.rowis(3, "Enter input string:")) << "held in the open";
+        pty_program p(setup);
+        ASSERT_TRUE(p.row_is(3, "Enter input string:")) << "held in the open";
         if (c.sig > 0) {
             kill(p.pid, c.sig);
         } else if (c.sig == 0) {
@@ -510,12 +482,12 @@ TEST(faults, AFifoWithoutAWriterIsWaitedForAsALineIs) {
             ASSERT_GE(w, 0) << "the program has it open for reading";
             ASSERT_EQ(write(w, "a+b\n", 4), 4);
             close(w);
-            ASSERT_TRUE(p.rowis(3, "Enter input string:a+b"));
-            ASSERT_TRUE(p.rowis(5, "Syntax correct"));
+            ASSERT_TRUE(p.row_is(3, "Enter input string:a+b"));
+            ASSERT_TRUE(p.row_is(5, "Syntax correct"));
             for (int i = 0; i < 5; i++) p.send(" "); // the trace and the key prompt
         }
         EXPECT_EQ(p.finish(), c.status);
-        EXPECT_TRUE(p.modeskept());
+        EXPECT_TRUE(p.modes_kept());
     }
 }
 
@@ -524,24 +496,23 @@ TEST(faults, AFifoWithoutAWriterIsWaitedForAsALineIs) {
 TEST(faults, DevTtyAsFileIsTypedAtThePrompt) {
     pty_setup setup;
     setup.args = {"/dev/tty"};
-    ptyrun p(setup);
+    pty_program p(setup);
     reach(p, false);
     p.send("a+b");
-    EXPECT_TRUE(p.rowis(3, "Enter input string:a+b")) << "typing is echoed";
+    EXPECT_TRUE(p.row_is(3, "Enter input string:a+b")) << "typing is echoed";
     p.send("\r");
-    EXPECT_TRUE(p.rowis(5, "Syntax correct")) << "Enter ends the line";
+    EXPECT_TRUE(p.row_is(5, "Syntax correct")) << "Enter ends the line";
     p.send("\x03");
     EXPECT_EQ(p.finish(), 130);
-    EXPECT_TRUE(p.modeskept());
+    EXPECT_TRUE(p.modes_kept());
 }
 
 // With standard error on the terminal, the messages for files that cannot be
 // opened wait until the terminal is given back, and then every one comes, in
 // order, whatever their number and length.
 TEST(faults, MessagesHeldForTheTerminalAreAllWritten) {
-    scratch_dir dir;
-    std::string blank = dir.path + "/blank";
-    std::ofstream(blank) << "\n";
+    scratch_folder dir;
+    const std::string blank = dir.file("blank", "\n");
     std::vector<std::string> many;
     for (int i = 0; i < 100; i++) many.push_back(dir.path + "/missing-" + std::to_string(i));
     std::string long_name = dir.path + "/";
@@ -557,7 +528,7 @@ TEST(faults, MessagesHeldForTheTerminalAreAllWritten) {
         setup.args = c.missing;
         setup.args.push_back(blank);
         setup.in_child = [] { dup2(1, 2); };
-        ptyrun p(setup);
+        pty_program p(setup);
         ASSERT_TRUE(p.until([&] { return p.screen.row(25).find("Any key") != std::string::npos; }));
         EXPECT_EQ(p.out.find("ipn: "), std::string::npos) << "written over the screen";
         p.send(" ");
@@ -582,7 +553,7 @@ TEST(faults, MessagesHeldForTheTerminalAreAllWritten) {
 // Alt-_, Alt-^) is one key press: what is typed after it, at a typist's
 // pace or as a held key repeats, is typed as usual.
 TEST(faults, AltKeysThatIntroduceStrings) {
-    ptyrun p;
+    pty_program p;
     reach(p, false);
     for (const char *alt : {"\x1bP", "\x1b]", "\x1bX", "\x1b_", "\x1b^"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(alt)));
@@ -591,15 +562,15 @@ TEST(faults, AltKeysThatIntroduceStrings) {
             std::this_thread::sleep_for(std::chrono::milliseconds(60));
             p.send(std::string(1, c));
         }
-        EXPECT_TRUE(p.rowis(3, "Enter input string:a+b*c"));
+        EXPECT_TRUE(p.row_is(3, "Enter input string:a+b*c"));
         p.send("\x15");
-        ASSERT_TRUE(p.rowis(3, "Enter input string:"));
+        ASSERT_TRUE(p.row_is(3, "Enter input string:"));
         std::string held;
         for (int i = 0; i < 20; i++) held += alt;
         p.send(held + "a");
-        EXPECT_TRUE(p.rowis(3, "Enter input string:a")) << "a held key";
+        EXPECT_TRUE(p.row_is(3, "Enter input string:a")) << "a held key";
         p.send("\x15");
-        ASSERT_TRUE(p.rowis(3, "Enter input string:"));
+        ASSERT_TRUE(p.row_is(3, "Enter input string:"));
     }
 }
 
@@ -614,7 +585,7 @@ constexpr bool sanitized = false;
 // Starts the program with a stack of limit bytes, less the pad bytes of an
 // environment of its own, at the same place on every run, and waits for its
 // prompt or its end; *at_prompt says which came.
-std::unique_ptr<ptyrun> start_with_stack(size_t limit, size_t pad, bool *at_prompt) {
+std::unique_ptr<pty_program> start_with_stack(size_t limit, size_t pad, bool *at_prompt) {
     pty_setup setup;
     setup.in_child = [limit, pad] {
     // Without address randomisation the stack's layout is the same every
@@ -634,7 +605,7 @@ std::unique_ptr<ptyrun> start_with_stack(size_t limit, size_t pad, bool *at_prom
         r.rlim_cur = limit;
         setrlimit(RLIMIT_STACK, &r);
     };
-    auto p = std::make_unique<ptyrun>(setup);
+    auto p = std::make_unique<pty_program>(setup);
     auto ended = [&] {
         siginfo_t info = {};
         return waitid(P_PID, id_t(p->pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
@@ -659,13 +630,13 @@ TEST(faults, AStackOverflowGivesTheTerminalBack) {
         auto p = start_with_stack(kib * 1024, 0, &ran);
         if (ran) {
             p->send("a+b*c\r");
-            ran = p->rowis(8, "#                                       a");
+            ran = p->row_is(8, "#                                       a");
         }
         if (ran) p->send("\x03");
         int st = p->finish();
         if (st == 77) GTEST_SKIP() << "the address layout cannot be fixed here";
         EXPECT_TRUE(st == 130 || st == 128 + SIGSEGV || (sanitized && st == 1)) << st;
-        EXPECT_TRUE(p->modeskept());
+        EXPECT_TRUE(p->modes_kept());
         if (kib >= 16 && !sanitized) { EXPECT_EQ(st, 130) << "the program ran out of stack"; }
     }
     // The least pad that keeps the program from its prompt, in 16-byte steps.
@@ -677,7 +648,7 @@ TEST(faults, AStackOverflowGivesTheTerminalBack) {
         auto p = start_with_stack(limit, pad, &ran);
         if (ran) p->send("\x03");
         p->finish();
-        EXPECT_TRUE(p->modeskept()) << pad << " bytes of pad";
+        EXPECT_TRUE(p->modes_kept()) << pad << " bytes of pad";
         (ran ? runs : falls_short) = pad;
     }
     bool ran;
@@ -685,24 +656,24 @@ TEST(faults, AStackOverflowGivesTheTerminalBack) {
     ASSERT_FALSE(ran);
     int st = p->finish();
     if (!sanitized) { EXPECT_EQ(st, 128 + SIGSEGV); }
-    EXPECT_TRUE(p->modeskept());
+    EXPECT_TRUE(p->modes_kept());
     EXPECT_TRUE(ends_restored(*p)) << "the terminal was not taken, or not given back";
 }
 
 // --play on a terminal too small for the screen: the play waits while the
 // notice is shown, and goes on once the screen is back.
 TEST(faults, PlayPausesBehindTheNotice) {
-    scratch_file lines("a\n");
+    scratch_folder scratch;
     pty_setup setup;
     setup.width = 70, setup.height = 20;
-    setup.args = {"--play", "0.1", lines.path};
-    ptyrun p(setup);
-    ASSERT_TRUE(p.rowis(1, "This terminal is 70 x 20; ipn needs 80 x 24."));
+    setup.args = {"--play", "0.1", scratch.file("lines", "a\n")};
+    pty_program p(setup);
+    ASSERT_TRUE(p.row_is(1, "This terminal is 70 x 20; ipn needs 80 x 24."));
     EXPECT_EQ(p.finish(2000), -1) << "played through behind the notice";
     p.resize(80, 25);
-    EXPECT_TRUE(p.rowis(3, "Enter input string:a")) << "the screens were shown";
+    EXPECT_TRUE(p.row_is(3, "Enter input string:a")) << "the screens were shown";
     EXPECT_EQ(p.finish(), 0);
-    EXPECT_TRUE(p.modeskept());
+    EXPECT_TRUE(p.modes_kept());
 }
 
 // In a pipeline at a shell, Ctrl-C and Ctrl-\\ end the whole job and Ctrl-Z
@@ -720,22 +691,22 @@ TEST(faults, ControlKeysActOnTheWholePipeline) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         tmux t{80, 25};
-        t.type("ulimit -c 0; stty -g > " + t.dir + "/before; sleep 100 | " + IPN_PATH);
+        t.type("ulimit -c 0; stty -g > " + t.dir.path + "/before; sleep 100 | " + IPN_PATH);
         t.key("Enter");
-        ASSERT_TRUE(t.rowis(3, "Enter input string:"));
+        ASSERT_TRUE(t.row_is(3, "Enter input string:"));
         t.key(c.key);
         if (strcmp(c.key, "C-z") == 0) {
             ASSERT_TRUE(t.shows("Stopped")) << "the shell still waits for sleep";
             t.type("fg");
             t.key("Enter");
-            ASSERT_TRUE(t.rowis(1, title));
-            ASSERT_TRUE(t.rowis(3, "Enter input string:"));
+            ASSERT_TRUE(t.row_is(1, title));
+            ASSERT_TRUE(t.row_is(3, "Enter input string:"));
             t.key("C-c");
         }
-        t.type("echo rc=$?; stty -g > " + t.dir + "/after");
+        t.type("echo rc=$?; stty -g > " + t.dir.path + "/after");
         t.key("Enter");
         EXPECT_TRUE(t.shows("rc=" + std::to_string(c.status))) << "the shell still waits for sleep";
-        EXPECT_TRUE(t.modeskept());
+        EXPECT_TRUE(t.modes_kept());
     }
 }
 
@@ -745,7 +716,7 @@ TEST(faults, ControlKeysActOnTheWholePipeline) {
 TEST(faults, AResizeSignalWithoutANewSizeDrawsNothing) {
     pty_setup setup;
     setup.width = 130, setup.height = 30; // the panel beside the screen
-    ptyrun p(setup);
+    pty_program p(setup);
     p.screen = vt(130, 30);
     // Row y of the screen, left of the panel.
     auto shows = [&](int y, const std::string &text) {

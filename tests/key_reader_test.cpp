@@ -37,8 +37,18 @@ TEST(keys, Parse) {
         {"ab", false, 'a', 1},
         {"\x03", false, 3, 1},
         {"\xe9", false, 0xe9, 1},
-        {"\x1b[A", false, key_sequence, 3}, // arrow
-        {"\x1b[Ax", false, key_sequence, 3},
+        {"\x1b[A", false, key_up, 3}, // the arrows, named
+        {"\x1b[B", false, key_down, 3},
+        {"\x1b[C", false, key_right, 3},
+        {"\x1b[D", false, key_left, 3},
+        {"\x1b[Dx", false, key_left, 3},
+        {"\x1bOD", false, key_left, 3}, // in the application cursor mode
+        {"\x1bOA", false, key_up, 3},
+        {"\x1b[E", false, key_sequence, 3}, // the centre of the keypad
+        {"\x1b[1D", false, key_sequence, 4},
+        {"\x1b[1;2D", false, key_sequence, 6}, // Shift-Left
+        {"\x1bO2D", false, key_sequence, 4},
+        {"\x1b\x1bOD", false, key_sequence, 4},   // Alt-Left
         {"\x1bOP", false, key_sequence, 3},       // F1
         {"\x1bO5P", false, key_sequence, 4},      // Ctrl-F1, an SS3 with a parameter
         {"\x1b[15~", false, key_sequence, 5},     // F5
@@ -52,7 +62,7 @@ TEST(keys, Parse) {
         {"\x1b]11;?\x1b\\x", false, key_sequence, 8},                // OSC, ST
         {"\x1bP1$r0m\x1b\\", false, key_sequence, 9},                // DCS
         // A string that another sequence cuts was typed: Alt-], then its bytes.
-        {"\x1b]0;t\x1b[A", false, key_sequence, 2},
+        {"\x1b]0;t\x1b[D", false, key_sequence, 2},
         {"\x1bPa", false, key_sequence, 2},      // Alt-Shift-P, then a key no reply begins with
         {"\x1b]a", false, key_sequence, 2},      // Alt-], the same
         {"\x1bP\x1bP", false, key_sequence, 2},  // a held Alt-Shift-P
@@ -72,6 +82,7 @@ TEST(keys, Parse) {
         {"\x1bP", true, key_sequence, 2},          // Alt-Shift-P alone
         {"\x1b[1\x01", false, key_sequence, 3},    // malformed: the stray byte is a key of its own
         {"\x1b[1\x1b[A", false, key_sequence, 3},
+        {"\x1b[\x01", false, key_sequence, 2}, // cut before its final byte: no arrow
     };
     for (const auto &c : cases) {
         first_press p = first_press_of(c.in, c.pause_over);
@@ -107,8 +118,13 @@ TEST(keys, SequencesInPiecesAndOfAnyLength) {
         std::vector<std::string> pieces;
         std::vector<int> keys;
     } cases[] = {
-        {"an arrow in three reads", {"\x1b", "[", "A"}, {seq}},
-        {"an arrow, then a letter", {"\x1b[", "Ab"}, {seq, 'b'}},
+        {"an arrow in three reads", {"\x1b", "[", "D"}, {key_left}},
+        {"an arrow, then a letter", {"\x1b[", "Cb"}, {key_right, 'b'}},
+        // No reply is cut by an arrow: what came before it was typed.
+        {"a string cut by an arrow after its ESC",
+         {"\x1b]0;t\x1b", "[D"},
+         {seq, '0', ';', 't', key_left}},
+        {"Alt-Escape, then an arrow", {"\x1b\x1b\x1b", "[D"}, {seq, key_left}},
         {"a split OSC reply",
          {"\x1b]11;rgb:", "0000/0000/0000",
           "\x07"
@@ -132,7 +148,7 @@ TEST(keys, SequencesInPiecesAndOfAnyLength) {
         {"a held Alt-Shift-P", {"\x1bP\x1bP\x1bP"}, {seq, seq, seq}},
         {"a DCS reply cut by an arrow was typed",
          {"\x1bP1$r", "0m\x1b[A"},
-         {seq, '1', '$', 'r', '0', 'm', seq}},
+         {seq, '1', '$', 'r', '0', 'm', key_up}},
         {"a string cut at a pause after ESC", {"\x1b]0;", "\x1b"}, {seq, '0', ';', 0x1b}},
         {"Alt-Alt-], then typing", {"\x1b\x1b]a"}, {seq, 'a'}},
         {"an X10 mouse report in pieces", {"\x1b[", "M", " !", "\"x"}, {seq, 'x'}},
@@ -148,9 +164,9 @@ TEST(keys, SequencesInPiecesAndOfAnyLength) {
 TEST(keys, SequenceAcrossTheEndOfAFullBuffer) {
     const size_t before = sizeof key_bytes::b - 2;
     std::vector<int> want(before, 'a');
-    want.push_back(key_sequence);
+    want.push_back(key_left);
     want.push_back('b');
-    EXPECT_EQ(keys_of({std::string(before, 'a') + "\x1b[Ab"}), want);
+    EXPECT_EQ(keys_of({std::string(before, 'a') + "\x1b[Db"}), want);
 }
 
 TEST(keys, DropForgetsAStartedSequence) {

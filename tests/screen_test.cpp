@@ -1,7 +1,7 @@
 // The screen model's operations, edge cases first.
 #include "console/model/conio.h"
 #include "console/model/screen.h"
-#include "screen_text.h"
+#include "tests/support/screen_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,95 +1,131 @@
 // Rows moved by the terminal's own scrolling, end to end: every screen of a
-// conversion whose trace scrolls, one row and two rows at a time, in a real
-// terminal emulator as text, and on the small terminal cell by cell.
-#include "console/term/encoder.h"
-#include "harness.h"
-#include "pty.h"
-#include "tmux.h"
+// conversion whose trace scrolls, one row and two rows at a time, with the
+// panel beside the screen, under it and without, on 80 x 24, 80 x 25 and
+// wider terminals, in a real terminal emulator as text and on the small
+// terminal cell by cell. While the trace runs its window is the terminal's
+// scroll region; after the end the whole terminal is again.
+#include "tests/support/pty.h"
+#include "tests/support/scroll_frames.h"
+#include "tests/support/text.h"
+#include "tests/support/tmux.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// 37 operands: the tape grows past column 80, so late trace lines take two
-// rows and the trace scrolls by two.
-const std::string line =
-    "a*(b+c*(d-e/(f+g)))^h-(i%j+k*(l-m))/n+o^(p-q)^r*s+(t-u*v)%w-x/(y+z)+0*1-2^3*4";
+struct size_case {
+    const char *name;
+    int w, h;
+    bool panel; // the panel where the size has room for it; else --no-panel
+};
 
-// The screens the program prints at its key waits when its output is not a
-// terminal, each as 25 rows with trailing blanks removed.
-std::vector<std::string> plain_screens(const std::string &line) {
-    std::string out = sh("printf '%s\\n' " + quote(line) + " | " + IPN_PATH);
-    std::vector<std::string> screens;
-    for (size_t at = 0, end; (end = out.find("\f\n", at)) != std::string::npos; at = end + 2)
-        screens.push_back(out.substr(at, end - at));
-    return screens;
+std::string case_name(const ::testing::TestParamInfo<size_case> &info) { return info.param.name; }
+void PrintTo(const size_case &c, std::ostream *os) { *os << c.name; }
+
+// The trace window as the terminal's rows, 0-based: screen rows 7 to 23, a
+// row higher on 24 rows.
+std::pair<int, int> trace_window(int h) { return h >= rows ? std::pair{6, 22} : std::pair{5, 21}; }
+
+// The row shows the prompt in the screen's columns.
+bool prompt_in(std::string row) {
+    return without_trailing_blanks(row.substr(0, std::min(row.size(), size_t(cols)))) == "Enter input string:";
 }
 
-// The pane's text as the plain output writes a screen.
-std::string pane_text(const std::string &pane) {
-    std::string s;
-    size_t at = 0;
-    for (int y = 0; y < 25; y++) {
-        size_t end = pane.find('\n', at);
-        std::string r = pane.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        s += r.erase(r.find_last_not_of(' ') + 1) + "\n";
-        at = end == std::string::npos ? pane.size() : end + 1;
-    }
-    return s;
-}
+struct in_emulator : ::testing::TestWithParam<size_case> {};
 
-TEST(terminalscroll, EveryScreenOfAScrollingTraceIsExactInATerminalEmulator) {
-    std::vector<std::string> screens = plain_screens(line);
-    ASSERT_GT(screens.size(), 100u);
-    tmux t{80, 25};
+TEST_P(in_emulator, EveryScreenOfAScrollingTraceIsExact) {
+    const size_case &c = GetParam();
+    std::vector<trace_frame> frames = frames_for(scrolling_line + "\n", c.w, c.h, c.panel);
+    ASSERT_GT(frames.size(), 100u);
+    panel_place where = place_of(c.w, c.h, c.panel);
+    tmux t{c.w, c.h};
     ASSERT_TRUE(t.shows("sh>"));
-    t.start();
+    t.start(c.panel ? "" : " --no-panel");
     ASSERT_TRUE(t.shows("Enter input string:"));
-    t.type(line);
+    t.type(scrolling_line);
     t.key("Enter");
-    for (size_t i = 0; i < screens.size(); i++) {
-        std::string last;
+    for (size_t i = 0; i < frames.size(); i++) {
+        std::string want = frame_text(frames[i], c.w, c.h, where), last;
         bool same = t.until([&](const std::string &pane) {
-            last = pane_text(pane);
-            return last == screens[i];
+            last = first_rows(pane, c.h);
+            return last == want;
         });
-        ASSERT_TRUE(same) << "screen " << i << ", expected:\n" << screens[i] << "shown:\n" << last;
-        if (i + 1 < screens.size()) t.type(" ");
+        ASSERT_TRUE(same) << "screen " << i << ", expected:\n" << want << "shown:\n" << last;
+        if (i + 1 < frames.size()) t.type(" ");
     }
     // The rows that came in at the bottom of the trace are on its background.
-    EXPECT_NE(t.colours(23).find("41m"), std::string::npos) << t.colours(23);
-}
-
-// The small terminal shows the model: every glyph, background and text
-// colour, and the cursor.
-std::string difference(const vt &term, const screen &s) {
-    for (int y = 0; y < rows; y++)
-        for (int x = 0; x < cols; x++) {
-            const cell &m = s.c[y][x];
-            const vtcell &v = term.c[y][x];
-            bool fg = v.ch == ' ' || v.fg == sgr_text_colour(m.fg);
-            if (v.ch != glyph(m.ch) || v.bg != sgr_background(m.bg) || !fg)
-                return "cell " + std::to_string(x + 1) + "," + std::to_string(y + 1);
-        }
-    if (term.x != s.x - 1 || term.y != s.y - 1) return "cursor";
-    return "";
-}
-
-TEST(terminalscroll, EveryScreenOfAScrollingTraceIsExactCellByCell) {
-    std::vector<screen> screens = runipn(line + "\n");
-    ASSERT_GT(screens.size(), 100u);
-    ptyrun p;
-    ASSERT_TRUE(p.rowis(3, "Enter input string:"));
-    p.send(line + "\r");
-    for (size_t i = 0; i < screens.size(); i++) {
-        ASSERT_TRUE(p.until([&] { return difference(p.screen, screens[i]).empty(); }))
-            << "screen " << i << ": " << difference(p.screen, screens[i]);
-        ASSERT_EQ(p.screen.bad, "");
-        if (i + 1 < screens.size()) p.send(" ");
+    int last_trace_row = trace_window(c.h).second + 1;
+    EXPECT_NE(t.colours(last_trace_row).find("41m"), std::string::npos)
+        << t.colours(last_trace_row);
+    // Beside the panel, rows that move across the whole width move the
+    // panel's too: drawing may pay more there than keeping the region.
+    auto [top, bottom] = trace_window(c.h);
+    if (where != panel_place::beside) {
+        EXPECT_EQ(t.scroll_region(), std::to_string(top) + " " + std::to_string(bottom) + "\n")
+            << "the trace window is the scroll region";
     }
+    t.type(" ");
+    ASSERT_TRUE(
+        t.until([&](const std::string &) { return prompt_in(t.row(c.h >= rows ? 3 : 2)); }));
+    t.key("C-d");
+    ASSERT_TRUE(t.shows("rc=0"));
+    EXPECT_EQ(t.scroll_region(), "0 " + std::to_string(c.h - 1) + "\n");
+    EXPECT_TRUE(t.modes_kept());
 }
+
+INSTANTIATE_TEST_SUITE_P(sizes, in_emulator,
+                         ::testing::Values(size_case{"s80x25", 80, 25, true},
+                                           size_case{"s80x24", 80, 24, true},
+                                           size_case{"s80x26_panel_under", 80, 26, true},
+                                           size_case{"s130x30_panel_beside", 130, 30, true}),
+                         case_name);
+
+struct cell_by_cell : ::testing::TestWithParam<size_case> {};
+
+TEST_P(cell_by_cell, EveryScreenOfAScrollingTraceIsExact) {
+    const size_case &c = GetParam();
+    std::vector<trace_frame> frames = frames_for(scrolling_line + "\n", c.w, c.h, c.panel);
+    ASSERT_GT(frames.size(), 100u);
+    panel_place where = place_of(c.w, c.h, c.panel);
+    pty_setup setup;
+    setup.width = (unsigned short)c.w, setup.height = (unsigned short)c.h;
+    if (!c.panel) setup.args = {"--no-panel"};
+    pty_program p(setup);
+    p.screen = vt(c.w, c.h);
+    p.screen.has_margins = false; // as most terminals, tmux among them
+    int prompt_row = c.h >= rows ? 3 : 2;
+    ASSERT_TRUE(p.until([&] { return prompt_in(p.screen.row(prompt_row)); }));
+    p.send(scrolling_line + "\r");
+    bool region_kept = false; // the trace window has been the scroll region
+    for (size_t i = 0; i < frames.size(); i++) {
+        ASSERT_TRUE(p.until([&] { return frame_difference(p.screen, frames[i], where).empty(); }))
+            << "screen " << i << ": " << frame_difference(p.screen, frames[i], where);
+        ASSERT_EQ(p.screen.bad, "");
+        ASSERT_FALSE(p.screen.scrolled);
+        region_kept |= std::pair{p.screen.top, p.screen.bottom} == trace_window(c.h);
+        if (i + 1 < frames.size()) p.send(" ");
+    }
+    if (where != panel_place::beside) { EXPECT_TRUE(region_kept); }
+    p.send(" ");
+    ASSERT_TRUE(p.until([&] { return prompt_in(p.screen.row(prompt_row)); }));
+    p.send("\x04");
+    EXPECT_EQ(p.finish(), 0);
+    EXPECT_TRUE(whole(p.screen));
+    EXPECT_EQ(p.screen.bad, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(sizes, cell_by_cell,
+                         ::testing::Values(size_case{"s80x25", 80, 25, true},
+                                           size_case{"s80x24", 80, 24, true},
+                                           size_case{"s80x26_panel_under", 80, 26, true},
+                                           size_case{"s100x25", 100, 25, true},
+                                           size_case{"s120x25_panel_beside", 120, 25, true},
+                                           size_case{"s130x30_panel_beside", 130, 30, true},
+                                           size_case{"s130x30_no_panel", 130, 30, false}),
+                         case_name);
 
 } // namespace

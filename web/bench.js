@@ -1,6 +1,7 @@
 // Prints the figures of the web edition: the page's size raw and gzipped,
 // the time from opening the file to the first frame, the time per key press
-// and per Back. Build the page first with web/build.
+// and per Back, and the time a long pasted line takes and Back after it.
+// Build the page first with web/build.
 // Usage: node web/bench.js
 'use strict';
 const fs = require('fs');
@@ -11,10 +12,10 @@ const median = a => [...a].sort((x, y) => x - y)[a.length >> 1];
 const percentile = (a, p) => [...a].sort((x, y) => x - y)[Math.min(a.length - 1, Math.floor(a.length * p))];
 const ms = v => v.toFixed(2) + ' ms';
 
-// In the page: presses count keys, or clicks Back count times, one at each
-// rest, and measures each from the key to the rest (the program has run and
-// the grid is up to date) and to the frame painted after it.
-function measure_in_page(count, what) {
+// In the page: installs window.ipn_timing, the waits the measures share: for
+// the program's rest after wait number n (or its end), and for the frame
+// painted after the next.
+function install_timing() {
     const d = document.body.dataset;
     const next_rest = n => new Promise(resolve => {
         const watch = new MutationObserver(() => {
@@ -26,6 +27,15 @@ function measure_in_page(count, what) {
         watch.observe(document.body, {attributes: true});
     });
     const painted = () => new Promise(r => requestAnimationFrame(() => setTimeout(r)));
+    window.ipn_timing = {next_rest, painted};
+}
+
+// In the page: presses count keys, or clicks Back count times, one at each
+// rest, and measures each from the key to the rest (the program has run and
+// the grid is up to date) and to the frame painted after it.
+function measure_in_page(count, what) {
+    const d = document.body.dataset;
+    const {next_rest, painted} = window.ipn_timing;
     return (async () => {
         const to_rest = [], to_paint = [];
         for (let i = 0; i < count && d.wait !== 'end'; i++) {
@@ -41,6 +51,35 @@ function measure_in_page(count, what) {
             to_paint.push(performance.now() - t0);
         }
         return {to_rest, to_paint};
+    })();
+}
+
+// In the page: pastes a line of size bytes and its line end at the prompt,
+// then clicks Back, and measures each from the event to the rest and to the
+// frame painted after it.
+function paste_in_page(size) {
+    const d = document.body.dataset;
+    const {next_rest, painted} = window.ipn_timing;
+    const timed = async (n, what) => {
+        await painted();
+        const t0 = performance.now();
+        const resting = next_rest(n);
+        what();
+        await resting;
+        const rest = performance.now() - t0;
+        await painted();
+        return {rest, paint: performance.now() - t0};
+    };
+    return (async () => {
+        const line = 'a+'.repeat((size - 1) >> 1) + 'a';
+        const data = new DataTransfer();
+        data.setData('text/plain', line + '\n');
+        const paste = await timed(Number(d.waits) + line.length + 1, () =>
+            document.getElementById('screen').dispatchEvent(
+                new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true})));
+        const row_5 = document.getElementById('screen').children[4].textContent.trim();
+        const back = await timed(Number(d.waits) + 1, () => document.getElementById('back').click());
+        return {paste, back, row_5};
     })();
 }
 
@@ -64,6 +103,7 @@ function measure_in_page(count, what) {
 
         const page = await web.open_page(browser);
         await web.choose(page, 'long.txt');
+        await page.evaluate(install_timing);
         const keys = await page.evaluate(measure_in_page, 280, 'key');
         console.log(`key press to rest, ${keys.to_rest.length} keys of long.txt: median ` +
                     `${ms(median(keys.to_rest))}, 99th percentile ${ms(percentile(keys.to_rest, 0.99))}`);
@@ -74,6 +114,18 @@ function measure_in_page(count, what) {
         const backs = await page.evaluate(measure_in_page, 50, 'back');
         console.log(`Back (a new run replaying the line), 50 times within long.txt: median ` +
                     `${ms(median(backs.to_rest))} to rest, ${ms(median(backs.to_paint))} painted`);
+        await page.close();
+
+        for (const [size, name] of [[50 * 1024, '50 KB'], [1024 * 1024, '1 MB']]) {
+            const page = await web.open_page(browser);
+            await page.evaluate(install_timing);
+            const r = await page.evaluate(paste_in_page, size);
+            if (r.row_5 !== 'Error 6, line too long') throw new Error(`the ${name} line: ${r.row_5}`);
+            console.log(`a line of ${name} pasted at the prompt: ${ms(r.paste.rest)} to rest, ` +
+                        `${ms(r.paste.paint)} painted; Back after it: ${ms(r.back.rest)} to rest, ` +
+                        `${ms(r.back.paint)} painted`);
+            await page.close();
+        }
     } finally {
         await browser.close();
     }

@@ -5,19 +5,23 @@
 // run starts from the power-on state. The program reaches the page through
 // Module.page (console/web/web_page.cpp): it hands over every row that
 // changed, the teaching panel's text when it changed, and the cursor, says
-// when it begins to read a line, waits for a key with key(kind) and says
-// end() when its input has ended. The panel's words are the program's; the
-// page only places them, as the terminal display does.
+// when it begins to read a line, takes the keys ready with keys_ready, waits
+// for a key with key(kind) when there are none, and says end() when its
+// input has ended. The panel's words are the program's; the page only
+// places them, as the terminal display does.
 //
 // The engine is deterministic, so Back needs no saved states: it starts a
 // run at the beginning of the line that holds the action before the last and
-// replays that line's keys but the last.
+// replays that line's keys but the last. The program takes the keys to
+// replay, and keys typed ahead such as a paste, in batches without waiting
+// (keys_ready), so that a long line costs a copy, not a wait for each byte.
 'use strict';
 (function () {
     const rows = 25, cols = 80;
     const wait_kinds = ['key', 'line']; // what key(kind) waits for
-    // Seconds between two actions while playing, chosen with the speed control.
-    const play_delays = [0.1, 0.2, 0.3, 0.5, 0.75, 1, 1.5, 2, 3, 5];
+    // Actions a second while playing, chosen with the speed control: faster
+    // to the right.
+    const play_rates = [0.2, 0.3, 0.5, 0.75, 1, 1.5, 2, 3, 5, 10];
 
     const screen_el = document.getElementById('screen');
     const status_el = document.getElementById('status');
@@ -182,8 +186,11 @@
         line_starts: [] // {keys, line}: keys taken before the program began to read line
     };
     let run = null;         // the current run
-    let pending_keys = [];  // keys typed while the program was not waiting
+    // Keys typed while the program was not waiting, from pending.at on.
+    const pending = {keys: [], at: 0};
+    let waits = 0;          // typed keys taken or waited for, as body's data-waits shows them
     let playing = false, play_timer = 0;
+    let bell_frame = 0;     // the frame that flashes the bell; 0: none asked for
 
     function set_input(bytes) {
         session.input = bytes;
@@ -205,7 +212,8 @@
             wait: ''
         };
         run = r;
-        pending_keys = [];
+        pending.keys = [];
+        pending.at = 0;
         // The versions of the panel count anew in each run; the panel shows
         // the last run's until this one hands its own over.
         model_panel = null;
@@ -241,19 +249,42 @@
             cursor(x, y) {
                 if (current()) model_cursor = (y - 1) * cols + (x - 1);
             },
+            // Copies into heap from at the keys left to replay, or else those
+            // typed ahead: at most max, and none after one that can end a
+            // line. Each typed-ahead key counts as a wait, as if the program
+            // had waited for it.
+            keys_ready(heap, at, max) {
+                if (!current()) return 0;
+                let n = 0, k = 0;
+                if (r.taken < r.replay.length) {
+                    while (n < max && r.taken < r.replay.length && !line_end(k))
+                        k = heap[at + n++] = r.replay[r.taken++];
+                    return n;
+                }
+                while (n < max && pending.at < pending.keys.length && !line_end(k)) {
+                    k = heap[at + n++] = pending.keys[pending.at++];
+                    session.keys.push(k);
+                }
+                if (pending.at === pending.keys.length) {
+                    pending.keys = [];
+                    pending.at = 0;
+                }
+                r.taken += n;
+                waits += n;
+                return n;
+            },
             key(kind) {
                 if (!current()) return new Promise(() => {});
-                if (r.taken < r.replay.length) return r.replay[r.taken++];
                 return wait_here(r, kind);
             },
+            // Some bytes did not fit the line since the last wait. A bell
+            // for bytes replayed would tell of what was typed before.
             bell() {
-                if (!current()) return;
-                screen_el.classList.remove('bell');
-                void screen_el.offsetWidth; // starts the flash again
-                screen_el.classList.add('bell');
+                if (current() && r.taken > r.replay.length) ring_bell();
             },
             end() {
                 if (!current()) return;
+                document.body.dataset.waits = String(waits);
                 r.wait = 'end';
                 model_cursor = -1;
                 stop_playing();
@@ -265,18 +296,30 @@
         show_state(r);
     }
 
-    // The program waits for a key: show the screen, count the wait, and take
-    // a key typed ahead or wait for one.
+    // Enter, a line feed, Ctrl-D: the keys after which a line may begin.
+    const line_end = k => k === 13 || k === 10 || k === 4;
+
+    // The program waits for a key, none being ready: show the screen, count
+    // the wait, and wait for a key, or while playing for the next step.
     function wait_here(r, kind) {
         r.wait = wait_kinds[kind];
         return new Promise(resolve => {
             r.resolve = resolve;
             draw();
-            document.body.dataset.waits = String(Number(document.body.dataset.waits) + 1);
+            document.body.dataset.waits = String(++waits);
             show_state(r);
-            if (pending_keys.length) give_key(pending_keys.shift());
-            else if (playing && r.wait === 'key')
-                play_timer = setTimeout(() => give_key(32), play_delays[speed_el.value] * 1000);
+            if (playing && r.wait === 'key')
+                play_timer = setTimeout(() => give_key(32), 1000 / play_rates[speed_el.value]);
+        });
+    }
+
+    // The bell flashes the screen's edge, at most once a frame however many
+    // bytes ring it, and without making the browser lay the page out.
+    function ring_bell() {
+        if (bell_frame) return;
+        bell_frame = requestAnimationFrame(() => {
+            bell_frame = 0;
+            screen_el.animate([{boxShadow: '0 0 0 4px #ffff55', offset: 0}], 300);
         });
     }
 
@@ -285,7 +328,7 @@
         const r = run;
         if (!r || r.wait === 'end') return;
         if (!r.resolve) {
-            pending_keys.push(k);
+            pending.keys.push(k);
             return;
         }
         clearTimeout(play_timer);
@@ -349,14 +392,18 @@
     }
 
     function show_speed() {
-        speed_text_el.textContent = play_delays[speed_el.value] + ' s';
+        const rate = play_rates[speed_el.value], one = rate === 1;
+        speed_text_el.textContent = rate + (one ? ' step/s' : ' steps/s');
+        speed_el.setAttribute('aria-valuetext', rate + (one ? ' step a second' : ' steps a second'));
     }
 
     // The bytes a key press sends to the program, as a terminal would send
     // them, or null for a key the browser keeps (Tab to move between the
-    // controls, copying and pasting, and keys with Alt or Meta). A key that
-    // sends no byte of its own, such as an arrow, is -1.
-    const named_keys = {Enter: [13], Backspace: [127], Escape: [27]};
+    // controls, copying and pasting, and keys with Alt or Meta). The arrows
+    // are named by codes of their own (console/web/web_page.h); any other
+    // key that sends no byte of its own is -1.
+    const named_keys = {Enter: [13], Backspace: [127], Escape: [27], ArrowUp: [-2],
+                        ArrowDown: [-3], ArrowRight: [-4], ArrowLeft: [-5]};
     const browser_keys = new Set(['Tab', 'F5', 'F11', 'F12', 'Shift', 'Control', 'Alt',
                                   'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock', 'ScrollLock',
                                   'Dead', 'Compose', 'Process', 'Unidentified']);
@@ -385,11 +432,28 @@
         return t instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ');
     }
 
+    // Tab goes round the screen and the controls: after the last of them
+    // comes the screen again, with no stop on the page itself on the way.
+    const focusable = 'button, input, select, textarea, a[href], [tabindex]';
+    function tab_round(e) {
+        const stops = [...document.querySelectorAll(focusable)].filter(
+            el => el.tabIndex >= 0 && !el.disabled && el.getClientRects().length > 0);
+        const i = stops.indexOf(e.target);
+        const next = e.shiftKey ? (i === 0 ? stops[stops.length - 1] : null)
+                                : (i === stops.length - 1 ? stops[0] : null);
+        if (!next) return;
+        e.preventDefault();
+        next.focus();
+    }
+
     document.addEventListener('keydown', e => {
+        if (e.key === 'Tab' && !e.altKey && !e.ctrlKey && !e.metaKey) tab_round(e);
         if (e.defaultPrevented || for_control(e)) return;
         const bytes = key_bytes(e);
         if (!bytes) return;
         e.preventDefault();
+        // Left takes the trace one action back: playing on would undo it.
+        if (e.key === 'ArrowLeft') stop_playing();
         for (const b of bytes) give_key(b);
     });
 
@@ -425,12 +489,39 @@
         option.value = option.textContent = example.name;
         source_el.appendChild(option);
     }
-    source_el.addEventListener('change', () => {
-        const example = ipn_examples.find(e => e.name === source_el.value);
+
+    // The exercise list loads its entry only once it is chosen: with Enter,
+    // a click on the entry, or by leaving the list on another entry than the
+    // one loaded. The keys that move within the closed list change its entry
+    // at once, and so are no choice.
+    let loaded_source = source_el.value;
+    let source_keyed = false; // the list's entry changes with a key pressed on it
+    function load_source() {
+        loaded_source = source_el.value;
+        const example = ipn_examples.find(e => e.name === loaded_source);
         set_input(example ? latin1(example.text) : null);
         stop_playing();
         restart();
+    }
+    source_el.addEventListener('keydown', e => {
+        if (e.key === 'Enter') {
+            e.preventDefault();
+            load_source();
+            screen_el.focus();
+            return;
+        }
+        // The list changes its entry after the key's own handlers, within
+        // the same task.
+        source_keyed = true;
+        setTimeout(() => (source_keyed = false));
+    });
+    source_el.addEventListener('change', () => {
+        if (source_keyed) return;
+        load_source();
         screen_el.focus();
+    });
+    source_el.addEventListener('blur', () => {
+        if (source_el.value !== loaded_source) load_source();
     });
 
     // The width of a cell for each pixel of its height, in the screen's font.
@@ -446,25 +537,30 @@
     const width_ratio = cell_width_ratio();
 
     // The grid fills the window: the largest cell of whole pixels high with
-    // which the screen and the controls below it fit, with the panel beside
-    // the screen unless that would make the cell smaller than the smallest
-    // for the panel there. Below the screen the panel is as wide as the
-    // screen or as its own columns, within the window, its line no smaller
-    // than the screen's and, where the window lets the columns fit, than
-    // the smallest for the panel there.
+    // which the screen and the controls below it fit, but never smaller than
+    // the smallest that reads well: in a window too small for that the page
+    // scrolls instead. The panel is beside the screen unless that would make
+    // the cell smaller than the smallest for the panel there. Below the
+    // screen the panel is as wide as the screen or as its own columns,
+    // within the window, its line no smaller than the screen's and, where the
+    // window lets the columns fit, than the smallest for the panel there.
     const panel_cols = 40;   // the table's 38 characters and a margin on either side
+    const least_h = 12;      // the smallest cell that reads well
     const beside_min_h = 16; // the smallest cell with the panel beside the screen
     const below_min_h = 18;  // the smallest line of the panel below the screen
     const stage_gap = 16;    // between the screen and the panel beside it (#stage)
     let panel_line_h = 20;
     function fit() {
-        const room_w = document.documentElement.clientWidth - 32;
+        const stage_style = getComputedStyle(stage_el);
+        // The stage's padding, and the screen's ring on either side.
+        const room_w = document.documentElement.clientWidth - parseFloat(stage_style.paddingLeft) -
+                       parseFloat(stage_style.paddingRight) - 8;
         const below = document.getElementById('controls').offsetHeight +
                       status_el.offsetHeight + document.getElementById('help').offsetHeight;
-        const room_h = window.innerHeight - below - 40;
-        const alone = Math.max(8, Math.floor(Math.min(room_h / rows, room_w / (cols * width_ratio))));
-        const beside = Math.floor(Math.min(room_h / rows,
-                                           (room_w - stage_gap) / ((cols + panel_cols) * width_ratio)));
+        const by_h = Math.floor((window.innerHeight - below - 40) / rows);
+        const alone = Math.max(least_h, Math.min(by_h, Math.floor(room_w / (cols * width_ratio))));
+        const beside = Math.min(Math.max(least_h, by_h),
+                                Math.floor((room_w - stage_gap) / ((cols + panel_cols) * width_ratio)));
         const place = beside >= Math.min(alone, beside_min_h) ? 'beside' : 'below';
         const h = place === 'beside' ? beside : alone;
         let width;
@@ -481,6 +577,9 @@
         panel_el.style.setProperty('--line-h', panel_line_h + 'px');
         panel_el.style.width = width + 'px';
         stage_el.dataset.place = place;
+        // A screen wider than the window starts at its left edge, the panel
+        // below it too, within the window.
+        stage_el.dataset.wide = String(cols * width_ratio * h > room_w);
         expression_cells = null;
         expression_start = -1;
         show_mark();

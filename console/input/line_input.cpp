@@ -1,6 +1,7 @@
 #include "console/input/line_input.h"
 
 #include "console/model/conio.h"
+#include "console/system/io.h"
 
 #include <cerrno>
 #include <climits>

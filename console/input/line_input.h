@@ -2,7 +2,6 @@
 #pragma once
 
 #include "console/model/display.h"
-#include "console/system/io.h"
 
 #include <cstddef>
 

@@ -4,10 +4,12 @@
 
 screen scr;
 
-void new_row_version(int y) {
+std::uint64_t fresh_row_version() {
     static std::uint64_t last_version = 0; // the first version is 1
-    scr.row_version[y - 1] = ++last_version;
+    return ++last_version;
 }
+
+void new_row_version(int y) { scr.row_version[y - 1] = fresh_row_version(); }
 
 void screen_init() {
     for (auto &row : scr.c)

@@ -65,3 +65,7 @@ int row_text(int y, char out[cols]);
 // Gives screen row y (1-based) a new version number: one of its cells has
 // changed.
 void new_row_version(int y);
+
+// A version number never given before, for a row that a display shows
+// changed from the model's own (and so must not share its version).
+std::uint64_t fresh_row_version();

@@ -14,27 +14,34 @@ struct term_state {
     int x, y;             // the terminal's cursor, 0-based; -1 when unknown
     int fg, bg;           // the colours set by the last SGR; -1 when unknown
     int width;            // the terminal's width in columns, at least 80
-    bool whole_region;    // the scroll region is known to be the whole terminal
+    int lines = 0;        // the terminal's height in rows; 0 when unknown
     int height = rows;    // the rows drawn: the screen's first rows, up to rows
     bool colour = true;   // colours are sent; without, the terminal's own stay
+    // The scroll region, kept from one update to the next: its first and
+    // last rows, 0-based, the last -1 for the terminal's last row (the whole
+    // terminal is 0, -1); the first -1 when unknown.
+    int region_top, region_bottom;
+    // The terminal has left and right margins (DECLRMM): rows can then move
+    // inside the screen's columns alone. margins_set: 1 when they are the
+    // screen's columns, 0 when they are the whole width, -1 when unknown.
+    bool margins = false;
+    int margins_set;
 };
 
 // The most bytes one call of render can append.
 constexpr size_t rendermax = 64 * 1024;
 
 // Forgets what the terminal shows, as after it has been cleared to its own
-// colours or is in an unknown state.
+// colours or is in an unknown state: the next update first makes the whole
+// terminal the scroll region again.
 void forget_terminal(term_state &t);
 
-// Appends to out the bytes that make the terminal show the first t.height
-// rows of s, sending only the cells that differ from t and with as few bytes
-// as it can: rows that moved in the model moved on the terminal by its own
-// scrolling where that costs less than drawing them, erase for blank runs,
-// the cheapest cursor motion, colours only when they change (and none
-// without t.colour). The cursor is hidden while the update takes it off the
-// row where it is left, which is where the model's cursor stands. Updates t;
-// returns the number of bytes appended.
-size_t render(term_state &t, const screen &s, char *out);
+// Appends to out the bytes that clear the whole terminal to its own colours
+// with the whole terminal as the scroll region, without margins and the
+// cursor at its top-left corner, and forgets what t knew of it. Returns the
+// number of bytes, at most clear_max.
+constexpr size_t clear_max = 32;
+size_t clear_terminal(term_state &t, char *out);
 
 // A block of cells the terminal shows outside the screen, beside it or
 // under it, in the model's colours: what it should show and what the
@@ -54,11 +61,21 @@ struct term_block {
 // for the screen.
 void forget_block(term_block &b);
 
-// render, and in the same bytes the changed cells of each of the count
-// blocks (at most max_blocks), with the same diff; rows moved across the
-// terminal's whole width take the blocks' cells along, and a move is only
-// made when it pays for the screen and the blocks together. The most it
-// appends is rendermax and block_render_max for each block.
+// Appends to out the bytes that make the terminal show the first t.height
+// rows of s and the changed cells of each of the count blocks (at most
+// max_blocks), sending only the cells that differ from t and with as few
+// bytes as it can: rows that moved in the model moved on the terminal by its
+// own scrolling where that costs less than drawing them, in a scroll region
+// that stays set for the moves to come (a row that comes in at the bottom of
+// the region is a line feed and its cells); erase for blank runs, and for
+// the rest of the terminal when it is blank and holds nothing but the screen
+// (t.lines rows of t.width == cols columns); the cheapest cursor motion;
+// colours only when they change (and none without t.colour). Rows moved
+// across the terminal's whole width take the blocks' cells along, and a move
+// is only made when it pays for the screen and the blocks together. The
+// cursor is hidden while the update takes it off the row where it is left,
+// which is where the model's cursor stands. Updates t; returns the number of
+// bytes appended, at most rendermax and block_render_max for each block.
 constexpr int max_blocks = 2;
 constexpr size_t block_render_max = size_t(block_rows) * block_cols * 20;
 size_t render(term_state &t, const screen &s, term_block *const *blocks, int count, char *out);

@@ -5,7 +5,9 @@
 // ESC [ [ A that some consoles send for F1), Alt with a key or with a sequence (ESC before
 // it), an X10 mouse report (ESC [ M and three bytes), and a string a
 // terminal sends back (OSC, DCS, SOS, PM, APC, up to its string terminator).
-// None of its bytes is taken as a key of its own.
+// None of its bytes is taken as a key of its own. The arrows, as terminals
+// send them in either cursor mode (ESC [ A, ESC O A), are the named keys of
+// display.h; every other such key is key_sequence.
 //
 // A keyboard never sends a string: ESC with a string's introducer (Alt-], or
 // Alt-Shift-P for DCS) is Alt with that key unless what follows is a reply's
@@ -35,11 +37,12 @@ enum class key_state : unsigned char {
 // The key press the bytes fed so far make, one byte at a time.
 struct key_parser {
     key_state state = key_state::ground;
-    bool fresh = false;         // in a control sequence: no byte after ESC [ yet
+    bool fresh = false;         // in a control or SS3 sequence: no byte after ESC [ or ESC O yet
+    bool alt = false;           // the sequence came after ESC ESC: Alt with it
     unsigned char introducer{}; // in a string: the byte after its ESC
     unsigned char mouse_left{}; // in a mouse report: its bytes still to come
 
-    // Takes byte c. Returns the key press it ends (its byte, or
+    // Takes byte c. Returns the key press it ends (its byte, a named key, or
     // key_sequence), or -1 when it does not end one. Sets *taken to false
     // when c is not part of the key press it ends and must be fed again: a
     // byte that cannot stand inside a sequence ends it and counts on its own,

@@ -6,6 +6,8 @@
 #include "console/model/screen.h"
 #include "console/web/web_page.h"
 
+#include <iterator>
+
 namespace {
 
 // What the page has been handed, and where lines come from.
@@ -15,6 +17,11 @@ struct web_state {
     panel_text shown_panel;            // that panel, its text as displays show it
     bool typed = true;                 // lines are typed on the page, not read from a file
     bool ended = false;                // the page has been told that input has ended
+    bool bell_rung = false;            // the bell is to ring with the next wait
+    // Keys the page had ready, taken in one call: a long paste, or the keys
+    // Back replays, cost a call for each batch rather than a wait for each key.
+    int ready[4096];
+    int ready_at = 0, ready_count = 0; // the next of them to use; how many there are
 };
 
 web_state web;
@@ -52,12 +59,36 @@ void present() {
     }
     present_panel();
     page_cursor(scr.x, scr.y);
+    if (web.bell_rung) page_bell();
+    web.bell_rung = false;
 }
 
+// The key a code of the page stands for.
+int key_of_page_code(int k) {
+    switch (k) {
+    case page_key_up: return key_up;
+    case page_key_down: return key_down;
+    case page_key_right: return key_right;
+    case page_key_left: return key_left;
+    default: return k < 0 ? key_sequence : k;
+    }
+}
+
+// The next key: one the page had ready, else one it waits for with the
+// screen brought up to date. A line takes as many as the page has up to its
+// end; a key wait takes one, so that none is left over when a line begins.
 int wait_for(page_wait_kind kind) {
-    present();
-    int k = page_key(kind);
-    return k == page_key_without_byte ? key_sequence : k;
+    if (web.ready_at == web.ready_count) {
+        web.ready_at = 0;
+        int max = kind == page_wait_line ? int(std::size(web.ready)) : 1;
+        web.ready_count = page_keys_ready(web.ready, max);
+        if (web.ready_count == 0) {
+            present();
+            web.ready[0] = page_key(kind);
+            web.ready_count = 1;
+        }
+    }
+    return key_of_page_code(web.ready[web.ready_at++]);
 }
 
 // A key wait here always waits for the page: a program in a page has no
@@ -66,6 +97,9 @@ int wait_for(page_wait_kind kind) {
 int web_key() { return wait_for(page_wait_key); }
 
 int typed_key() { return wait_for(page_wait_line); }
+
+// The bell rings with the next wait: once for all the bytes taken before it.
+void ring_bell() { web.bell_rung = true; }
 
 void web_close() {
     if (web.ended) return;
@@ -76,12 +110,15 @@ void web_close() {
 
 char *web_line(char *s, int n, line_info *info) {
     page_line_begins();
-    return web.typed ? edit_line(s, n, info, typed_key, page_bell) : file_line(s, n, info);
+    return web.typed ? edit_line(s, n, info, typed_key, ring_bell) : file_line(s, n, info);
 }
+
+// The page always shows the panel, beside the screen or below it.
+bool page_panel_room() { return true; }
 
 } // namespace
 
-const display web_display = {web_key, web_line, web_close};
+const display web_display = {web_key, web_line, web_close, page_panel_room, ring_bell};
 
 void web_open() {
     size_t size = 0;

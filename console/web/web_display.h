@@ -1,6 +1,7 @@
-// The web display: the program in a web page. At every wait for a key or a
-// line it hands the page the rows that changed and the teaching panel when
-// it changed, and takes the keys typed on the page. Lines are typed, through
+// The web display: the program in a web page. It takes the keys the page
+// has ready (replayed, or typed ahead) in batches without waiting; at every
+// wait for a key or a line it hands the page the rows that changed and the
+// teaching panel when it changed, and takes the key typed on the page. Lines are typed, through
 // the line editor as on a terminal, or come from the exercise file that the
 // page gives. Closing it hands over the last of them and tells the page that
 // the screen is final.

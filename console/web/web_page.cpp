@@ -48,6 +48,9 @@ EM_JS(void, js_panel,
 
 EM_JS(void, js_cursor, (int x, int y), { Module['page'].cursor(x, y); });
 
+EM_JS(int, js_keys_ready, (int *keys, int max),
+      { return Module['page'].keys_ready(HEAP32, keys >> 2, max); });
+
 // The program sleeps here until the page resolves the key; the rest of the
 // program does not know that it was suspended.
 EM_ASYNC_JS(int, js_key, (int kind), { return await Module['page'].key(kind); });
@@ -70,6 +73,8 @@ void page_panel(const panel_text &p) {
 }
 
 void page_cursor(int x, int y) { js_cursor(x, y); }
+
+int page_keys_ready(int *keys, int max) { return js_keys_ready(keys, max); }
 
 int page_key(page_wait_kind kind) { return js_key(kind); }
 

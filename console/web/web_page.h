@@ -11,8 +11,13 @@
 // What the program waits for: a key, or a key of a line being typed.
 enum page_wait_kind { page_wait_key = 0, page_wait_line = 1 };
 
-// The key code the page gives a key that sends no byte of its own.
+// The key codes the page gives a key that sends no byte of its own: the
+// arrows by name, any other alike.
 constexpr int page_key_without_byte = -1;
+constexpr int page_key_up = -2;
+constexpr int page_key_down = -3;
+constexpr int page_key_right = -4;
+constexpr int page_key_left = -5;
 
 // The bytes of the exercise file whose lines the program reads, or nullptr
 // when lines are typed. The bytes stay for as long as the program runs.
@@ -32,11 +37,18 @@ void page_panel(const panel_text &p);
 // The cursor, 1-based screen coordinates.
 void page_cursor(int x, int y);
 
-// Waits for a key typed on the page and returns its byte, or
-// page_key_without_byte.
+// The keys the program may take at once, without waiting: those the page
+// replays for Back, or else those typed ahead (a paste). Copies at most max
+// of them into keys, up to and including the first that can end a line
+// (Enter, a line feed, Ctrl-D), so that when a line begins every key taken
+// has been used; returns how many, 0 when the program must wait.
+int page_keys_ready(int *keys, int max);
+
+// Waits for a key typed on the page and returns its byte, or one of the
+// page_key codes above.
 int page_key(page_wait_kind kind);
 
-// A typed byte did not fit the line.
+// One or more typed bytes did not fit the line since the last wait.
 void page_bell();
 
 // Input has ended: the screen is final.

@@ -7,9 +7,13 @@ const assert = require('node:assert');
 const {after, before, test} = require('node:test');
 const web = require('./browser.js');
 
-let browser;
-before(async () => (browser = await web.launch()));
-after(() => browser.close());
+// The tests that start at the first wait of typed lines share one page.
+let browser, page;
+before(async () => (browser = await web.use_browser()));
+after(async () => {
+    if (page) await page.close();
+    await web.release_browser();
+});
 
 const long_line = 'a+'.repeat(42) + 'a'; // 85 bytes
 const long_expression = 'a+b*c-d/e%f^g+h*(i-j)/k%l-m+n*o^p^q-r/s+t*u-v%w+x*y-z+1+2*3-4/5+6*7-8';
@@ -20,31 +24,37 @@ const long_expression = 'a+b*c-d/e%f^g+h*(i-j)/k%l-m+n*o^p^q-r/s+t*u-v%w+x*y-z+1
 const cases = [
     {name: 'the push of * over +', line: 'a+b*c', at: {
         3: {input: 'a+b*c#', mark: [3, 1], step_title: 'This step',
-            step: '* (3 as read) outranks + (2 on the stack): * is pushed.'},
-        5: {mark: [5, 1], step: 'The end marker # (0 as read) does not outrank * (3 on the stack): ' +
-                                '* is popped to the tape. The end marker pops what is left on the stack.'}}},
+            step: 'Step 4 of 7: The symbol read, *, has priority 3; the top of the stack, +, has 2. ' +
+                  '3 is above 2: * is pushed.'},
+        5: {mark: [5, 1], step: 'Step 6 of 7: The symbol read, the end marker #, has priority 0; ' +
+                                'the top of the stack, *, has 3. 0 is not above 3: * is popped to ' +
+                                'the tape, and # stays to meet the new top. The end marker pops ' +
+                                'all that is left.'}}},
     {name: 'the power groups to the right', line: 'a^b^c', at: {
-        3: {mark: [3, 1], step: '^ (5 as read) outranks ^ (4 on the stack): ^ is pushed. ' +
-                                'The power groups to the right: the later ^ is done first.'}}},
+        3: {mark: [3, 1], step: 'Step 4 of 7: The symbol read, ^, has priority 5; the top of the ' +
+                                'stack, ^, has 4. 5 is above 4: ^ is pushed. The power groups to ' +
+                                'the right: the later ^ is done first.'}}},
     {name: 'parentheses dropped', line: '(a+b)*c', at: {
-        5: {mark: [4, 1], step: ') meets ( on the top of the stack: both are dropped.'},
+        5: {mark: [4, 1], step: 'Step 6 of 9: The ) read meets the ( on top of the stack: both ' +
+                                'are dropped, and neither goes to the tape.'},
         9: {mark: [7, 1], step: 'The end marker # meets the # on the stack: the conversion is done.'}}},
     {name: 'two operators side by side', line: 'a + * b', at: {
         0: {input: 'a+*b#', mark: [1, 2], caret: ' ^^', step_title: 'Why it is refused',
-            step: 'An operator cannot follow an operator: + needs an operand or a ( after it.'}}},
+            step: 'An operator cannot follow an operator: * needs an operand before it. Put an ' +
+                  'operand between + and *, or remove one of them.'}}},
     {name: 'a ( never closed', line: '(a', at: {
         0: {input: '(a#', mark: [0, 1], caret: '^', step_title: 'Why it is refused'}}},
     {name: 'a character outside ASCII, shown as ?', line: 'a+\u00e9', at: {
         0: {input: 'a+??#', mark: [2, 1], caret: '  ^',
             step: 'A character outside plain ASCII is not part of an expression: operands are ' +
-                  'single letters or digits, operators + - * / % ^.'}}},
+                  'single letters or digits, operators + - * / % ^. Remove it.'}}},
     {name: 'a blank line', line: '   ', at: {
         0: {input: '', mark: [0, 0], caret: '', step_title: 'This step',
             step: 'The line is blank: there is nothing to convert.'}}},
     {name: 'a line too long', line: long_line, at: {
         0: {input: '', mark: [0, 0], step_title: 'Why it is refused',
             step: 'The line is too long: it may hold 79 characters, and 78 once the blanks are ' +
-                  'squeezed out.'}}},
+                  'squeezed out. Shorten it.'}}},
 ];
 
 // Checks the page's panel against the native one at wait i, and that the
@@ -57,14 +67,14 @@ function check(shown, model, i) {
 
 for (const c of cases) {
     test('the panel at every wait: ' + c.name, async () => {
-        const page = await web.open_page(browser);
+        page = await web.restarted(browser, page);
         const bytes = [...Buffer.from(c.line), 13];
         const model = web.twin_waits(null, [...bytes, ...Array(40).fill(32)]);
         let shown = await web.screen(page);
         check(shown, model, 0);
         assert.strictEqual(shown.panel.step, 'Type an expression and press Enter.');
-        assert.deepStrictEqual(shown.panel.keys, ['Keys', 'any key: the next step',
-                                                  'Ctrl-D at the prompt: end']);
+        assert.deepStrictEqual(shown.panel.keys, ['Keys', 'Enter: convert the line',
+                                                  'Ctrl-U: clear it; Ctrl-D: end']);
         assert.strictEqual(shown.panel.table[0], 'symbol        read  on stack');
         shown = await web.paste(page, c.line + '\n');
         let i = bytes.length;
@@ -78,18 +88,16 @@ for (const c of cases) {
         assert.strictEqual(shown.wait, 'line');
         check(shown, model, i);
         assert.strictEqual(shown.panel.step, 'Type an expression and press Enter.');
-        await page.close();
     });
 }
 
 test('the panel at the end of input says so', async () => {
-    const page = await web.open_page(browser);
+    page = await web.restarted(browser, page);
     await web.press(page, 'Control+D');
     const shown = await web.screen(page);
     assert.strictEqual(shown.wait, 'end');
     check(shown, web.twin_waits(null, [4]), 1);
     assert.strictEqual(shown.panel.step, 'The input has ended: every line has been read.');
-    await page.close();
 });
 
 // In the page: where the parts of the page are, and whether anything is
@@ -111,13 +119,14 @@ function layout_in_page() {
                                  .map(c => Math.round(c.getBoundingClientRect().left))).size};
 }
 
-// Each window: where the panel goes, and in how many columns.
+// Each window: where the panel goes, in how many columns, and whether the
+// page scrolls sideways (the screen at its smallest cell is wider than it).
 const windows = [
     {width: 1920, height: 1080, place: 'beside', columns: 1},
     {width: 1280, height: 800, place: 'beside', columns: 1},
     {width: 1024, height: 768, place: 'beside', columns: 1},
     {width: 800, height: 1000, place: 'below', columns: 2},
-    {width: 390, height: 844, place: 'below', columns: 1},
+    {width: 390, height: 844, place: 'below', columns: 1, scrolls: true},
 ];
 
 test('beside the screen on a wide window, below it on a narrow one, nothing cut', async () => {
@@ -140,7 +149,8 @@ test('beside the screen on a wide window, below it on a narrow one, nothing cut'
         } else {
             assert.ok(l.panel.top >= l.screen.bottom, `${what}: the panel below the screen`);
         }
-        assert.ok(!l.window_overflow, `${what}: nothing wider than the window`);
+        assert.strictEqual(l.window_overflow, Boolean(w.scrolls),
+                           `${what}: wider than the window only with the smallest screen`);
         assert.deepStrictEqual(l.overflows, [], `${what}: nothing wider than its part of the panel`);
         assert.ok(l.font >= 13, `${what}: a font of ${l.font} px`);
     }
@@ -148,7 +158,7 @@ test('beside the screen on a wide window, below it on a narrow one, nothing cut'
 });
 
 test('a long expression shows the part around the symbol being read', async () => {
-    const page = await web.open_page(browser);
+    page = await web.restarted(browser, page);
     let shown = await web.paste(page, long_expression + '\n');
     let cut_left = false;
     while (shown.wait === 'key') {
@@ -169,5 +179,4 @@ test('a long expression shows the part around the symbol being read', async () =
         [shown] = await web.send(page);
     }
     assert.ok(cut_left, 'the start was cut off towards the end');
-    await page.close();
 });

@@ -1,0 +1,261 @@
+// The page's keys and controls do what they say: the exercise list driven
+// by the keyboard alone, Tab going round the screen and the controls, the
+// speed control faster to the right and saying its speed, a screen that
+// reads well at any width from 320 px, and a long paste taken whole, the
+// line refused as a line too long is and Back after it returning the screen
+// before its line end.
+'use strict';
+const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
+const {after, before, test} = require('node:test');
+const web = require('./browser.js');
+
+let browser;
+before(async () => (browser = await web.use_browser()));
+after(() => web.release_browser());
+
+const examples_dir = path.join(web.repo, 'examples');
+const plain_of = name => web.plain_screens(fs.readFileSync(path.join(examples_dir, name)));
+
+const focused = page => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+
+// Presses keys that the page's controls take, none of them reaching the
+// program, and returns the id of the element with the focus after them.
+async function keys(page, ...names) {
+    for (const name of names) await web.press_key(page, name);
+    return focused(page);
+}
+
+// Checks that the program has taken no key and begun no run since the last
+// rest: the same wait and the same screen.
+async function still(page, earlier, what) {
+    const now = await web.screen(page);
+    assert.strictEqual(now.waits, page.waits, `${what}: no new wait`);
+    assert.deepStrictEqual(now.text, earlier.text, `${what}: the same screen`);
+}
+
+test('Tab goes round the screen and the enabled controls, with no other stop', async () => {
+    const page = await web.open_page(browser);
+    assert.strictEqual(await focused(page), 'screen');
+    const round = async () => {
+        const seen = [];
+        do seen.push(await keys(page, 'Tab'));
+        while (seen.length < 10 && seen[seen.length - 1] !== 'screen');
+        return seen;
+    };
+    // Back is disabled before the first key.
+    assert.deepStrictEqual(await round(), ['play', 'speed', 'restart', 'source', 'screen']);
+    assert.strictEqual(await keys(page, 'Shift+Tab'), 'source', 'Shift-Tab from the screen');
+    assert.strictEqual(await keys(page, 'Tab'), 'screen');
+    await web.press(page, 'a');
+    assert.deepStrictEqual(await round(), ['back', 'play', 'speed', 'restart', 'source', 'screen']);
+    await page.close();
+});
+
+test('the exercise list: arrow keys move in it, Enter or leaving it loads the entry', async () => {
+    const page = await web.open_page(browser);
+    const start = await web.screen(page);
+    const names = await page.$$eval('#source option', o => o.map(e => e.value));
+    assert.deepStrictEqual(names, ['', 'correct.txt', 'errors.txt', 'long.txt']);
+    const shown_entry = () => page.$eval('#source', s => s.value);
+
+    assert.strictEqual(await keys(page, 'Shift+Tab', 'ArrowDown', 'ArrowDown'), 'source');
+    assert.strictEqual(await shown_entry(), 'errors.txt');
+    await still(page, start, 'two arrows down');
+    await web.press_key(page, 'Enter');
+    let shown = await web.rest(page);
+    assert.strictEqual(await focused(page), 'screen', 'Enter gives the keyboard to the screen');
+    const errors = plain_of('errors.txt');
+    assert.deepStrictEqual(shown.text, errors[0], 'Enter loads errors.txt');
+    shown = await web.press(page, ' ');
+    assert.deepStrictEqual(shown.text, errors[1], 'the next key steps the exercise');
+
+    // Through the list and back without moving in it: the exercise goes on.
+    assert.strictEqual(await keys(page, 'Shift+Tab', 'Shift+Tab', 'Tab', 'Tab'), 'screen');
+    await still(page, shown, 'passing through the list');
+    // Moving in the list and back to the entry loaded: nothing to load.
+    assert.strictEqual(await keys(page, 'Shift+Tab', 'ArrowDown', 'ArrowUp', 'Tab'), 'screen');
+    await still(page, shown, 'back to the loaded entry');
+
+    // Leaving the list on another entry loads it, whichever way the focus goes.
+    await keys(page, 'Shift+Tab', 'ArrowDown', 'Tab');
+    shown = await web.rest(page);
+    assert.deepStrictEqual(shown.text, plain_of('long.txt')[0], 'leaving the list loads long.txt');
+    assert.strictEqual(await focused(page), 'screen');
+    assert.strictEqual(await keys(page, 'Shift+Tab', 'Home', 'Shift+Tab'), 'restart');
+    shown = await web.rest(page);
+    assert.deepStrictEqual(shown.text, start.text, 'leaving the list on "Type your own"');
+    await page.close();
+});
+
+// Reads the speed control and its label, and the delay the page sets for
+// the next step once Play is pressed at that speed.
+async function speed(page) {
+    return page.evaluate(async () => {
+        const el = document.getElementById('speed');
+        const delays = [];
+        const set_timeout = window.setTimeout;
+        window.setTimeout = (f, ms, ...rest) => {
+            if (ms > 0) delays.push(ms);
+            return set_timeout(f, ms, ...rest);
+        };
+        const play = document.getElementById('play');
+        play.click();
+        await new Promise(r => set_timeout(r, 50));
+        play.click();
+        window.setTimeout = set_timeout;
+        return {value: Number(el.value), label: document.getElementById('speed_text').textContent,
+                spoken: el.getAttribute('aria-valuetext'), delays};
+    });
+}
+
+test('the speed control is faster to the right and says its steps a second', async () => {
+    const page = await web.open_page(browser);
+    for (const key of ['(', 'a', '+', 'b', ')', '*', 'c', '*', 'd', 'Enter']) await web.press(page, key);
+    const first = await speed(page);
+    assert.strictEqual(first.label, '1 step/s', 'one step a second at first');
+    assert.strictEqual(first.spoken, '1 step a second');
+    // From the slowest to the fastest with the keys of the slider: each
+    // step to the right a higher speed, and Play as fast as the label says.
+    assert.strictEqual(await keys(page, 'Tab', 'Tab', 'Tab', 'Home'), 'speed');
+    let last = 0;
+    for (;;) {
+        const s = await speed(page);
+        const m = /^(\d+(?:\.\d+)?) steps?\/s$/.exec(s.label);
+        assert.ok(m, `the label "${s.label}"`);
+        const rate = Number(m[1]);
+        assert.strictEqual(s.spoken, `${m[1]} ${rate === 1 ? 'step' : 'steps'} a second`);
+        assert.ok(rate > last, `${s.label} to the right of ${last} steps/s`);
+        assert.deepStrictEqual(s.delays, [1000 / rate], `the delay of Play at ${s.label}`);
+        last = rate;
+        const value = s.value;
+        await keys(page, 'ArrowRight');
+        if ((await page.$eval('#speed', e => Number(e.value))) === value) break;
+    }
+    assert.ok(last >= 5, `the fastest is ${last} steps/s`);
+    await page.close();
+});
+
+// In the page: the screen's cell height, the panel's line height, and
+// whether each part of the page can be seen: within the window, or for the
+// screen, within what the page scrolls to.
+function sizes_in_page() {
+    const root = document.documentElement;
+    const box = id => document.getElementById(id).getBoundingClientRect();
+    const screen = box('screen'), panel = box('panel'), controls = box('controls');
+    return {
+        cell: document.getElementById('screen').firstChild.getBoundingClientRect().height,
+        panel_line: parseFloat(getComputedStyle(document.getElementById('panel')).lineHeight),
+        place: document.getElementById('stage').dataset.place,
+        screen: [screen.left, screen.right], panel: [panel.left, panel.right],
+        controls: [controls.left, controls.right], window: root.clientWidth,
+        scroll: root.scrollWidth
+    };
+}
+
+// Each width's page is also a picture, page_WIDTH.png, in IPN_SHOTS when
+// that is set, to be looked at.
+test('the screen reads well at 320, 500 and 1600 px wide', async t => {
+    const shots = process.env.IPN_SHOTS;
+    if (shots) fs.mkdirSync(shots, {recursive: true});
+    let least = Infinity;
+    for (const [width, height] of [[320, 640], [500, 800], [1600, 900]]) {
+        const page = await web.open_page(browser, {width, height});
+        await web.paste(page, 'a*(b+c)/d%e\n');
+        await web.send(page, 8);
+        const s = await page.evaluate(sizes_in_page);
+        if (shots) {
+            await page.addStyleTag({content: '* { animation: none !important; }'});
+            await page.screenshot({path: path.join(shots, `page_${width}.png`), fullPage: true});
+        }
+        t.diagnostic(`${width} px: cells ${s.cell} px high, panel lines ${s.panel_line} px ` +
+                     `(panel ${s.place}), page ${s.scroll} px wide`);
+        least = Math.min(least, s.cell, s.panel_line);
+        assert.ok(s.cell >= 12 && s.panel_line >= 12, `${width} px: cells of ${s.cell} px, ` +
+                                                      `panel lines of ${s.panel_line} px`);
+        assert.ok(s.screen[0] >= 0 && s.screen[1] <= s.scroll, `${width} px: the screen within the ` +
+                                                               `page: ${JSON.stringify(s)}`);
+        for (const part of ['panel', 'controls'])
+            assert.ok(s[part][0] >= 0 && s[part][1] <= s.window,
+                      `${width} px: the ${part} within the window: ${JSON.stringify(s)}`);
+        if (width >= 500)
+            assert.strictEqual(s.scroll, s.window, `${width} px: the page does not scroll sideways`);
+        await page.close();
+    }
+    t.diagnostic(`the smallest cell or panel line: ${least} px`);
+});
+
+const long_line = 'a+'.repeat(42) + 'a';         // 85 bytes: over the line's limit
+const pasted_line = 'a+'.repeat(25 * 1024) + 'a'; // 50 KB
+
+// Counts, in the page, the flashes of the bell from now on.
+const count_bells = page => page.evaluate(() => {
+    window.bells = 0;
+    const animate = Element.prototype.animate;
+    Element.prototype.animate = function (...args) {
+        if (this.id === 'screen') window.bells++;
+        return animate.apply(this, args);
+    };
+});
+// The bells counted since the last count, once the frames asked for have
+// been drawn.
+const bells = page => page.evaluate(() => new Promise(r => requestAnimationFrame(
+    () => requestAnimationFrame(() => {
+        r(window.bells);
+        window.bells = 0;
+    }))));
+
+// What must be the same of two rests.
+const same = (got, want, what) => {
+    assert.strictEqual(got.wait, want.wait, what);
+    assert.strictEqual(web.cells_difference(got.cells, want.cells), null, what);
+    assert.deepStrictEqual(got.panel, want.panel, what);
+};
+
+test('a long paste: the line refused as too long, Back before its end, one bell', async () => {
+    // The same session with a line of 85 bytes and one of 50 KB: after the
+    // paste, after Back, after Enter again, after Back, Backspace and Enter.
+    const session = async line => {
+        const page = await web.open_page(browser);
+        await count_bells(page);
+        const rests = [await web.paste(page, line + '\n')];
+        const rung = [await bells(page)];
+        rests.push(await web.click(page, 'back'));
+        rung.push(await bells(page));
+        rests.push(await web.press(page, 'Enter'));
+        rests.push(await web.click(page, 'back'));
+        rests.push(await web.press(page, 'Backspace'));
+        rests.push(await web.press(page, 'Enter'));
+        await page.close();
+        return {rests, rung};
+    };
+    const short = await session(long_line), long = await session(pasted_line);
+    assert.strictEqual(long.rests[0].text[4], 'Error 6, line too long');
+    assert.strictEqual(long.rests[1].wait, 'line', 'Back waits at the line again');
+    assert.strictEqual(long.rests[2].text[4], 'Error 6, line too long', 'refused again after Back');
+    assert.strictEqual(long.rests[5].text[4], short.rests[5].text[4], 'after Backspace');
+    long.rests.forEach((r, i) => same(r, short.rests[i], `rest ${i}`));
+    assert.deepStrictEqual(long.rung, [1, 0], 'one bell for the paste, none for Back');
+    assert.deepStrictEqual(short.rung, [1, 0]);
+});
+
+test('a paste of several lines, then Back: the screens of the same keys pressed one by one', async () => {
+    const first = '(a+b)*c';
+    const model = web.twin_waits(null, [...Buffer.from(first), 13, ...Array(20).fill(32)]);
+    const steps = model.findIndex((m, i) => i > first.length + 1 && m.wait === 'line') - first.length - 1;
+    const text = first + '\n' + ' '.repeat(steps) + 'a-b\n';
+
+    const pasted = await web.open_page(browser);
+    const typed = await web.open_page(browser);
+    let shown;
+    for (const c of text) [shown] = await web.send(typed, 1, c === '\n' ? 'Enter' : c);
+    same(await web.paste(pasted, text), shown, 'the paste');
+    // Keys after the paste, so that Back starts a run at the line the paste
+    // began last.
+    same((await web.send(pasted, 3)).pop(), (await web.send(typed, 3)).pop(), 'the keys after it');
+    for (let i = 0; i < 12; i++)
+        same(await web.activate(pasted, 'back'), await web.activate(typed, 'back'), `Back ${i + 1}`);
+    await pasted.close();
+    await typed.close();
+});
