@@ -81,7 +81,9 @@ constexpr int rows_kept_whole = 36;
 // The document being written, and how far it has come.
 struct document {
     int fd = 1; // where it goes
-    handout h;  // what it is asked to be
+    // Or, when set, what takes it instead.
+    void (*sink)(const char *, size_t) = nullptr;
+    handout h; // what it is asked to be
     const markup *m = &markdown_markup;
     char pending[1 << 16]; // written, not yet sent
     size_t pending_size = 0;
@@ -93,10 +95,13 @@ struct document {
 };
 document doc;
 
-// Sends what is pending; a reader gone or an output that fails ends the
-// sending for good, the failure reported once.
+// Sends what is pending, to the sink or to the descriptor; on a descriptor a
+// reader gone or an output that fails ends the sending for good, the
+// failure reported once.
 void flush_output() {
-    if (doc.pending_size > 0 && !doc.write_failed && !doc.reader_gone) {
+    if (doc.sink && doc.pending_size > 0) {
+        doc.sink(doc.pending, doc.pending_size);
+    } else if (doc.pending_size > 0 && !doc.write_failed && !doc.reader_gone) {
         write_result r = write_all(doc.fd, doc.pending, doc.pending_size);
         if (r.end == write_end::failed && r.error == EPIPE) {
             doc.reader_gone = true;
@@ -659,15 +664,10 @@ void converted() {
 
 const line_watch table_watch = {.checked = checked, .after_action = action_row};
 
-} // namespace
-
-int write_steps(int fd, const handout &h) {
-    doc.fd = fd;
+// Writes the handout h where doc says.
+int write_document(const handout &h) {
     doc.h = h;
     doc.m = h.format == handout_format::html ? &html_markup : &markdown_markup;
-    // A reader that closes the pipe early has had all it wanted: the write
-    // reports it, rather than the signal ending the program.
-    signal(SIGPIPE, SIG_IGN);
     // What is written goes out before a read that may wait, as lines are
     // typed or come slowly through a pipe.
     before_blocking_read = flush_output;
@@ -681,4 +681,20 @@ int write_steps(int fd, const handout &h) {
     doc.m->end();
     flush_output();
     return doc.write_failed ? 1 : 0;
+}
+
+} // namespace
+
+int write_steps(int fd, const handout &h) {
+    doc.fd = fd;
+    doc.sink = nullptr;
+    // A reader that closes the pipe early has had all it wanted: the write
+    // reports it, rather than the signal ending the program.
+    signal(SIGPIPE, SIG_IGN);
+    return write_document(h);
+}
+
+int write_steps_to(void (*sink)(const char *s, size_t n), const handout &h) {
+    doc.sink = sink;
+    return write_document(h);
 }
