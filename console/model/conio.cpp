@@ -10,6 +10,11 @@ namespace {
 
 // Blanks screen row y from column left to column right in the current colours.
 void blank_row(int y, int left, int right) {
+    // A whole row whose version says it is blank in these colours is so
+    // already: no cell to compare.
+    if (left == 1 && right == cols &&
+        scr.row_version[y - 1] == (blank_row_version | unsigned(scr.fg << 8 | scr.bg)))
+        return;
     static cell blanks[cols];
     if (blanks[0].ch != ' ' || blanks[0].fg != scr.fg || blanks[0].bg != scr.bg)
         for (cell &b : blanks) b = {' ', (unsigned char)scr.fg, (unsigned char)scr.bg};
@@ -26,15 +31,27 @@ void blank_row(int y, int left, int right) {
 // Moves the window's rows from `from` to the bottom up one row, so that row
 // `from` - 1 is overwritten, and blanks the bottom row.
 void pull_rows_up(int from) {
-    size_t n = size_t(scr.right - scr.left + 1) * sizeof(cell);
-    for (int y = from; y <= scr.bottom; y++) {
-        cell *to = &scr.c[y - 2][scr.left - 1], *src = &scr.c[y - 1][scr.left - 1];
-        if (memcmp(to, src, n) == 0) continue;
-        memcpy(to, src, n);
-        if (scr.left == 1 && scr.right == cols)
-            scr.row_version[y - 2] = scr.row_version[y - 1]; // the whole row moved
-        else
+    if (scr.left == 1 && scr.right == cols) {
+        // Whole rows: each takes the version of the row below, unless it
+        // holds the same cells already (rows of one version do); the cells
+        // move in one go.
+        for (int y = from; y <= scr.bottom; y++) {
+            std::uint64_t below = scr.row_version[y - 1];
+            if (scr.row_version[y - 2] != below &&
+                memcmp(scr.c[y - 2], scr.c[y - 1], sizeof scr.c[0]) != 0)
+                scr.row_version[y - 2] = below;
+        }
+        if (from <= scr.bottom)
+            memmove(scr.c[from - 2], scr.c[from - 1],
+                    sizeof scr.c[0] * size_t(scr.bottom - from + 1));
+    } else {
+        size_t n = size_t(scr.right - scr.left + 1) * sizeof(cell);
+        for (int y = from; y <= scr.bottom; y++) {
+            cell *to = &scr.c[y - 2][scr.left - 1], *src = &scr.c[y - 1][scr.left - 1];
+            if (memcmp(to, src, n) == 0) continue;
+            memcpy(to, src, n);
             new_row_version(y - 1);
+        }
     }
     blank_row(scr.bottom, scr.left, scr.right);
 }
@@ -45,6 +62,38 @@ void cursor_down() {
         scr.y++;
     else
         pull_rows_up(scr.top + 1);
+}
+
+// Writes the n bytes at s, none of them a line feed, as putch would one by
+// one: the part of them that fits on the cursor's row of the window in one
+// go, with one new version for the row.
+void put_run(const char *s, size_t n) {
+    while (n > 0) {
+        size_t room = size_t(scr.right - scr.x + 1), m = n < room ? n : room;
+        cell *c = &scr.c[scr.y - 1][scr.x - 1];
+        unsigned char fg = (unsigned char)scr.fg, bg = (unsigned char)scr.bg;
+        for (size_t i = 0; i < m; i++) c[i] = {(unsigned char)s[i], fg, bg};
+        new_row_version(scr.y);
+        s += m, n -= m;
+        if (m < room) {
+            scr.x += int(m);
+            return;
+        }
+        scr.x = scr.left;
+        cursor_down();
+    }
+}
+
+// Writes the n bytes at s as putch would one by one.
+void put_text(const char *s, size_t n) {
+    while (n > 0) {
+        const char *nl = static_cast<const char *>(memchr(s, '\n', n));
+        size_t run = nl ? size_t(nl - s) : n;
+        put_run(s, run);
+        if (!nl) return;
+        cursor_down();
+        s += run + 1, n -= run + 1;
+    }
 }
 
 } // namespace
@@ -94,13 +143,17 @@ void cprintf(const char *format, ...) {
     va_start(ap, format);
     for (const char *f = format; *f; f++) {
         if (*f != '%') {
-            putch((unsigned char)*f);
+            size_t n = strcspn(f, "%");
+            put_text(f, n);
+            f += n - 1;
             continue;
         }
         switch (*++f) {
-        case 's':
-            for (const char *s = va_arg(ap, const char *); *s; s++) putch((unsigned char)*s);
+        case 's': {
+            const char *s = va_arg(ap, const char *);
+            put_text(s, strlen(s));
             break;
+        }
         case 'c': putch((unsigned char)va_arg(ap, int)); break;
         case '%': putch('%'); break;
         default: // an unknown conversion is not used by the program: stop here

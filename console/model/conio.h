@@ -33,5 +33,6 @@ void delline();
 // alone up one row, the new bottom row blank in the current colours.
 void putch(int ch);
 
-// Formats "%s", "%c" and "%%" and writes the result with putch.
+// Formats "%s", "%c" and "%%" and writes the result as putch does, byte by
+// byte.
 void cprintf(const char *format, ...);

@@ -3,11 +3,7 @@
 #include <cstring>
 
 screen scr;
-
-void new_row_version(int y) {
-    static std::uint64_t last_version = 0; // the first version is 1
-    scr.row_version[y - 1] = ++last_version;
-}
+std::uint64_t last_row_version = 0;
 
 void screen_init() {
     for (auto &row : scr.c)

@@ -62,6 +62,9 @@ constexpr char glyph(unsigned char ch) { return ch >= 32 && ch <= 126 ? char(ch)
 // Returns its length without trailing blanks.
 int row_text(int y, char out[cols]);
 
+// The last row version given; the first is 1.
+extern std::uint64_t last_row_version;
+
 // Gives screen row y (1-based) a new version number: one of its cells has
-// changed.
-void new_row_version(int y);
+// changed. Inline: it is called for every byte written.
+inline void new_row_version(int y) { scr.row_version[y - 1] = ++last_row_version; }
