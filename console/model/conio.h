@@ -2,6 +2,8 @@
 // alone; the key wait and the line read are the display's (display.h).
 #pragma once
 
+#include "console/model/screen.h"
+
 // Makes the rectangle (screen coordinates) the active window and puts the
 // cursor at its top-left cell; nothing is cleared. A rectangle off the screen
 // or inside out is ignored.
@@ -36,3 +38,20 @@ void putch(int ch);
 // Formats "%s", "%c" and "%%" and writes the result as putch does, byte by
 // byte.
 void cprintf(const char *format, ...);
+
+// The same for one character: the engine prints most of its characters one
+// at a time as cprintf("%c", c), and such a call writes the cell right here.
+inline void cprintf(const char *format, char c) {
+    if (format[0] != '%' || format[1] != 'c' || format[2] != 0) {
+        static_cast<void (*)(const char *, ...)>(cprintf)(format, c);
+        return;
+    }
+    unsigned char ch = (unsigned char)c;
+    if (ch == '\n' || scr.x >= scr.right) {
+        putch(ch); // a line feed, or a wrap to the next row
+        return;
+    }
+    scr.c[scr.y - 1][scr.x - 1] = {ch, (unsigned char)scr.fg, (unsigned char)scr.bg};
+    new_row_version(scr.y);
+    scr.x++;
+}
