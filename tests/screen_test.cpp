@@ -217,4 +217,46 @@ TEST_F(model, EveryWayOfPrintingWritesAsPutch) {
     }
 }
 
+// A scroll of whole rows moves the versions with the cells, and a row whose
+// cells it leaves as they were keeps its version; rows of one version hold
+// the same cells. The rows are written from a few texts, so that neighbours
+// are often alike under different versions, scroll after scroll of the same
+// window.
+TEST_F(model, ScrollsOfWholeRowsKeepVersionsTrue) {
+    std::mt19937 rng(8);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const char *texts[] = {"", "#(+", "#(+(", "ab+c"};
+    int top = 1, bottom = 25;
+    for (int round = 0; round < 5000; round++) {
+        if (round % 40 == 0) top = pick(1, 24), bottom = pick(top + 1, 25);
+        window(1, 1, 80, 25);
+        for (int k = pick(0, 2); k > 0; k--) {
+            // All of a row but its last column, which stays blank.
+            std::string t = texts[pick(0, 3)];
+            t.resize(cols - 1, ' ');
+            gotoxy(1, pick(top, bottom));
+            cprintf("%s", t.c_str());
+        }
+        window(1, top, 80, bottom);
+        bool line_feed = pick(0, 1);
+        gotoxy(1, line_feed ? bottom - top + 1 : pick(1, bottom - top + 1));
+        int from = line_feed ? top - 1 : scr.y - 1; // the first row that takes the one below
+        const screen before = scr;
+        if (line_feed)
+            cprintf("\n");
+        else
+            delline();
+        for (int i = from; i < bottom - 1; i++) {
+            bool same = memcmp(scr.c[i], before.c[i], sizeof scr.c[i]) == 0;
+            ASSERT_EQ(scr.row_version[i], same ? before.row_version[i] : before.row_version[i + 1])
+                << "row " << i + 1 << ", round " << round;
+        }
+        for (int i = 0; i < rows; i++)
+            for (int j = 0; j < rows; j++) {
+                if (scr.row_version[i] != scr.row_version[j]) continue;
+                ASSERT_EQ(memcmp(scr.c[i], scr.c[j], sizeof scr.c[i]), 0) << "round " << round;
+            }
+    }
+}
+
 } // namespace

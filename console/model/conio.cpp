@@ -33,13 +33,22 @@ void blank_row(int y, int left, int right) {
 void pull_rows_up(int from) {
     if (scr.left == 1 && scr.right == cols) {
         // Whole rows: each takes the version of the row below, unless it
-        // holds the same cells already (rows of one version do); the cells
-        // move in one go.
-        for (int y = from; y <= scr.bottom; y++) {
-            std::uint64_t below = scr.row_version[y - 1];
-            if (scr.row_version[y - 2] != below &&
-                memcmp(scr.c[y - 2], scr.c[y - 1], sizeof scr.c[0]) != 0)
-                scr.row_version[y - 2] = below;
+        // holds the same cells already; the cells move in one go.
+        //
+        // A version stands for the same cells as long as it lasts, so two
+        // versions found to hold different cells always do. A trace window
+        // compares the same pairs of rows at every scroll, each pair one row
+        // higher: known[i] holds the pair found to differ that is now on
+        // rows i and i + 1 (0-based), when that pair is still there.
+        static struct { std::uint64_t upper, lower; } known[rows];
+        for (int i = from - 2; i < scr.bottom - 1; i++) {
+            std::uint64_t a = scr.row_version[i], b = scr.row_version[i + 1];
+            if (a == b) continue;
+            if (!(known[i].upper == a && known[i].lower == b) &&
+                memcmp(scr.c[i], scr.c[i + 1], sizeof scr.c[0]) == 0)
+                continue;
+            scr.row_version[i] = b;
+            if (i > 0) known[i - 1] = {a, b}; // where the pair is after the scroll
         }
         if (from <= scr.bottom)
             memmove(scr.c[from - 2], scr.c[from - 1],
