@@ -152,7 +152,8 @@ void cprintf(const char *format, ...) {
     va_start(ap, format);
     for (const char *f = format; *f; f++) {
         if (*f != '%') {
-            size_t n = strcspn(f, "%");
+            size_t n = 1;
+            while (f[n] && f[n] != '%') n++;
             put_text(f, n);
             f += n - 1;
             continue;

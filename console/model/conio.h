@@ -47,11 +47,16 @@ inline void cprintf(const char *format, char c) {
         return;
     }
     unsigned char ch = (unsigned char)c;
-    if (ch == '\n' || scr.x >= scr.right) {
+    int x = scr.x, y = scr.y;
+    if (ch == '\n' || x >= scr.right) {
         putch(ch); // a line feed, or a wrap to the next row
         return;
     }
-    scr.c[scr.y - 1][scr.x - 1] = {ch, (unsigned char)scr.fg, (unsigned char)scr.bg};
-    new_row_version(scr.y);
-    scr.x++;
+    // The bytes of the cell go last: a byte store may alias anything, and
+    // the other fields need not be read again after it.
+    cell *p = &scr.c[y - 1][x - 1];
+    unsigned char fg = (unsigned char)scr.fg, bg = (unsigned char)scr.bg;
+    new_row_version(y);
+    scr.x = x + 1;
+    *p = {ch, fg, bg};
 }
