@@ -73,35 +73,28 @@ void cursor_down() {
         pull_rows_up(scr.top + 1);
 }
 
-// Writes the n bytes at s, none of them a line feed, as putch would one by
-// one: the part of them that fits on the cursor's row of the window in one
-// go, with one new version for the row.
-void put_run(const char *s, size_t n) {
+// Writes the n bytes at s as putch would one by one: each run of them up to
+// a line feed or the window's last column in one go, with one new version
+// for its row.
+void put_text(const char *s, size_t n) {
     while (n > 0) {
-        size_t room = size_t(scr.right - scr.x + 1), m = n < room ? n : room;
+        if (*s == '\n') {
+            cursor_down();
+            s++, n--;
+            continue;
+        }
+        size_t room = size_t(scr.right - scr.x + 1), m = 0;
         cell *c = &scr.c[scr.y - 1][scr.x - 1];
         unsigned char fg = (unsigned char)scr.fg, bg = (unsigned char)scr.bg;
-        for (size_t i = 0; i < m; i++) c[i] = {(unsigned char)s[i], fg, bg};
+        for (; m < n && m < room && s[m] != '\n'; m++) c[m] = {(unsigned char)s[m], fg, bg};
         new_row_version(scr.y);
         s += m, n -= m;
         if (m < room) {
             scr.x += int(m);
-            return;
+            continue;
         }
         scr.x = scr.left;
         cursor_down();
-    }
-}
-
-// Writes the n bytes at s as putch would one by one.
-void put_text(const char *s, size_t n) {
-    while (n > 0) {
-        const char *nl = static_cast<const char *>(memchr(s, '\n', n));
-        size_t run = nl ? size_t(nl - s) : n;
-        put_run(s, run);
-        if (!nl) return;
-        cursor_down();
-        s += run + 1, n -= run + 1;
     }
 }
 
