@@ -10,20 +10,26 @@ namespace {
 
 // Blanks screen row y from column left to column right in the current colours.
 void blank_row(int y, int left, int right) {
-    // A whole row whose version says it is blank in these colours is so
-    // already: no cell to compare.
-    if (left == 1 && right == cols &&
-        scr.row_version[y - 1] == (blank_row_version | unsigned(scr.fg << 8 | scr.bg)))
-        return;
+    std::uint64_t v = scr.row_version[y - 1],
+                  blank = blank_row_version | unsigned(scr.fg << 8 | scr.bg);
+    // A whole row whose version says it is blank is so in these colours
+    // already, or else differs from blanks in them: no cell to compare.
+    bool whole = left == 1 && right == cols, known = whole && v & blank_row_version;
+    if (known && v == blank) return;
     static cell blanks[cols];
-    if (blanks[0].ch != ' ' || blanks[0].fg != scr.fg || blanks[0].bg != scr.bg)
-        for (cell &b : blanks) b = {' ', (unsigned char)scr.fg, (unsigned char)scr.bg};
+    if (blanks[0].ch != ' ' || blanks[0].fg != scr.fg || blanks[0].bg != scr.bg) {
+        // One blank, then the row doubled until it is whole: a few copies
+        // rather than a store a cell.
+        blanks[0] = {' ', (unsigned char)scr.fg, (unsigned char)scr.bg};
+        for (int n = 1; n < cols; n *= 2)
+            memcpy(blanks + n, blanks, sizeof(cell) * size_t(n < cols - n ? n : cols - n));
+    }
     cell *c = &scr.c[y - 1][left - 1];
     size_t n = size_t(right - left + 1) * sizeof(cell);
-    if (memcmp(c, blanks, n) == 0) return; // blank already: the row has not changed
+    if (!known && memcmp(c, blanks, n) == 0) return; // blank already: the row has not changed
     memcpy(c, blanks, n);
-    if (left == 1 && right == cols)
-        scr.row_version[y - 1] = blank_row_version | unsigned(scr.fg << 8 | scr.bg);
+    if (whole)
+        scr.row_version[y - 1] = blank;
     else
         new_row_version(y);
 }
