@@ -8,9 +8,12 @@ void fenster();
 // The main loop: draws the frame, reads one expression a line until input
 // ends, takes each line through the engine (line_flow.h) with a key wait
 // after every action of a conversion, and shows the key prompt after each
-// line; the teaching panel, once opened, says what each wait shows. Returns
-// 0, the program's exit status, when input ends.
-int ipn();
+// line; the teaching panel, once opened, says what each wait shows. In
+// practice the key wait comes before each action instead, and waits for
+// the learner to predict it: t to the tape, p push, o pop, d drop both
+// parentheses, Space or Enter for the answer. Returns 0, the program's exit
+// status, when input ends.
+int ipn(bool practice = false);
 
 // Tells the line input the engine's white space and what a NUL byte inside
 // a line becomes: a byte of class other, so that the line stays terminated

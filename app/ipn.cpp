@@ -3,34 +3,185 @@
 #include "app/teach.h"
 #include "console/model/conio.h"
 #include "console/model/display.h"
+#include "console/model/screen.h"
+
+#include <cstring>
 
 namespace {
 
-// After each action of the trace: the panel says what it did and why, and
-// the key wait shows the screen and the panel.
-void show_action(const action &a, int) {
-    teach_action(a);
-    getch();
+// The key that shows or hides the explanation; it never goes on.
+constexpr int explain_key = '?';
+
+// One line on its way through the main loop. Left takes the trace back one
+// key wait: the line is taken again from the screen it was read on, and
+// since the conversion is the same every time, its waits up to the one
+// before are passed over and that one is shown as it was.
+struct line_pass {
+    char line[sizeof niz]; // the line as read, before it was squeezed
+    line_info info;        // what the read said of it
+    screen read_on;        // the screen model just after the line was read
+    int wait = 0;          // the key waits of the trace met so far in this pass
+    int goal = 0;          // the key wait this pass stops at first; 0: every one
+    bool back = false;     // Left was pressed: the pass runs on without waits, then goes back
+};
+line_pass pass;
+
+// The actions of the line, and in practice how the learner's predictions
+// of them went, by the action's number. Going back and predicting an action
+// again changes what the panel says of it, not the score.
+struct practice_state {
+    bool on = false;
+    int total = 0;                      // the actions of the line
+    bool judged[most_actions + 1];      // predicted or answered at least once
+    bool right_first[most_actions + 1]; // predicted right at the first try
+    bool tried_wrong = false;           // a wrong prediction at the wait now
+    judged_action last = {};            // the action just performed, and how
+};
+practice_state practice;
+
+// Counts a key wait of the trace; whether it is to be shown: not while the
+// pass runs on after Left, nor while it passes over the waits before its
+// goal.
+bool wait_shown() {
+    pass.wait++;
+    if (pass.back || pass.wait < pass.goal) return false;
+    pass.goal = 0;
+    return true;
 }
 
-const line_watch screen_watch = {.after_action = show_action};
+// Left at the key wait just counted: back to the one before it, pausing a
+// play; at the first, only the bell. Returns whether it goes back.
+bool go_back() {
+    if (pass.wait <= 1) {
+        bell();
+        return false;
+    }
+    pass.back = true;
+    pass.goal = pass.wait - 1;
+    key_wait_limit_ms = -1;
+    return true;
+}
+
+// After each action of the trace: the panel says what it did and why, and
+// the key wait shows the screen and the panel until a key goes on or back.
+void show_action(const action &a, int number) {
+    if (!wait_shown()) return;
+    teach_action(a, number, practice.total);
+    for (;;) {
+        int k = getch();
+        if (k == explain_key) {
+            teach_toggle_explanation();
+        } else if (k != key_left || go_back()) {
+            return;
+        }
+    }
+}
+
+// The action a key predicts; false for a key that predicts none. Letters in
+// either case.
+bool predicted(int k, action_kind *kind) {
+    switch (is_byte_key(k) && k >= 'A' && k <= 'Z' ? k - 'A' + 'a' : k) {
+    case 't': *kind = action_kind::to_tape; return true;
+    case 'p': *kind = action_kind::push; return true;
+    case 'o': *kind = action_kind::pop; return true;
+    case 'd': *kind = action_kind::pair_dropped; return true;
+    default: return false;
+    }
+}
+
+// Records how the prediction of action number went: right, at the first try
+// or after a wrong one, or answered.
+void judge(int number, bool right) {
+    if (!practice.judged[number]) practice.right_first[number] = right && !practice.tried_wrong;
+    practice.judged[number] = true;
+    practice.last.right = right;
+}
+
+// Before each action in practice: the learner predicts it, and only a
+// right prediction, or the answer asked for, goes on.
+void ask(int number) {
+    if (!wait_shown()) return;
+    action next = next_action();
+    teach_question(next, number, practice.total, number > 1 ? &practice.last : nullptr);
+    practice.tried_wrong = false;
+    for (;;) {
+        int k = getch();
+        action_kind guess;
+        if (k == explain_key) {
+            teach_toggle_explanation();
+        } else if (k == key_left) {
+            if (go_back()) return;
+        } else if (predicted(k, &guess) && guess == next.kind) {
+            judge(number, true);
+            return;
+        } else if (predicted(k, &guess)) {
+            practice.tried_wrong = true;
+            teach_wrong_guess(guess, next);
+        } else if (k == ' ' || k == '\r' || k == '\n' || k < 0) {
+            // Space or Enter asks for the answer, and so does a play that
+            // goes on by itself.
+            judge(number, false);
+            return;
+        } else {
+            bell();
+        }
+    }
+}
+
+// After each action in practice: what it was, for the wait after it. A
+// right prediction, or the answer, shows the screen of the trace.
+void answered(const action &a, int) { practice.last.a = a; }
+
+// A line passed the check: how many actions its conversion takes, for the
+// steps' numbers.
+void count_actions(const line_outcome &o) {
+    if (o.result == line_result::converted) practice.total = action_count();
+}
+
+const line_watch screen_watch = {.checked = count_actions, .after_action = show_action};
+const line_watch practice_watch = {
+    .checked = count_actions, .before_action = ask, .after_action = answered};
+
+// The key prompt after a line, at column 72 of screen row 25: after a
+// conversion the summary window, rows 24 and 25, is the active one. Returns
+// whether the loop goes on to the next line; Left after a conversion goes
+// back to its last key wait instead.
+bool line_done(const line_outcome &o) {
+    bool converted = o.result == line_result::converted;
+    if (converted && practice.on) {
+        int right = 0;
+        for (int i = 1; i <= practice.total; i++) right += practice.right_first[i];
+        teach_score(practice.last, right, practice.total);
+    } else {
+        teach_outcome(o);
+    }
+    gotoxy(72, converted ? 2 : 25);
+    cprintf("Any key");
+    pass.wait++;
+    return !(getch() == key_left && converted && go_back());
+}
 
 } // namespace
 
-int ipn() {
+int ipn(bool practise) {
+    practice.on = practise;
+    const line_watch &watch = practise ? practice_watch : screen_watch;
+    const int play_ms = key_wait_limit_ms;
     for (;;) {
+        // A play that Left paused goes on with the next line.
+        key_wait_limit_ms = play_ms;
         fenster();
         teach_prompt();
-        line_info info;
-        ptr = get_line(niz, sizeof niz, &info);
+        ptr = get_line(niz, sizeof niz, &pass.info);
         if (!ptr) return 0;
-        line_outcome o = take_line(niz, info, screen_watch);
-        teach_outcome(o);
-        // Both put the key prompt at column 72 of screen row 25: after a
-        // conversion the summary window, rows 24 and 25, is the active one.
-        int x = 72, y = o.result == line_result::converted ? 2 : 25;
-        gotoxy(x, y);
-        cprintf("Any key");
-        getch();
+        memcpy(pass.line, niz, sizeof niz);
+        pass.read_on = scr;
+        for (int i = 0; i <= most_actions; i++)
+            practice.judged[i] = practice.right_first[i] = false;
+        for (pass.goal = 0;; scr = pass.read_on) {
+            pass.wait = 0, pass.back = false;
+            line_outcome o = take_line(pass.line, pass.info, watch);
+            if (!pass.back && line_done(o)) break;
+        }
     }
 }

@@ -45,6 +45,30 @@ void write_held_messages() {
     reports.held_size = 0;
 }
 
+// Whether the exercises asked for are the lines of input rather than the
+// output: they are for a mode that reads lines without a person typing them.
+bool exercises_are_input(const options &o) { return o.exercises >= 0 && (o.steps || o.worksheet); }
+
+// The lines come from the files named, or when exercises are asked for, from
+// a set made now; a handout h, when there is one, records its seed and
+// lengths, so that it can say how to make the set again.
+void choose_input(const options &o, handout *h) {
+    if (!exercises_are_input(o)) {
+        read_from_files(o.files, o.file_count, report_input_failure);
+        return;
+    }
+    static char text[exercise_text_max]; // read from until the program ends
+    uint64_t seed = o.seed_given ? o.seed : seed_from_clock();
+    exercise_set set = start_exercises(seed, o.lengths);
+    read_from_memory(text, write_exercises(&set, o.exercises, text, sizeof text));
+    if (h) {
+        h->generated = true;
+        h->count = o.exercises;
+        h->seed = seed;
+        h->lengths = o.lengths;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -52,29 +76,37 @@ int main(int argc, char **argv) {
     if (!parse_options(argc, argv, &o)) return 2;
     if (o.help) return write_help();
     if (o.version) return write_version();
-    if (o.exercises >= 0) {
+    if (o.exercises >= 0 && !exercises_are_input(o)) {
         // Alone, the exercises are written one a line, for a file of them.
         prepare_standard_descriptors();
         exercise_set set = start_exercises(o.seed_given ? o.seed : seed_from_clock(), o.lengths);
         return print_exercises(&set, o.exercises, 1);
     }
     int status;
-    if (o.steps) {
+    if (o.steps || o.worksheet) {
         prepare_standard_descriptors();
         use_expression_line_rules();
-        read_from_files(o.files, o.file_count, report_input_failure);
-        status = write_steps(1);
+        handout h;
+        h.kind = o.worksheet ? handout_kind::worksheet : handout_kind::key;
+        h.format = o.format;
+        h.title = o.title;
+        choose_input(o, &h);
+        status = write_steps(1, h);
     } else {
         atexit(write_held_messages); // runs after the display's close
         open_display();
         reports.hold = active_display == &term_display && isatty(2);
         after_give_back = write_held_messages; // also when a signal ends the program
-        read_from_files(o.files, o.file_count, report_input_failure);
+        choose_input(o, nullptr);
         key_wait_limit_ms = o.play_ms;
         // Of the displays here only the terminal display shows the panel; the
         // plain display's screens are the screen alone, and fill no panel.
-        if (!o.no_panel && active_display == &term_display) teach_open(panel_keys::terminal);
-        status = ipn();
+        // Without room for it, and with --no-panel, its step can still take
+        // the screen's own blank rows.
+        if (active_display == &term_display)
+            teach_open(panel_keys::terminal,
+                       {.screen_only = o.no_panel, .explain = o.explain, .practice = o.practice});
+        status = ipn(o.practice);
     }
     return reports.failed && status == 0 ? 1 : status;
 }

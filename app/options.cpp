@@ -67,16 +67,44 @@ bool take_length(options &o, const char *argument) {
     return true;
 }
 
+// Takes the name of --format: html or markdown.
+bool take_format(options &o, const char *argument) {
+    if (strcmp(argument, "html") == 0)
+        o.format = handout_format::html;
+    else if (strcmp(argument, "markdown") == 0)
+        o.format = handout_format::markdown;
+    else
+        return false;
+    o.format_given = true;
+    return true;
+}
+
+// Takes the text of --title: anything but nothing, which would leave the
+// handout without a title, or more than a title's line.
+bool take_title(options &o, const char *argument) {
+    if (!*argument || strlen(argument) > handout_title_max) return false;
+    o.title = argument;
+    return true;
+}
+
 // The program's options, in the order the help lists them.
 const option_rule program_rules[] = {
     {"help", 'h', nullptr, "show this help and end", set_flag<&options::help>},
     {"version", 'V', nullptr, "show the version and end", set_flag<&options::version>},
     {"no-panel", 0, nullptr, "the screen alone, without the panel that explains steps",
      set_flag<&options::no_panel>},
-    {"steps", 0, nullptr, "write each conversion as a Markdown table, no screens",
+    {"explain", 0, nullptr, "explain each step from the start, on a small window too",
+     set_flag<&options::explain>},
+    {"practice", 0, nullptr, "predict each action: t tape, p push, o pop, d drop",
+     set_flag<&options::practice>},
+    {"steps", 0, nullptr, "no screens: the answer key, every conversion as a table",
      set_flag<&options::steps>},
+    {"worksheet", 0, nullptr, "no screens: the key's worksheet, its answers blank",
+     set_flag<&options::worksheet>},
+    {"format", 0, "FORMAT", "the handout as markdown (the default) or html", take_format},
+    {"title", 0, "TEXT", "the handout's title", take_title},
     {"play", 0, "SECONDS", "go on by itself after SECONDS (0.1 to 60) at key waits", take_play},
-    {"exercises", 0, "N", "write N (0 to 1000) random expressions, one a line", take_exercises},
+    {"exercises", 0, "N", "N (0 to 1000) random expressions; alone, written out", take_exercises},
     {"seed", 0, "S", "the same S, the same exercises (S a whole number)", take_seed},
     {"length", 0, "MIN-MAX", "exercises of MIN to MAX symbols, 5 to 77 (default 9-25)",
      take_length},
@@ -155,6 +183,17 @@ bool parse_options(int argc, char **argv, options *o) {
         fprintf(stderr, "ipn: option '--%s' needs '--exercises'\n", alone);
         return usage_error();
     }
+    // The handout's settings mean nothing without one, and it is one or the
+    // other.
+    const char *for_handout = o->format_given ? "format" : o->title ? "title" : nullptr;
+    if (for_handout && !o->steps && !o->worksheet) {
+        fprintf(stderr, "ipn: option '--%s' needs '--steps' or '--worksheet'\n", for_handout);
+        return usage_error();
+    }
+    if (o->steps && o->worksheet) {
+        fputs("ipn: options '--steps' and '--worksheet' do not go together\n", stderr);
+        return usage_error();
+    }
     if (o->exercises >= 0 && o->file_count > 0) {
         fprintf(stderr, "ipn: option '--exercises' reads no FILE, but '%s' was given\n",
                 o->files[0]);
@@ -188,7 +227,10 @@ int write_help() {
         printf("  %-*s  %s\n", width, names[i], program_rules[i].help);
     fputs("\n"
           "Keys: any key advances; at the prompt Backspace, Ctrl-U (clear the line),\n"
-          "Enter, and Ctrl-D (end of input). Ctrl-C ends the program, Ctrl-Z suspends it.\n",
+          "Enter, and Ctrl-D (end of input). Ctrl-C ends the program, Ctrl-Z suspends it.\n"
+          "During a trace Left goes one action back, and ? shows or hides the\n"
+          "explanation of each step: beside the screen from 120 columns, below it from\n"
+          "26 rows, and on a window of 80 x 24 or 80 x 25 on the summary's two rows.\n",
           stdout);
     return output_status();
 }

@@ -2,16 +2,23 @@
 #pragma once
 
 #include "app/exercises.h"
+#include "app/steps.h"
 
 #include <cstdint>
 
 // The settings the command line gives. A new option is a field here and a
 // row in the table of options in options.cpp.
 struct options {
-    bool help = false;                  // -h, --help
-    bool version = false;               // -V, --version
-    bool no_panel = false;              // --no-panel: the screen alone, no teaching panel
-    bool steps = false;                 // --steps: the step table instead of the screens
+    bool help = false;         // -h, --help
+    bool version = false;      // -V, --version
+    bool no_panel = false;     // --no-panel: the screen alone, no teaching panel
+    bool explain = false;      // --explain: each step explained from the start
+    bool practice = false;     // --practice: each action predicted before it is shown
+    bool steps = false;        // --steps: the answer key instead of the screens
+    bool worksheet = false;    // --worksheet: the worksheet instead of the screens
+    bool format_given = false; // --format: the handout's format is format
+    handout_format format = handout_format::markdown;
+    const char *title = nullptr;        // --title: the handout's title; nullptr for the default
     int play_ms = -1;                   // --play: a key wait goes on by itself after this; -1 never
     int exercises = -1;                 // --exercises: this many generated lines; -1 none
     bool seed_given = false;            // --seed: the exercises come from seed

@@ -10,22 +10,86 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
+#include <initializer_list>
+#include <span>
 
 namespace {
 
+// A part of a line of running text: prose, a code span, or a space left
+// blank for the student to write in, named by what goes there.
+enum class piece_kind : unsigned char { text, code, blank };
+struct piece {
+    piece_kind kind;
+    const char *s; // the text, already visible; for a blank its name
+};
+
+// The parts a handout is made of, each written in one format. The writer of
+// the document's structure below calls only these; text handed to them is
+// printable (see visible), and each format escapes what its markup needs.
+struct markup {
+    // The document's head and its title; kind names the handout.
+    void (*begin)(const char *title, const char *kind);
+    // The end of the part above the first section.
+    void (*header_end)();
+    void (*end)();
+    void (*section_begin)(const char *role);
+    void (*section_end)();
+    // A section's heading: text, then code as a code span when there is one.
+    void (*heading)(const char *text, const char *code);
+    // A paragraph of the pieces p[0 .. n).
+    void (*paragraph)(const char *role, const piece *p, int n);
+    // The lines lines[0 .. n) as they are, in a fixed-width font.
+    void (*block)(const char *const *lines, int n);
+    void (*table_begin)();
+    // A row of the table of a conversion; a cell given as nullptr is blank.
+    void (*table_row)(const char *step, const char *read, const char *action, const char *stack,
+                      const char *tape);
+    void (*table_end)();
+};
+
+extern const markup markdown_markup, html_markup;
+
+// One row of the table of a conversion: the step, the symbol read, what
+// was done, the stack and the tape after it, each as it is shown.
+struct table_row {
+    char step[8];
+    char read[8];
+    char action[explain_max];
+    char stack[81];
+    char tape[81];
+};
+
+// The most actions a conversion takes: the expressions that fit niz take
+// at most one per operand and two per operator, 39 + 2 * 38 of them.
+constexpr int conversion_rows_max = 128;
+
+// The conversion being written: the expression of its heading and its
+// rows, kept until the conversion ends.
+struct conversion {
+    char expression[4 * 80 + 1];
+    table_row row[conversion_rows_max];
+    int rows;
+};
+
+// The most rows an exercise has that is kept whole on one page: as many as
+// the smaller of A4 and Letter holds, by the style's row height, beside the
+// heading and the result.
+constexpr int rows_kept_whole = 36;
+
 // The document being written, and how far it has come.
 struct document {
-    int fd = 1;            // where it goes
+    int fd = 1; // where it goes
+    handout h;  // what it is asked to be
+    const markup *m = &markdown_markup;
     char pending[1 << 16]; // written, not yet sent
     size_t pending_size = 0;
-    bool write_failed = false;       // the output could not be written; nothing more is sent
-    bool reader_gone = false;        // the reader closed the pipe
-    bool priorities_written = false; // they come before the first line that is not blank
-    line_info line_read;             // what the read said of the line being taken
+    bool write_failed = false; // the output could not be written; nothing more is sent
+    bool reader_gone = false;  // the reader closed the pipe
+    line_info line_read;       // what the read said of the line being taken
+    int exercises = 0;         // numbered so far
+    conversion c;              // the conversion being written
 };
 document doc;
 
@@ -44,23 +108,102 @@ void flush_output() {
     doc.pending_size = 0;
 }
 
-// Appends formatted text to the output; no piece is longer than a line of
-// the document.
-__attribute__((format(printf, 1, 2))) void out(const char *format, ...) {
-    if (sizeof doc.pending - doc.pending_size < 1024) flush_output();
-    va_list ap;
-    va_start(ap, format);
-    int n = vsnprintf(doc.pending + doc.pending_size, sizeof doc.pending - doc.pending_size, format,
-                      ap);
-    va_end(ap);
-    if (n > 0)
-        doc.pending_size += size_t(n) < sizeof doc.pending - doc.pending_size ? size_t(n) : 0;
+// Appends the bytes s[0 .. n) to the output.
+void put(const char *s, size_t n) {
+    while (n > 0) {
+        if (doc.pending_size == sizeof doc.pending) flush_output();
+        size_t k = sizeof doc.pending - doc.pending_size;
+        if (k > n) k = n;
+        memcpy(doc.pending + doc.pending_size, s, k);
+        doc.pending_size += k;
+        s += k;
+        n -= k;
+    }
 }
 
-// The bytes s[0 .. n) as the screen shows them, into to (n + 1 bytes).
-void shown(const char *s, int n, char *to) {
-    for (int i = 0; i < n; i++) to[i] = glyph((unsigned char)s[i]);
-    to[n] = 0;
+void put(const char *s) { put(s, strlen(s)); }
+
+// ---- Text made visible -------------------------------------------------
+
+// How many characters the byte c takes once visible: itself, \\ for a
+// backslash, \xHH for a byte that is not printable ASCII.
+int visible_width(unsigned char c) {
+    if (c == '\\') return 2;
+    return c >= 32 && c <= 126 ? 1 : 4;
+}
+
+// The length of the UTF-8 sequence at s (at most n bytes) of a character
+// that can be printed, or 0: a control character, a sequence cut short or
+// not the shortest form, a surrogate, or past U+10FFFF.
+int printable_utf8(const unsigned char *s, size_t n) {
+    int len = s[0] >= 0xf0 ? 4 : s[0] >= 0xe0 ? 3 : 2;
+    if (s[0] < 0xc2 || s[0] > 0xf4 || size_t(len) > n) return 0;
+    for (int i = 1; i < len; i++)
+        if ((s[i] & 0xc0) != 0x80) return 0;
+    if (s[0] == 0xc2 && s[1] < 0xa0) return 0;  // C1 controls
+    if (s[0] == 0xe0 && s[1] < 0xa0) return 0;  // too long a form
+    if (s[0] == 0xed && s[1] >= 0xa0) return 0; // surrogates
+    if (s[0] == 0xf0 && s[1] < 0x90) return 0;  // too long a form
+    if (s[0] == 0xf4 && s[1] >= 0x90) return 0; // past U+10FFFF
+    return len;
+}
+
+// The bytes s[0 .. n) as printable text into to (size bytes, at least
+// 4 n + 1): printable ASCII as it is, a backslash as \\ and any other byte
+// as \xHH, so that every byte can be told from the text. With text_ok,
+// for the handout's own words such as its title, a backslash stays and a
+// printable UTF-8 character is kept whole.
+const char *visible(const char *s, size_t n, char *to, size_t size, bool text_ok = false) {
+    size_t k = 0;
+    const unsigned char *u = (const unsigned char *)s;
+    for (size_t i = 0; i < n;) {
+        int len = text_ok && u[i] >= 0x80 ? printable_utf8(u + i, n - i) : 0;
+        size_t width = len > 0                   ? size_t(len)
+                       : text_ok && u[i] == '\\' ? 1
+                                                 : size_t(visible_width(u[i]));
+        if (k + width + 1 > size) break;
+        if (len > 0 || width == 1)
+            memcpy(to + k, s + i, width);
+        else if (width == 2)
+            memcpy(to + k, "\\\\", 2);
+        else
+            snprintf(to + k, 5, "\\x%02X", u[i]);
+        k += width;
+        i += len > 0 ? size_t(len) : 1;
+    }
+    to[k] = 0;
+    return to;
+}
+
+// The caret line of fault under the expression in niz once visible: each
+// byte's column of the caret line repeated as wide as the byte shows.
+void visible_caret(syntax_fault fault, char *to, size_t size) {
+    char caret[80];
+    caret_line(fault, caret, sizeof caret);
+    size_t k = 0;
+    for (int i = 0; caret[i] && k + 5 <= size; i++)
+        for (int w = visible_width((unsigned char)niz[i]); w > 0; w--) to[k++] = caret[i];
+    to[k] = 0;
+}
+
+// ---- Markdown ----------------------------------------------------------
+
+// Prose for Markdown: every character that could start emphasis, a link, a
+// code span, raw markup, a table cell, a superscript or subscript or
+// mathematics is escaped; at the start of a block also the characters that
+// could start a heading, a list or a quote. With in_quotes, for a value in
+// single quotes, a quote is doubled too.
+void md_text(const char *s, bool block_start, bool in_quotes = false) {
+    const char *digits_end = s;
+    while (block_start && *digits_end >= '0' && *digits_end <= '9') digits_end++;
+    for (const char *p = s; *p; p++) {
+        bool special = strchr("\\`*_[]<|~^$&", *p) != nullptr ||
+                       (block_start && p == s && strchr("#+-=>", *p) != nullptr) ||
+                       (p == digits_end && p > s && (*p == '.' || *p == ')'));
+        if (special) put("\\", 1);
+        if (in_quotes && *p == '\'') put("'", 1);
+        put(p, 1);
+    }
 }
 
 // The longest run of backticks in s, to choose a fence that no run closes.
@@ -73,120 +216,455 @@ int longest_backtick_run(const char *s) {
     return longest;
 }
 
-// A fence of n backticks, of any length, into to (n + 1 bytes).
-const char *backticks(int n, char *to) {
-    memset(to, '`', size_t(n));
-    to[n] = 0;
-    return to;
+void md_fence(int n) {
+    for (int i = 0; i < n; i++) put("`", 1);
 }
 
-// The heading of one line: its text as a code span, which Markdown shows
-// as it is.
-void heading(const char *text) {
-    int fence = longest_backtick_run(text) + 1;
+// A code span, which Markdown shows as it is.
+void md_code(const char *s) {
+    int fence = longest_backtick_run(s) + 1;
     // A span that begins or ends with a backtick needs a blank inside its fence.
-    size_t n = strlen(text);
-    const char *pad = n > 0 && (text[0] == '`' || text[n - 1] == '`') ? " " : "";
-    char f[96];
-    backticks(fence, f);
-    out("## %s%s%s%s%s\n\n", f, pad, text, pad, f);
+    size_t n = strlen(s);
+    const char *pad = n > 0 && (s[0] == '`' || s[n - 1] == '`') ? " " : "";
+    md_fence(fence);
+    put(pad);
+    put(s);
+    put(pad);
+    md_fence(fence);
 }
 
-// Text of a sentence made safe for a Markdown paragraph: every character
-// that could start emphasis, a link, a code span or raw markup is escaped,
-// and so is the first when it could start a heading, a list or a quote.
-void paragraph(const char *text) {
-    char safe[2 * explain_max];
-    size_t k = 0;
-    for (const char *p = text; *p && k + 3 < sizeof safe; p++) {
-        bool special = strchr("\\`*_[]<>|", *p) != nullptr ||
-                       (p == text && strchr("#+-=>~0123456789", *p) != nullptr);
-        if (special) safe[k++] = '\\';
-        safe[k++] = *p;
+// The title as a metadata block, which renderers with a standalone document
+// take for its title; the value is Markdown in single quotes.
+void md_begin(const char *title, const char *) {
+    put("---\ntitle: '");
+    md_text(title, true, true);
+    put("'\n---\n\n");
+}
+
+void md_nothing() {}
+void md_section_begin(const char *) {}
+
+void md_heading(const char *text, const char *code) {
+    put("## ");
+    md_text(text, false);
+    if (code) md_code(code);
+    put("\n\n");
+}
+
+// The length of the line written for each blank.
+int md_blank_length(const char *name) {
+    if (strcmp(name, "name") == 0) return 28;
+    if (strcmp(name, "date") == 0) return 14;
+    if (strcmp(name, "why") == 0) return 56;
+    return 32;
+}
+
+void md_paragraph(const char *, const piece *pieces, int n) {
+    bool start = true;
+    for (const piece &p : std::span(pieces, size_t(n))) {
+        if (p.kind == piece_kind::text)
+            md_text(p.s, start);
+        else if (p.kind == piece_kind::code)
+            md_code(p.s);
+        else
+            for (int i = md_blank_length(p.s); i > 0; i--) put("\\_");
+        start = false;
     }
-    safe[k] = 0;
-    out("%s\n\n", safe);
+    put("\n\n");
 }
 
-// A line refused: the message of row 5 and, when there is an expression,
-// the expression with the caret line under the fault, and why.
-void refused(const line_outcome &o, const char *expression) {
-    paragraph(result_message(o));
-    if (o.result == line_result::refused) {
-        int fence = longest_backtick_run(expression) + 1;
-        if (fence < 3) fence = 3;
-        char caret[80];
-        caret_line(o.fault, caret, sizeof caret);
-        char f[96];
-        backticks(fence, f);
-        out("%s\n%s\n%s\n%s\n\n", f, expression, caret, f);
+void md_block(const char *const *lines, int n) {
+    int fence = 3;
+    for (int i = 0; i < n; i++)
+        if (longest_backtick_run(lines[i]) + 1 > fence) fence = longest_backtick_run(lines[i]) + 1;
+    md_fence(fence);
+    put("\n");
+    for (int i = 0; i < n; i++) put(lines[i]), put("\n");
+    md_fence(fence);
+    put("\n\n");
+}
+
+// The dashes under the heading row set the columns' widths, for a renderer
+// that takes them from there, as the HTML has them: room to write the
+// action and the tape.
+void md_table_begin() {
+    put("| step | read | action | stack | tape |\n"
+        "|-----:|:----:|:-------------------------------|:------------------"
+        "|:-----------------------------------|\n");
+}
+
+void md_cell_code(const char *s) {
+    if (s && *s) md_code(s);
+}
+
+void md_table_row(const char *step, const char *read, const char *action, const char *stack,
+                  const char *tape) {
+    put("| ");
+    put(step);
+    put(" | ");
+    md_code(read);
+    put(" | ");
+    if (action) md_text(action, false);
+    put(" | ");
+    md_cell_code(stack);
+    put(" | ");
+    md_cell_code(tape);
+    put(" |\n");
+}
+
+void md_table_end() { put("\n"); }
+
+const markup markdown_markup = {
+    .begin = md_begin,
+    .header_end = md_nothing,
+    .end = md_nothing,
+    .section_begin = md_section_begin,
+    .section_end = md_nothing,
+    .heading = md_heading,
+    .paragraph = md_paragraph,
+    .block = md_block,
+    .table_begin = md_table_begin,
+    .table_row = md_table_row,
+    .table_end = md_table_end,
+};
+
+// ---- HTML --------------------------------------------------------------
+
+// Text for HTML, in an element or in an attribute's quotes.
+void html_text(const char *s) {
+    for (const char *p = s; *p; p++) switch (*p) {
+        case '&': put("&amp;"); break;
+        case '<': put("&lt;"); break;
+        case '>': put("&gt;"); break;
+        case '"': put("&quot;"); break;
+        default: put(p, 1);
+        }
+}
+
+void html_code(const char *s) {
+    put("<code>");
+    html_text(s);
+    put("</code>");
+}
+
+// The style of the page, on screen and printed. An exercise is kept whole
+// on one page where it fits (break-inside), and the pages are otherwise
+// filled, so that a page holds as many whole exercises as fit; the rows are
+// high enough, and the columns wide enough, to write in by hand, the same in
+// the key and the worksheet, so that both have the same layout. The paper's
+// size is the printer's: A4 and Letter both fit.
+const char html_style[] = R"(@page { margin: 14mm 15mm; }
+html { color: #000; background: #fff; font: 11pt/1.4 sans-serif; }
+body { max-width: 50em; margin: 1.5em auto; padding: 0 1em; }
+@media print { body { max-width: none; margin: 0; padding: 0; } }
+h1 { font-size: 17pt; margin: 0 0 4pt; }
+h2 { font-size: 12pt; margin: 0 0 4pt; break-after: avoid; page-break-after: avoid; }
+h2 code { overflow-wrap: anywhere; }
+p { margin: 0 0 5pt; }
+code, pre { font-family: monospace, monospace; font-size: 10pt; }
+p code { white-space: nowrap; }
+pre { margin: 0 0 5pt; line-height: 1.3; white-space: pre-wrap; overflow-wrap: anywhere; }
+header { margin: 0 0 10pt; }
+p.who { font-size: 12pt; min-height: 2.2em; padding-top: 0.5em; font-weight: bold; }
+span.write { display: inline-block; height: 1.1em; border-bottom: 0.75pt solid #000; vertical-align: baseline; }
+span.write.name { width: 18em; margin-right: 2em; }
+span.write.date { width: 9em; }
+span.write.result { width: 24em; }
+span.write.why { width: calc(100% - 3em); }
+span.write.line { display: block; width: 100%; height: 1.4em; }
+section { margin: 0 0 14pt; break-inside: avoid; page-break-inside: avoid; }
+section.long { break-inside: auto; page-break-inside: auto; }
+section.priorities { display: grid; grid-template-columns: max-content 1fr; column-gap: 2em; }
+section.priorities h2 { grid-column: 1 / -1; }
+table { width: 100%; border-collapse: collapse; table-layout: fixed; margin: 0 0 5pt; font-size: 10pt; }
+th, td { border: 0.75pt solid #000; padding: 0 4pt; height: 6mm; text-align: left; vertical-align: middle; overflow-wrap: anywhere; }
+th { height: 5mm; }
+thead { display: table-header-group; }
+tr { break-inside: avoid; page-break-inside: avoid; }
+th:nth-child(1), td:nth-child(1) { text-align: right; }
+th:nth-child(2), td:nth-child(2) { text-align: center; }
+col.step, col.read { width: 3.4em; }
+col.action { width: 33%; }
+col.stack { width: 20%; }
+p.result { min-height: 1.6em; }
+p.why { min-height: 4.3em; }
+)";
+
+void html_begin(const char *title, const char *kind) {
+    put("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
+    html_text(title);
+    put(" (");
+    put(kind);
+    put(")</title>\n<style>\n");
+    put(html_style);
+    put("</style>\n</head>\n<body>\n<header>\n<h1>");
+    html_text(title);
+    put("</h1>\n");
+}
+
+void html_header_end() { put("</header>\n"); }
+void html_end() { put("</body>\n</html>\n"); }
+
+void html_section_begin(const char *role) {
+    put("<section class=\"");
+    put(role);
+    put("\">\n");
+}
+
+void html_section_end() { put("</section>\n"); }
+
+void html_heading(const char *text, const char *code) {
+    put("<h2>");
+    html_text(text);
+    if (code) html_code(code);
+    put("</h2>\n");
+}
+
+void html_paragraph(const char *role, const piece *pieces, int n) {
+    put("<p class=\"");
+    put(role);
+    put("\">");
+    for (const piece &p : std::span(pieces, size_t(n))) {
+        if (p.kind == piece_kind::text) {
+            html_text(p.s);
+        } else if (p.kind == piece_kind::code) {
+            html_code(p.s);
+        } else {
+            put("<span class=\"write ");
+            put(p.s);
+            put("\"></span>");
+        }
     }
-    char why[explain_max];
-    explain_refusal(o, niz, why, sizeof why);
-    paragraph(why);
+    put("</p>\n");
 }
 
-// The table of priorities, which the action column refers to, before the
-// first expression.
+void html_block(const char *const *lines, int n) {
+    // A line break right after <pre> would be dropped by the parser: the
+    // first line follows at once.
+    put("<pre>");
+    for (int i = 0; i < n; i++) {
+        if (i > 0) put("\n");
+        html_text(lines[i]);
+    }
+    put("</pre>\n");
+}
+
+void html_table_begin() {
+    put("<table>\n<colgroup><col class=\"step\"><col class=\"read\"><col class=\"action\">"
+        "<col class=\"stack\"><col class=\"tape\"></colgroup>\n"
+        "<thead><tr><th>step</th><th>read</th><th>action</th><th>stack</th><th>tape</th></tr>"
+        "</thead>\n<tbody>\n");
+}
+
+void html_cell(const char *s, bool code) {
+    put("<td>");
+    if (s && code) html_code(s);
+    if (s && !code) html_text(s);
+    put("</td>");
+}
+
+void html_table_row(const char *step, const char *read, const char *action, const char *stack,
+                    const char *tape) {
+    put("<tr>");
+    html_cell(step, false);
+    html_cell(read, true);
+    html_cell(action, false);
+    html_cell(stack, true);
+    html_cell(tape, true);
+    put("</tr>\n");
+}
+
+void html_table_end() { put("</tbody>\n</table>\n"); }
+
+const markup html_markup = {
+    .begin = html_begin,
+    .header_end = html_header_end,
+    .end = html_end,
+    .section_begin = html_section_begin,
+    .section_end = html_section_end,
+    .heading = html_heading,
+    .paragraph = html_paragraph,
+    .block = html_block,
+    .table_begin = html_table_begin,
+    .table_row = html_table_row,
+    .table_end = html_table_end,
+};
+
+// ---- The document's structure, the same in every format ----------------
+
+// A paragraph of the pieces listed.
+void paragraph(const char *role, std::initializer_list<piece> pieces) {
+    doc.m->paragraph(role, pieces.begin(), int(pieces.size()));
+}
+
+bool worksheet() { return doc.h.kind == handout_kind::worksheet; }
+
+// The title, the lines for name and date (the key says what it is in
+// their place, so that both have the same layout), what to do, and how the
+// exercises can be made again when they were made here.
+void header() {
+    char title[4 * handout_title_max + 1];
+    const char *given = doc.h.title ? doc.h.title : handout_title_default;
+    doc.m->begin(visible(given, strlen(given), title, sizeof title, true),
+                 worksheet() ? "worksheet" : "answer key");
+    if (worksheet())
+        paragraph("who", {{piece_kind::text, "Name: "},
+                          {piece_kind::blank, "name"},
+                          {piece_kind::text, " Date: "},
+                          {piece_kind::blank, "date"}});
+    else
+        paragraph("who", {{piece_kind::text, "Answer key"}});
+    const char *task = "For each step write the action, and the stack and the tape after it; "
+                       "then the expression in inverse Polish notation. Where the expression "
+                       "has an error, mark it under the expression and say why.";
+    if (doc.h.generated) {
+        char command[128];
+        snprintf(command, sizeof command, "ipn --exercises %d --seed %llu --length %d-%d",
+                 doc.h.count, (unsigned long long)doc.h.seed, doc.h.lengths.min, doc.h.lengths.max);
+        paragraph("about", {{piece_kind::text, task},
+                            {piece_kind::text, " Made by "},
+                            {piece_kind::code, command},
+                            {piece_kind::text, ": the same command makes the same exercises."}});
+    } else {
+        paragraph("about", {{piece_kind::text, task}});
+    }
+    doc.m->header_end();
+}
+
+// The table of priorities, which the action column refers to, and beside
+// it what its numbers mean and what they do not decide: the panel's own
+// words.
 void priorities() {
     char table[priority_rows][priority_row_max];
     int n = priority_table(table);
-    out("## Priorities\n\n```\n");
-    for (int i = 0; i < n; i++) out("%s\n", table[i]);
-    out("```\n\n");
+    doc.m->section_begin("priorities");
+    doc.m->heading("Priorities", nullptr);
+    const char *lines[priority_rows];
+    for (int i = 0; i < n; i++) lines[i] = table[i];
+    doc.m->block(lines, n);
+    char notes[priority_meaning_rows + priority_exception_rows][explain_max];
+    int k = priority_meaning(notes);
+    k += priority_exceptions(notes + k);
+    piece pieces[2 * (priority_meaning_rows + priority_exception_rows)];
+    int count = 0;
+    for (int i = 0; i < k; i++) {
+        if (i > 0) pieces[count++] = {piece_kind::text, " "};
+        pieces[count++] = {piece_kind::text, notes[i]};
+    }
+    doc.m->paragraph("notes", pieces, count);
+    doc.m->section_end();
 }
 
-// A line judged: its heading, then why it is refused, or the head of the
-// table of its conversion.
+// The heading of the next exercise: its number and the line as typed,
+// squeezed, without the end marker. Role: the section's.
+void exercise_heading(const char *role, const char *expression) {
+    char number[32];
+    snprintf(number, sizeof number, "Exercise %d: ", ++doc.exercises);
+    doc.m->section_begin(role);
+    doc.m->heading(number, expression);
+}
+
+// A line refused: on the key the message of row 5, the squeezed expression
+// with its end marker, as row 4 shows it, and the caret line under the fault,
+// and why; on the worksheet the same places left blank.
+void refused(const line_outcome &o) {
+    if (worksheet())
+        paragraph("task", {{piece_kind::text, "Find the error: mark it and say why."}});
+    else
+        paragraph("task",
+                  {{piece_kind::text, "Find the error: "}, {piece_kind::text, result_message(o)}});
+    if (o.result == line_result::refused) {
+        char expression[4 * 80 + 1], caret[4 * 80 + 1];
+        visible(niz, strlen(niz), expression, sizeof expression);
+        visible_caret(o.fault, caret, sizeof caret);
+        const char *lines[] = {expression, worksheet() ? " " : caret};
+        doc.m->block(lines, 2);
+    }
+    if (worksheet()) {
+        paragraph(
+            "why",
+            {{piece_kind::text, "Why: "}, {piece_kind::blank, "why"}, {piece_kind::blank, "line"}});
+    } else {
+        char why[explain_max], shown[4 * explain_max];
+        explain_refusal(o, niz, why, sizeof why);
+        visible(why, strlen(why), shown, sizeof shown, true);
+        paragraph("why", {{piece_kind::text, "Why: "}, {piece_kind::text, shown}});
+    }
+    doc.m->section_end();
+}
+
+// A line judged: a line refused is written whole; for one that passed the
+// conversion's rows are kept until it ends.
 void checked(const line_outcome &o) {
-    if (!doc.priorities_written) priorities(), doc.priorities_written = true;
     if (o.result == line_result::too_long) {
         // Too long to squeeze into the buffer: the heading shows the part
         // that was read, squeezed, and whether the line goes on.
         char part[80];
-        int n = 0;
+        size_t n = 0;
         for (const char *p = niz; *p; p++)
-            if (!is_white(*p)) part[n++] = glyph((unsigned char)*p);
-        part[n] = 0;
-        char text[96];
-        snprintf(text, sizeof text, "%s%s", part, doc.line_read.len > 79 ? "..." : "");
-        heading(text);
-        refused(o, "");
+            if (!is_white(*p)) part[n++] = *p;
+        char text[4 * 80 + 4];
+        visible(part, n, text, sizeof text - 3);
+        if (doc.line_read.len > 79) strcat(text, "...");
+        exercise_heading("exercise", text);
+        refused(o);
         return;
     }
-    char expression[80];
-    shown(niz, int(strlen(niz)), expression);
-    heading(expression);
-    if (o.result == line_result::refused)
-        refused(o, expression);
-    else
-        out("| step | read | action | stack | tape |\n|---:|:---:|---|---|---|\n");
+    conversion &c = doc.c;
+    // Without the end marker that compress appended.
+    visible(niz, strlen(niz) - 1, c.expression, sizeof c.expression);
+    c.rows = 0;
+    if (o.result == line_result::refused) {
+        exercise_heading("exercise", c.expression);
+        refused(o);
+    }
 }
 
-// A row of the table: the symbol read, what was done, the stack and the
-// tape after the action.
+// An action of the conversion: its row, kept.
 void action_row(const action &a, int number) {
-    char brief[explain_max], stack_text[80], tape[80];
-    explain_action_briefly(a, brief, sizeof brief);
-    shown(stack, int(sp - stack + 1), stack_text);
-    shown(buf, int(p2 - buf), tape);
-    out("| %d | `%c` | %s | `%s` | %s%s%s |\n", number, glyph((unsigned char)a.read), brief,
-        stack_text, *tape ? "`" : "", tape, *tape ? "`" : "");
+    conversion &c = doc.c;
+    if (c.rows == conversion_rows_max) return; // never: no conversion has more
+    table_row &r = c.row[c.rows++];
+    snprintf(r.step, sizeof r.step, "%d", number);
+    visible(&a.read, 1, r.read, sizeof r.read);
+    explain_action_briefly(a, r.action, sizeof r.action);
+    visible(stack, size_t(sp - stack + 1), r.stack, sizeof r.stack);
+    visible(buf, size_t(p2 - buf), r.tape, sizeof r.tape);
 }
 
-// The end of a conversion: the result.
+// The end of a conversion: its heading, the table of its rows, on the
+// worksheet with only the step and the symbol read, and the result, or on
+// the worksheet its blank. A table longer than a page may be split where
+// the page ends, rather than begin on a page of its own and be split all
+// the same.
 void converted() {
-    char tape[80];
-    shown(buf, int(p2 - buf), tape);
-    out("\nInverse Polish notation: `%s`\n\n", tape);
+    const conversion &c = doc.c;
+    exercise_heading(c.rows > rows_kept_whole ? "exercise long" : "exercise", c.expression);
+    doc.m->table_begin();
+    for (const table_row &r : std::span(c.row, size_t(c.rows)))
+        if (worksheet())
+            doc.m->table_row(r.step, r.read, nullptr, nullptr, nullptr);
+        else
+            doc.m->table_row(r.step, r.read, r.action, r.stack, r.tape);
+    doc.m->table_end();
+    if (worksheet())
+        paragraph("result",
+                  {{piece_kind::text, "Inverse Polish notation: "}, {piece_kind::blank, "result"}});
+    else
+        paragraph("result", {{piece_kind::text, "Inverse Polish notation: "},
+                             {piece_kind::code, c.row[c.rows - 1].tape}});
+    doc.m->section_end();
 }
 
 const line_watch table_watch = {.checked = checked, .after_action = action_row};
 
 } // namespace
 
-int write_steps(int fd) {
+int write_steps(int fd, const handout &h) {
     doc.fd = fd;
+    doc.h = h;
+    doc.m = h.format == handout_format::html ? &html_markup : &markdown_markup;
     // A reader that closes the pipe early has had all it wanted: the write
     // reports it, rather than the signal ending the program.
     signal(SIGPIPE, SIG_IGN);
@@ -194,9 +672,13 @@ int write_steps(int fd) {
     // typed or come slowly through a pipe.
     before_blocking_read = flush_output;
     screen_init(); // the engine draws on the screen model, which nothing shows
+    header();
+    priorities();
     while (!doc.reader_gone && !doc.write_failed && read_line(niz, sizeof niz, &doc.line_read))
         if (take_line(niz, doc.line_read, table_watch).result == line_result::converted)
             converted();
+    if (doc.exercises == 0) paragraph("none", {{piece_kind::text, "There are no exercises."}});
+    doc.m->end();
     flush_output();
     return doc.write_failed ? 1 : 0;
 }

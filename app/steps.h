@@ -1,11 +1,54 @@
-// The step table: every conversion as a Markdown document, for handouts and
-// answer keys, with no screens and no key waits.
+// The handouts: every conversion as a document to print, with no screens and
+// no key waits. The answer key shows each step; the worksheet has the same
+// exercises in the same layout with the answers left blank.
 #pragma once
 
-// Reads every line of the line input and writes the table of priorities,
-// then for each line that is not blank a heading with the squeezed expression, then either the
-// message of row 5 with the expression and a caret line under the fault, or a table with a row per
-// action (the symbol read, what was done, the stack and the tape after it) and the result. Writes
-// to the file descriptor fd. Returns the exit status: 0, or 1 with a message when the output cannot
-// be written; a reader that closes the pipe early ends it quietly with 0.
-int write_steps(int fd);
+#include "app/exercises.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Which of the two handouts.
+enum class handout_kind : unsigned char {
+    key,       // every step of every conversion, the result, and why a line is refused
+    worksheet, // the same with the action, the stack, the tape and the result blank
+};
+
+// The format a handout is written in.
+enum class handout_format : unsigned char {
+    markdown, // for a renderer that has pipe tables; a title block for it
+    html,     // one HTML5 document, styles inline, nothing fetched, ready to print
+};
+
+// What a handout is asked to be.
+struct handout {
+    handout_kind kind = handout_kind::key;
+    handout_format format = handout_format::markdown;
+    const char *title = nullptr; // nullptr: handout_title_default
+    // Lines made by the exercise generator rather than read: how to make
+    // them again, which the handout says.
+    bool generated = false;
+    int count = 0;
+    uint64_t seed = 0;
+    exercise_lengths lengths = default_exercise_lengths;
+};
+
+// The longest title a handout takes, in bytes.
+constexpr size_t handout_title_max = 200;
+
+// The title of a handout when none is given.
+constexpr const char *handout_title_default = "Infix to inverse Polish notation";
+
+// Reads every line of the line input and writes the handout h to the file
+// descriptor fd: the title, on a worksheet the lines for name and date, the
+// table of priorities with what its numbers mean, then an exercise for each
+// line that is not blank, numbered from 1 and headed by the line as typed,
+// squeezed. An exercise is the table of its conversion (a row per action:
+// the step, the symbol read, the action, the stack and the tape after it)
+// and its result, or for a line refused the message of row 5, the
+// expression with a caret line under the fault, and why. When no line is
+// left there is a line saying that there are no exercises. A byte that is
+// not printable ASCII shows as \xHH, a backslash as \\.
+// Returns the exit status: 0, or 1 with a message when the output cannot be
+// written; a reader that closes the pipe early ends it quietly with 0.
+int write_steps(int fd, const handout &h);

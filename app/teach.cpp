@@ -1,51 +1,239 @@
 #include "app/teach.h"
 
+#include "console/model/display.h"
 #include "console/model/panel.h"
 #include "engine/explain.h"
 
+#include <cstring>
 #include <iterator>
 
 namespace {
 
+// Whether the explanation of a step is shown: where the display has room
+// for it beside or below the screen (at first, unless asked otherwise),
+// everywhere, or nowhere.
+enum class explanation { where_room, shown, hidden };
+
+// The step as the panel shows it at the wait now: its title, its sentences
+// and the same in a few words, and whether the wait is one of a trace,
+// where the explanation can be hidden and can take the summary's rows.
+struct step_text {
+    const char *title = "";
+    char text[panel_text_max] = "";
+    char brief[panel_brief_max] = "";
+    bool trace = false;
+    bool refusal = false; // why a line was refused: it may take the summary's rows too
+};
+
+// The waits whose keys the panel lists.
+enum class moment { prompt, trace, practice, line_done, summary };
+
 // What the teaching module keeps between its moments.
 struct teaching_state {
     bool open = false; // teach_open has filled the panel: the moments fill it too
+    panel_keys keys = panel_keys::terminal;
+    explanation shown = explanation::where_room;
+    step_text step; // what the wait now shows, kept for the key that hides it
+    moment now = moment::prompt;
 };
 teaching_state teaching;
 
 const char *const input_title = "Input";
 const char *const step_title = "This step";
+const char *const question_title = "Your prediction";
+
+// Whether the explanation is to be seen now, on the screen or beside or
+// below it.
+bool explanation_visible() {
+    return teaching.shown == explanation::shown ||
+           (teaching.shown == explanation::where_room && panel_room());
+}
+
+// The keys of the wait now, their title first. The page has no Ctrl-C,
+// which copies there, and takes a row less.
+void list_keys() {
+    bool page = teaching.keys == panel_keys::page;
+    const char *quit = page ? nullptr : "Ctrl-C: quit";
+    bool visible = explanation_visible();
+    // Left to the room there is, the explanation comes and goes with a
+    // resize while the panel's keys stay: they name both ways.
+    const char *explain = teaching.shown == explanation::where_room
+                              ? "?: show or hide the explanation"
+                          : visible ? "?: hide the explanation"
+                                    : "?: show the explanation";
+    const char *rows[panel_key_rows];
+    int n = 0;
+    auto add = [&](const char *row) {
+        if (row && n < panel_key_rows) rows[n++] = row;
+    };
+    switch (teaching.now) {
+    case moment::prompt:
+        add("Keys"), add("Enter: convert the line"), add("Ctrl-U: clear it; Ctrl-D: end");
+        add(quit);
+        break;
+    case moment::trace:
+        if (key_wait_limit_ms >= 0)
+            add("Keys: it plays by itself"), add("any key: at once; Left: pause, back");
+        else
+            add("Keys"), add("any key: the next step; Left: back");
+        add(explain), add(quit);
+        break;
+    case moment::practice:
+        add("Keys"), add("t tape, p push, o pop, d drop"), add("Space: the answer; Left: back");
+        if (page)
+            add(explain);
+        else
+            add(visible ? "?: hide the explanation; Ctrl-C: quit"
+                        : "?: show the explanation; Ctrl-C: quit");
+        break;
+    case moment::line_done: add("Keys"), add("any key: the next line"), add(quit); break;
+    case moment::summary:
+        add("Keys"), add("any key: the next line"), add("Left: back to the last step");
+        add(quit);
+        break;
+    }
+    panel_set_keys(rows, n);
+}
+
+// At a wait of a trace, the whole stack and tape where the trace line cuts
+// them; at any other, nothing.
+void cut_stack_and_tape(bool trace) {
+    char st[sizeof stack + 1] = "", tape[sizeof buf + 1] = "";
+    if (trace && p2 - buf > 40) {
+        int k = 0;
+        for (const char *p = stack; p <= sp; p++) st[k++] = *p;
+        st[k] = 0;
+        k = 0;
+        for (const char *p = buf; p < p2; p++) tape[k++] = *p;
+        tape[k] = 0;
+    }
+    panel_set_stack_and_tape(st, tape);
+}
+
+// Shows teaching.step as the learner asked: at a wait of a trace the
+// explanation hidden, or also on the summary's rows, as why a line was
+// refused is, beside the key prompt.
+void show_step() {
+    const step_text &s = teaching.step;
+    panel_set_on_screen((s.trace || s.refusal) && teaching.shown == explanation::shown, s.refusal);
+    if (s.trace && teaching.shown == explanation::hidden)
+        panel_set_step(s.title, "The explanation is hidden: ? shows it.");
+    else
+        panel_set_step(s.title, s.text, s.brief);
+}
+
+// Appends s to the text in the n bytes of out, cut to fit.
+void append(char *out, size_t n, const char *s) {
+    size_t len = strnlen(out, n - 1), more = strnlen(s, n - 1 - len);
+    memcpy(out + len, s, more);
+    out[len + more] = 0;
+}
+
+// Sets the step of the wait now, a moment of its kind, to the sentences
+// given and shows it with the keys of the moment.
+void set_step(moment m, const char *title, const char *text, const char *brief) {
+    step_text &s = teaching.step;
+    bool trace = m == moment::trace || m == moment::practice;
+    teaching.now = m;
+    s.title = title, s.trace = trace, s.refusal = false;
+    s.text[0] = s.brief[0] = 0;
+    append(s.text, sizeof s.text, text);
+    append(s.brief, sizeof s.brief, brief);
+    cut_stack_and_tape(trace);
+    show_step();
+    list_keys();
+}
+
+// Joins two sentences with a blank between them into out (n bytes).
+void join(const char *a, const char *b, char *out, size_t n) {
+    out[0] = 0;
+    append(out, n, a);
+    if (*a && *b) append(out, n, " ");
+    append(out, n, b);
+}
 
 } // namespace
 
-void teach_open(panel_keys keys) {
+void teach_open(panel_keys keys, const teach_settings &settings) {
     char table[priority_rows][priority_row_max];
     const char *rows[priority_rows];
     int n = priority_table(table);
     for (int i = 0; i < n; i++) rows[i] = table[i];
-    static const char *const terminal_keys[] = {"Keys", "any key: the next step", "Ctrl-C: quit",
-                                                "Ctrl-D at the prompt: end"};
-    static const char *const page_keys[] = {"Keys", "any key: the next step",
-                                            "Ctrl-D at the prompt: end"};
-    if (keys == panel_keys::page)
-        panel_set_fixed(rows, n, page_keys, int(std::size(page_keys)));
-    else
-        panel_set_fixed(rows, n, terminal_keys, int(std::size(terminal_keys)));
+    static const char *const keys_title[] = {"Keys"};
+    panel_set_fixed(rows, n, keys_title, 1);
+    teaching.keys = keys;
+    panel_set_screen_only(settings.screen_only);
+    panel_set_summary_note("");
+    teaching.shown =
+        settings.explain || settings.practice ? explanation::shown : explanation::where_room;
     teaching.open = true;
 }
 
 void teach_prompt() {
     if (!teaching.open) return;
+    panel_set_summary_note("");
     panel_set_input(input_title, "", 0, 0);
-    panel_set_step(step_title, "Type an expression and press Enter.");
+    set_step(moment::prompt, step_title, "Type an expression and press Enter.", "");
 }
 
-void teach_action(const action &a) {
+void teach_action(const action &a, int number, int total) {
     if (!teaching.open) return;
-    char text[explain_max];
-    explain_action(a, text, sizeof text);
+    char text[explain_max], brief[explain_max];
+    explain_step(a, number, total, text, sizeof text);
+    explain_step_briefly(a, number, total, brief, sizeof brief);
     panel_set_input(input_title, niz, a.read_at, 1);
-    panel_set_step(step_title, text);
+    set_step(moment::trace, step_title, text, brief);
+}
+
+void teach_question(const action &next, int number, int total, const judged_action *before) {
+    if (!teaching.open) return;
+    char was[explain_max] = "", was_brief[explain_max] = "";
+    if (before) {
+        explain_judged(before->a, before->right, was, sizeof was);
+        explain_judged_briefly(before->a, before->right, was_brief, sizeof was_brief);
+    }
+    char question[explain_max], question_brief[explain_max];
+    explain_question(next, number, total, question, sizeof question);
+    explain_question_briefly(next, number, total, question_brief, sizeof question_brief);
+    char text[panel_text_max], brief[panel_brief_max];
+    join(was, question, text, sizeof text);
+    join(was_brief, question_brief, brief, sizeof brief);
+    panel_set_input(input_title, niz, next.read_at, 1);
+    set_step(moment::practice, question_title, text, brief);
+}
+
+void teach_wrong_guess(action_kind guess, const action &next) {
+    if (!teaching.open) return;
+    char text[explain_max], brief[explain_max];
+    explain_wrong(guess, next, text, sizeof text);
+    explain_wrong_briefly(guess, next, brief, sizeof brief);
+    set_step(moment::practice, question_title, text, brief);
+}
+
+void teach_score(const judged_action &last, int right, int total) {
+    if (!teaching.open) return;
+    char was[explain_max], was_brief[explain_max], end[explain_max], score[explain_max],
+        score_brief[explain_max];
+    explain_judged(last.a, last.right, was, sizeof was);
+    explain_judged_briefly(last.a, last.right, was_brief, sizeof was_brief);
+    explain_end(end, sizeof end);
+    explain_score(right, total, score, sizeof score);
+    explain_score_briefly(right, total, score_brief, sizeof score_brief);
+    char text[panel_text_max], brief[panel_brief_max], done[panel_text_max];
+    join(was, end, done, sizeof done);
+    join(done, score, text, sizeof text);
+    join(was_brief, score_brief, brief, sizeof brief);
+    panel_set_input(input_title, niz, int(ptr - niz), 1);
+    set_step(moment::summary, step_title, text, brief);
+    panel_set_summary_note(score_brief);
+}
+
+void teach_toggle_explanation() {
+    if (!teaching.open) return;
+    bool visible = explanation_visible();
+    teaching.shown = visible ? explanation::hidden : explanation::shown;
+    show_step();
+    list_keys();
 }
 
 void teach_outcome(const line_outcome &o) {
@@ -54,7 +242,8 @@ void teach_outcome(const line_outcome &o) {
     switch (o.result) {
     case line_result::blank:
         panel_set_input(input_title, "", 0, 0);
-        panel_set_step(step_title, "The line is blank: there is nothing to convert.");
+        set_step(moment::line_done, step_title, "The line is blank: there is nothing to convert.",
+                 "");
         break;
     case line_result::too_long:
     case line_result::refused:
@@ -64,13 +253,15 @@ void teach_outcome(const line_outcome &o) {
             panel_set_input(input_title, "", 0, 0);
         else
             panel_set_input(input_title, niz, o.fault.at, o.fault.width);
-        panel_set_step("Why it is refused", text);
+        set_step(moment::line_done, "Why it is refused", text, "");
+        teaching.step.refusal = true;
+        show_step();
         break;
     case line_result::converted:
         // The end marker read meets the one on the stack.
         explain_end(text, sizeof text);
         panel_set_input(input_title, niz, int(ptr - niz), 1);
-        panel_set_step(step_title, text);
+        set_step(moment::summary, step_title, text, "");
         break;
     }
 }
@@ -78,5 +269,5 @@ void teach_outcome(const line_outcome &o) {
 void teach_ended() {
     if (!teaching.open) return;
     panel_set_input(input_title, "", 0, 0);
-    panel_set_step(step_title, "The input has ended: every line has been read.");
+    set_step(moment::prompt, step_title, "The input has ended: every line has been read.", "");
 }

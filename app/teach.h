@@ -1,6 +1,7 @@
 // The teaching panel, filled from the engine at each wait of the screen
-// loop: the action just performed and why at every key wait of a trace, why
-// a line was refused, the end of a conversion, what to do at the prompt.
+// loop: the action just performed and why at every key wait of a trace, the
+// question and what became of the prediction in practice, why a line was
+// refused, the end of a conversion, what to do at the prompt.
 #pragma once
 
 #include "engine/engine.h"
@@ -9,17 +10,51 @@
 // Ctrl-C copies instead of ending the program.
 enum class panel_keys { terminal, page };
 
+// How the panel is shown: kept off the places beside and below the screen
+// (--no-panel), and whether the explanation of each step is shown from the
+// start (--explain), also where it takes the screen's own rows; by default
+// it is shown only where the display has room for it beside or below the
+// screen. In practice (--practice) the learner predicts each action, and
+// the explanation, which answers, is shown from the start.
+struct teach_settings {
+    bool screen_only = false;
+    bool explain = false;
+    bool practice = false;
+};
+
 // Fills the parts of the panel that stay (the table of priorities and the
 // keys) and has the moments below fill the rest from now on. Until it is
 // called they do nothing, and no display shows a panel.
-void teach_open(panel_keys keys);
+void teach_open(panel_keys keys, const teach_settings &settings = {});
 
 // The moments of the screen loop, each called just before its wait: the
-// line read; the key wait after action a of a conversion; the key wait after
-// a line, with what became of it.
+// line read; the key wait after action a, number `number` of the `total` of
+// a conversion; the key wait after a line, with what became of it. The keys
+// listed are those of the moment.
 void teach_prompt();
-void teach_action(const action &a);
+void teach_action(const action &a, int number, int total);
 void teach_outcome(const line_outcome &o);
+
+// An action performed in practice, and whether the learner predicted it or
+// asked for the answer.
+struct judged_action {
+    action a;
+    bool right;
+};
+
+// The moments of practice: the key wait for the prediction of action next,
+// number `number` of `total`, after the action before it (nullptr at the
+// first); the same wait after a prediction of guess, which is not next; the
+// key prompt after the conversion, with its last action and how many of
+// the actions were predicted right the first time.
+void teach_question(const action &next, int number, int total, const judged_action *before);
+void teach_wrong_guess(action_kind guess, const action &next);
+void teach_score(const judged_action &last, int right, int total);
+
+// The learner pressed the key that shows or hides the explanation, at a key
+// wait of a trace: where it is shown it is hidden, and the other way round;
+// the panel says so at once.
+void teach_toggle_explanation();
 
 // Input has ended: the panel says so, for a display that goes on showing it
 // after the program, as the web page does.

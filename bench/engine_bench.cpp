@@ -19,7 +19,8 @@ const display still = {[] {
                            printed += long(sp - stack + 1 + p2 - buf);
                            return int(' ');
                        },
-                       [](char *, int, line_info *) -> char * { return nullptr; }, [] {}};
+                       [](char *, int, line_info *) -> char * { return nullptr; }, [] {},
+                       [] { return false; }, [] {}};
 
 // A correct expression of n characters (n odd): operands and all six operators.
 std::string expression(int n) {

@@ -49,7 +49,7 @@ struct terminal {
             if (side)
                 lay_out_panel(panel, panel_block);
             else
-                lay_out_step_row(panel, panel_block);
+                lay_out_step_rows(panel, panel_block);
             laid_out = panel.version;
         }
         return long(render(shown, scr, blocks, with_panel ? 1 : 0, out));
@@ -92,7 +92,7 @@ char *line(char *s, int, line_info *info) {
     return s;
 }
 
-const display counting = {key, line, [] {}};
+const display counting = {key, line, [] {}, [] { return false; }, [] {}};
 
 } // namespace
 

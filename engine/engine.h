@@ -66,13 +66,28 @@ struct action {
     bool written;   // pop only: the popped symbol went to the tape
 };
 
+// The most actions a conversion takes: each symbol of the longest
+// expression that fits niz takes at most two.
+constexpr int most_actions = 2 * 78;
+
 // The conversion has nothing left to do: the input is used up, or the end
 // marker read meets the end marker on the stack.
 bool conversion_done();
 
-// Performs exactly one action of the conversion on the buffers (ptr, sp, p2)
-// and returns what it did. Expects !conversion_done().
+// The action that step performs next, chosen by the rules of the conversion
+// from the buffers as they stand, and nothing done: what it reads and meets,
+// and for a push or a pop the priorities it compares. Expects
+// !conversion_done().
+action next_action();
+
+// Performs exactly one action of the conversion on the buffers (ptr, sp, p2),
+// the one next_action chooses, and returns it. Expects !conversion_done().
 action step();
+
+// How many actions the conversion of the checked expression in niz takes
+// in all: one for each operand, two for each operator and two for each pair
+// of parentheses.
+int action_count();
 
 // What became of a line.
 enum class line_result : unsigned char {

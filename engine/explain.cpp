@@ -50,9 +50,20 @@ char char_at(const char *s, int i) {
     return s[i];
 }
 
+// "Step 7 of 15: ", for an action of a conversion.
+void step_number(sentence &s, int number, int total) { s.add("Step %d of %d: ", number, total); }
+
+// The comparison of a push or a pop, each symbol set apart by commas from
+// the priority that follows it.
+void compared(sentence &s, const action &a) {
+    symbol_name read = name_of(a.read, false), top = name_of(a.top, false);
+    s.add("The symbol read, %s, has priority %d; the top of the stack, %s, has %d.", read.text,
+          a.read_prior, top.text, a.top_prior);
+}
+
 void typed_end_marker(sentence &s) {
-    s.add("# is the end marker, which the program adds itself: it cannot stand in an "
-          "expression.");
+    s.add("# is the end marker, which the program adds itself: it may not be typed. Remove it "
+          "from the line.");
 }
 
 // A character that has no place in an expression.
@@ -65,20 +76,38 @@ void not_a_symbol(sentence &s, char c) {
     else
         s.add("%c", c);
     s.add(" is not part of an expression: operands are single letters or digits, operators "
-          "%s.",
+          "%s. Remove it.",
           "+ - * / % ^");
 }
 
-// A pair of neighbours that the table of allowed pairs refuses.
-void forbidden_pair(sentence &s, char l, char r) {
+// What an operator where an operand must come needs: with + or -, that
+// there is no sign of an operand, and the mend for either.
+void operator_needs_operand(sentence &s, char op, const char *mend) {
+    if (op == '-')
+        s.add(" there is no unary minus. %s", mend);
+    else if (op == '+')
+        s.add(" there is no unary plus. %s", mend);
+    else
+        s.add(" %c needs an operand before it. %s", op, mend);
+}
+
+// A pair of neighbours that the table of allowed pairs refuses; r_typed: the
+// right one is a # the learner typed, not the end marker the program added.
+void forbidden_pair(sentence &s, char l, char r, bool r_typed) {
     char_class a = class_of(l), b = class_of(r);
     using cc = char_class;
-    if (a == cc::binary_op && b == cc::binary_op)
-        s.add("An operator cannot follow an operator: %c needs an operand or a ( after it.", l);
-    else if (a == cc::operand && b == cc::operand)
+    if (b == cc::end_marker && r_typed)
+        typed_end_marker(s);
+    else if (a == cc::binary_op && b == cc::binary_op) {
+        s.add("An operator cannot follow an operator:");
+        char mend[96];
+        snprintf(mend, sizeof mend, "Put an operand between %c and %c, or remove one of them.", l,
+                 r);
+        operator_needs_operand(s, r, mend);
+    } else if (a == cc::operand && b == cc::operand)
         s.add("Two operands side by side: operands are single letters or digits, so %c%c "
-              "needs an operator between them.",
-              l, r);
+              "needs an operator between them, as in %c*%c.",
+              l, r, l, r);
     else if (a == cc::operand && b == cc::open_paren)
         s.add("A ( cannot follow an operand: put an operator between them, as in %c*(.", l);
     else if (a == cc::close_paren && b == cc::open_paren)
@@ -86,67 +115,103 @@ void forbidden_pair(sentence &s, char l, char r) {
     else if (a == cc::close_paren && b == cc::operand)
         s.add("An operand cannot follow a ): put an operator between them, as in )*%c.", r);
     else if (a == cc::binary_op && b == cc::close_paren)
-        s.add("A ) cannot follow an operator: %c needs an operand or a ( after it.", l);
+        s.add("A ) cannot follow an operator: %c needs an operand after it. Add one, or remove "
+              "the %c.",
+              l, l);
     else if (a == cc::binary_op && b == cc::end_marker)
-        s.add("The expression cannot end with an operator: %c needs an operand after it.", l);
-    else if (a == cc::open_paren && b == cc::binary_op)
-        s.add("An operator cannot follow a (: there is no unary minus.");
-    else if (a == cc::open_paren && b == cc::close_paren)
-        s.add("Empty parentheses: a ( ) must hold an expression.");
+        s.add("The expression cannot end with an operator: %c needs an operand after it. Add "
+              "one, or remove the %c.",
+              l, l);
+    else if (a == cc::open_paren && b == cc::binary_op) {
+        s.add("An operator cannot follow a (:");
+        char mend[96];
+        if (r == '-' || r == '+')
+            snprintf(mend, sizeof mend, "Put a 0 before it, as in (0%c.", r);
+        else
+            snprintf(mend, sizeof mend, "Put an operand between them, or remove the %c.", r);
+        operator_needs_operand(s, r, mend);
+    } else if (a == cc::open_paren && b == cc::close_paren)
+        s.add("Empty parentheses: a ( ) must hold an expression. Put one between them, or "
+              "remove both.");
     else if (a == cc::open_paren && b == cc::end_marker)
-        s.add("The expression cannot end with a (: it is never closed.");
+        s.add("The expression cannot end with a (: it is never closed. Remove it, or add an "
+              "operand and a ) after it.");
     else
         s.add("%c cannot stand before %c.", glyph((unsigned char)l), glyph((unsigned char)r));
+}
+
+// The words for an action as the learner predicts it.
+const char *action_name(action_kind k) {
+    switch (k) {
+    case action_kind::to_tape: return "to the tape";
+    case action_kind::pair_dropped: return "a drop";
+    case action_kind::push: return "a push";
+    case action_kind::pop: return "a pop";
+    }
+    return "";
 }
 
 } // namespace
 
 void explain_action(const action &a, char *out, int n) {
     sentence s(out, n);
-    symbol_name read = name_of(a.read, true), top = name_of(a.top, false);
+    symbol_name read = name_of(a.read, false), top = name_of(a.top, false);
     switch (a.kind) {
     case action_kind::to_tape:
         s.add("%c is an operand: it goes straight to the tape.", a.read);
         break;
     case action_kind::pair_dropped:
-        s.add(") meets ( on the top of the stack: both are dropped.");
+        s.add("The ) read meets the ( on top of the stack: both are dropped, and neither goes "
+              "to the tape.");
         break;
     case action_kind::push:
-        s.add("%s (%d as read) outranks %s (%d on the stack): %c is pushed.", read.text,
-              a.read_prior, top.text, a.top_prior, a.read);
+        compared(s, a);
+        s.add(" %d is above %d: %s is pushed.", a.read_prior, a.top_prior, read.text);
         if (a.read == '^' && a.top == '^')
             s.add(" The power groups to the right: the later ^ is done first.");
         else if (a.read == '(')
-            s.add(" A ( outranks every symbol on the stack: it is always pushed.");
+            s.add(" A ( is always pushed.");
         else if (a.top == '(')
             s.add(" Every operator is pushed onto a (.");
         break;
     case action_kind::pop:
-        s.add("%s (%d as read) does not outrank %s (%d on the stack): ", read.text, a.read_prior,
-              top.text, a.top_prior);
-        if (a.written)
-            s.add("%c is popped to the tape.", a.top);
-        else
-            s.add("%c is popped and leaves no trace on the tape.", a.top);
+        compared(s, a);
+        s.add(" %d is not above %d: %s is popped", a.read_prior, a.top_prior, top.text);
+        s.add(a.written ? " to the tape" : ", with no trace on the tape");
+        s.add(", and %c stays to meet the new top.", glyph((unsigned char)a.read));
         if (a.read == ')')
-            s.add(" A ) pops the operators down to its (.");
+            s.add(" A ) pops down to its (.");
         else if (a.read == '#')
-            s.add(" The end marker pops what is left on the stack.");
+            s.add(" The end marker pops all that is left.");
         else if (a.read_prior == a.top_prior)
-            s.add(" Equal priorities: the operator on the left is done first.");
+            s.add(" Equal priorities: the left one goes first.");
         break;
     }
+}
+
+void explain_step(const action &a, int number, int total, char *out, int n) {
+    sentence s(out, n);
+    step_number(s, number, total);
+    explain_action(a, out + s.len, n - s.len);
+}
+
+void explain_step_briefly(const action &a, int number, int total, char *out, int n) {
+    sentence s(out, n);
+    s.add("Step %d of %d, %s read: ", number, total, name_of(a.read, false).text);
+    explain_action_briefly(a, out + s.len, n - s.len);
 }
 
 void explain_action_briefly(const action &a, char *out, int n) {
     sentence s(out, n);
     switch (a.kind) {
-    case action_kind::to_tape: s.add("to the tape"); break;
-    case action_kind::pair_dropped: s.add("drop both parentheses"); break;
-    case action_kind::push: s.add("push (%d > %d)", a.read_prior, a.top_prior); break;
+    case action_kind::to_tape: s.add("%c to the tape", a.read); break;
+    case action_kind::pair_dropped: s.add("drop ( and )"); break;
+    case action_kind::push: s.add("push %c (%d > %d)", a.read, a.read_prior, a.top_prior); break;
     case action_kind::pop:
-        s.add("%s (%d <= %d)", a.written ? "pop to the tape" : "pop, no trace", a.read_prior,
-              a.top_prior);
+        if (a.written)
+            s.add("pop %c to the tape (%d <= %d)", a.top, a.read_prior, a.top_prior);
+        else
+            s.add("pop %c, no trace (%d <= %d)", a.top, a.read_prior, a.top_prior);
         break;
     }
 }
@@ -156,25 +221,116 @@ void explain_end(char *out, int n) {
     s.add("The end marker # meets the # on the stack: the conversion is done.");
 }
 
+void explain_question(const action &next, int number, int total, char *out, int n) {
+    sentence s(out, n);
+    symbol_name read = name_of(next.read, false), top = name_of(next.top, false);
+    step_number(s, number, total);
+    if (number == 1)
+        s.add("the symbol read is %s; the stack holds only the end marker #, and the tape is "
+              "empty. Next: t to the tape, p push, o pop, or d drop both?",
+              read.text);
+    else
+        s.add("the symbol read is %s, the top of the stack %s. t, p, o or d?", read.text, top.text);
+}
+
+void explain_question_briefly(const action &next, int number, int total, char *out, int n) {
+    sentence s(out, n);
+    s.add("Step %d of %d: %c read, %c on top. %s?", number, total, glyph((unsigned char)next.read),
+          glyph((unsigned char)next.top),
+          number == 1 ? "t tape, p push, o pop, d drop" : "t p o d");
+}
+
+void explain_judged(const action &a, bool right, char *out, int n) {
+    sentence s(out, n);
+    s.add("%s ", right ? "Right:" : "The answer:");
+    explain_action(a, out + s.len, n - s.len);
+}
+
+void explain_judged_briefly(const action &a, bool right, char *out, int n) {
+    sentence s(out, n);
+    s.add("%s ", right ? "Right:" : "The answer:");
+    explain_action_briefly(a, out + s.len, n - s.len);
+    s.len += int(strlen(out + s.len));
+    s.add(".");
+}
+
+void explain_wrong(action_kind guess, const action &next, char *out, int n) {
+    sentence s(out, n);
+    symbol_name read = name_of(next.read, false), top = name_of(next.top, false);
+    s.add("Not %s: ", action_name(guess));
+    using k = action_kind;
+    if (guess == k::to_tape)
+        s.add("only an operand goes straight to the tape, and %s is not one.", read.text);
+    else if (guess == k::pair_dropped && next.read != ')')
+        s.add("only a ) is dropped, with the ( it meets on top of the stack, and %s is read.",
+              read.text);
+    else if (guess == k::pair_dropped)
+        s.add("the ) meets %s on top of the stack, not a (.", top.text);
+    else if (next.kind == k::to_tape)
+        s.add("%s is an operand, and an operand never goes onto the stack.", read.text);
+    else if (next.kind == k::pair_dropped)
+        s.add("a ) that meets a ( on top of the stack is dropped with it.");
+    else
+        s.add("the symbol read, %s, has priority %d, and the top of the stack, %s, has %d: %d "
+              "is %sabove %d.",
+              read.text, next.read_prior, top.text, next.top_prior, next.read_prior,
+              guess == k::push ? "not " : "", next.top_prior);
+    s.add(" Try again, or press Space for the answer.");
+}
+
+void explain_wrong_briefly(action_kind guess, const action &next, char *out, int n) {
+    sentence s(out, n);
+    char r = glyph((unsigned char)next.read);
+    s.add("Not %s: ", action_name(guess));
+    using k = action_kind;
+    if (guess == k::to_tape)
+        s.add("%c is no operand.", r);
+    else if (guess == k::pair_dropped)
+        s.add("no ) on a (.");
+    else if (next.kind == k::to_tape)
+        s.add("%c is an operand.", r);
+    else if (next.kind == k::pair_dropped)
+        s.add(") on ( drops both.");
+    else
+        s.add("%d %s %d.", next.read_prior, guess == k::push ? "<=" : ">", next.top_prior);
+    s.add(" Again: t p o d, or Space.");
+}
+
+void explain_score(int right, int total, char *out, int n) {
+    sentence s(out, n);
+    s.add("You predicted %d of the %d actions right the first time.", right, total);
+}
+
+void explain_score_briefly(int right, int total, char *out, int n) {
+    sentence s(out, n);
+    s.add("%d of %d predicted right", right, total);
+}
+
 void explain_refusal(const line_outcome &o, const char *expression, char *out, int n) {
     sentence s(out, n);
     if (o.result == line_result::too_long) {
         s.add("The line is too long: it may hold 79 characters, and 78 once the blanks are "
-              "squeezed out.");
+              "squeezed out. Shorten it.");
         return;
     }
     if (o.result != line_result::refused) return;
     char c = char_at(expression, o.fault.at);
     switch (o.code) {
     case 1:
-        if (is_operator(c))
-            s.add("An expression cannot start with an operator: there is no unary minus.");
-        else if (c == ')')
-            s.add("An expression cannot start with a ): it starts with an operand or a (.");
-        else if (c == '#')
+        if (is_operator(c)) {
+            s.add("An expression cannot start with an operator:");
+            operator_needs_operand(s, c,
+                                   c == '-' || c == '+'
+                                       ? "Put a 0 before it, so that it stands between operands."
+                                       : "Put an operand before it, or remove it.");
+        } else if (c == ')') {
+            s.add("An expression cannot start with a ): it starts with an operand or a (. Remove "
+                  "the ), or add a ( before it.");
+        } else if (c == '#') {
             typed_end_marker(s);
-        else
+        } else {
             not_a_symbol(s, c);
+        }
         break;
     case 2:
         if (c == '#')
@@ -182,9 +338,17 @@ void explain_refusal(const line_outcome &o, const char *expression, char *out, i
         else
             not_a_symbol(s, c);
         break;
-    case 3: forbidden_pair(s, c, char_at(expression, o.fault.at + 1)); break;
-    case 4: s.add("A ( that is never closed: every ( needs its ) after it."); break;
-    case 5: s.add("A ) with no ( before it."); break;
+    case 3: {
+        // The end marker the program appended is the last character.
+        bool typed = char_at(expression, o.fault.at + 2) != 0;
+        forbidden_pair(s, c, char_at(expression, o.fault.at + 1), typed);
+        break;
+    }
+    case 4:
+        s.add("A ( that is never closed: every ( needs its ) after it. Add the ), or remove the "
+              "(.");
+        break;
+    case 5: s.add("This ) closes nothing: remove it or add a ( before it."); break;
     default: break;
     }
 }
@@ -215,8 +379,30 @@ int priority_table(char out[priority_rows][priority_row_max]) {
                  r++)
                 l.add(" %c", r->symb);
         }
-        snprintf(out[lines++], priority_row_max, "%-13s%5d%10d", label, first.read, first.on_stack);
+        // A ) never stands on the stack: it drops its ( or pops what is
+        // above it, so its priority there is never asked for.
+        if (first.symb == ')')
+            snprintf(out[lines++], priority_row_max, "%-13s%5d%10s", label, first.read, "-");
+        else
+            snprintf(out[lines++], priority_row_max, "%-13s%5d%10d", label, first.read,
+                     first.on_stack);
     }
     snprintf(out[lines++], priority_row_max, "read outranks top: push; otherwise pop");
+    snprintf(out[lines++], priority_row_max, "except: ) on ( drops both, # on # ends");
     return lines;
+}
+
+int priority_meaning(char out[priority_meaning_rows][explain_max]) {
+    snprintf(out[0], explain_max,
+             "read is the priority of a symbol as it comes from the expression, on stack its "
+             "priority on the top of the stack.");
+    return 1;
+}
+
+int priority_exceptions(char out[priority_exception_rows][explain_max]) {
+    snprintf(out[0], explain_max, "An operand is not compared: it goes straight to the tape.");
+    snprintf(out[1], explain_max, "A ) that meets a ( on the top of the stack drops both.");
+    snprintf(out[2], explain_max,
+             "The end marker # read that meets the # on the stack ends the conversion.");
+    return 3;
 }

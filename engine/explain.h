@@ -10,19 +10,50 @@
 #include <iterator>
 
 // Room for any sentence of this file, its NUL included.
-constexpr int explain_max = 192;
+constexpr int explain_max = 256;
 
 // What the action a did and why, in one or two sentences that name the
 // symbols and, for a push or a pop, the priorities compared.
 void explain_action(const action &a, char *out, int n);
 
-// The same in a few words, without the symbols, for a column of a table:
-// "to the tape", "push (3 > 2)", "pop to the tape (2 <= 2)".
+// The same in a few words for a column of a table, naming the symbol that
+// moves and the priorities compared: "a to the tape", "push * (3 > 2)",
+// "pop * to the tape (0 <= 3)", "drop ( and )". At most 30 characters.
 void explain_action_briefly(const action &a, char *out, int n);
+
+// Action a as step `number` of `total` of a conversion: "Step 7 of 15: "
+// and explain_action; briefly, "Step 7 of 15, * read: " and
+// explain_action_briefly, for a single row.
+void explain_step(const action &a, int number, int total, char *out, int n);
+void explain_step_briefly(const action &a, int number, int total, char *out, int n);
 
 // The end of the conversion: the end marker read meets the end marker on
 // the stack.
 void explain_end(char *out, int n);
+
+// Practice, where the learner predicts each action before it is shown. The
+// question before action next, number `number` of `total`: the symbol read
+// and the top of the stack (at the first, the whole state: the stack holds
+// the end marker alone and the tape is empty), and the keys of the four
+// actions: t to the tape, p push, o pop, d drop both parentheses.
+void explain_question(const action &next, int number, int total, char *out, int n);
+void explain_question_briefly(const action &next, int number, int total, char *out, int n);
+
+// Action a has been performed: the learner predicted it (right), or asked
+// for the answer; what it did and why.
+void explain_judged(const action &a, bool right, char *out, int n);
+void explain_judged_briefly(const action &a, bool right, char *out, int n);
+
+// Why the action the learner predicted, guess, is not next, the one the
+// conversion takes: for a push or a pop, the priorities that decide against
+// it. Ends with what the learner can do.
+void explain_wrong(action_kind guess, const action &next, char *out, int n);
+void explain_wrong_briefly(action_kind guess, const action &next, char *out, int n);
+
+// How many of the total actions of a conversion the learner predicted right
+// the first time.
+void explain_score(int right, int total, char *out, int n);
+void explain_score_briefly(int right, int total, char *out, int n);
 
 // Why a line was refused: too long for the buffer, or refused by the syntax
 // check, whose fault names the characters of the squeezed expression at
@@ -35,9 +66,21 @@ void caret_line(syntax_fault fault, char *out, int n);
 
 // The table of priorities as text, every number from prior_table: a
 // heading, a line per group of neighbours with the same two priorities (the
-// end marker named), and what the comparison decides. Lines of at most 38
-// characters; returns how many.
-// At most the heading, a line for each symbol and the rule:
-constexpr int priority_rows = int(std::size(prior_table)) + 2;
+// end marker named; a dash for the priority of ) on the stack, where it
+// never stands), and what the comparison decides, with the two meetings
+// that decide otherwise. Lines of at most 38 characters; returns how many.
+// At most the heading, a line for each symbol and the rule's two lines:
+constexpr int priority_rows = int(std::size(prior_table)) + 3;
 constexpr int priority_row_max = 40;
 int priority_table(char out[priority_rows][priority_row_max]);
+
+// What the two numbers of priority_table mean, for a reader who has the
+// table on paper and no panel beside it: sentences of explain_max bytes at
+// most. Returns how many.
+constexpr int priority_meaning_rows = 1;
+int priority_meaning(char out[priority_meaning_rows][explain_max]);
+
+// The actions that the comparison of priorities does not decide, one
+// sentence each, as priority_meaning writes them. Returns how many.
+constexpr int priority_exception_rows = 3;
+int priority_exceptions(char out[priority_exception_rows][explain_max]);

@@ -48,7 +48,7 @@ struct edit_model {
             line.clear(), past.clear();
         } else if (k == 0x04) {
             if (line.empty() && past.empty()) input_end = true;
-        } else if (k == key_sequence || (k < 32 && k != '\t')) {
+        } else if (!is_byte_key(k) || (k < 32 && k != '\t')) {
         } else if (line.size() < keep) {
             line += char(k);
             if (line.size() > echoed) echoed = line.size();

@@ -14,7 +14,7 @@
 // of the pieces between long pauses, each fed whole. Fed whole, nothing is
 // lost: the presses' bytes, joined, are the input; a press that does not
 // start with ESC is one byte, its code; one that does ends where its
-// sequence ends.
+// sequence ends, and is an arrow's named key exactly when it is an arrow.
 #include "console/model/display.h"
 #include "key_feed.h"
 #include "keyboard.h"
@@ -156,7 +156,7 @@ void bytes(byte_source &in) {
         bool esc = p.bytes[0] == 0x1b;
         if (!esc && (p.bytes.size() != 1 || p.code != (unsigned char)p.bytes[0]))
             fail("a press without ESC is not one byte", whole, at_once, {});
-        if (esc && p.code != (p.bytes.size() == 1 ? 0x1b : key_sequence))
+        if (esc && p.code != keyboard::code_of_sequence(p.bytes))
             fail("a press with ESC has the wrong code", whole, at_once, {});
         if (esc && p.bytes.size() > sequence_end(p.bytes))
             fail("a press holds bytes past the end of its sequence", whole, at_once, {});

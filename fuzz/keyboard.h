@@ -20,6 +20,16 @@ struct sent_key {
 
 namespace keyboard {
 
+// The code of the press made of the bytes b, which start with ESC: the
+// Escape key alone; an arrow, ESC [ or ESC O and A to D with nothing
+// between, is a named key; any other is key_sequence.
+inline int code_of_sequence(const std::string &b) {
+    if (b.size() == 1) return 0x1b;
+    if (b.size() == 3 && (b[1] == '[' || b[1] == 'O') && b[2] >= 'A' && b[2] <= 'D')
+        return key_up + (b[2] - 'A');
+    return key_sequence;
+}
+
 // A parameter or intermediate byte of a sequence, 0x20-0x3f.
 inline char inside(byte_source &in) { return char(0x20 + in.byte() % 32); }
 
@@ -55,7 +65,7 @@ inline sent_key next(byte_source &in) {
         k.bytes += b;
         k.presses.push_back({code, b});
     };
-    auto sequence = [&](const std::string &b) { one(key_sequence, b); };
+    auto sequence = [&](const std::string &b) { one(code_of_sequence(b), b); };
     auto parameters = [&](std::string s, int most) {
         for (int i = in.pick(0, most); i > 0; i--) s += inside(in);
         return s;
@@ -125,7 +135,7 @@ inline sent_key next(byte_source &in) {
                                              "\x1b[[",      "\x1bO5",   "\x1bP",     "\x1b]0;title",
                                              "\x1b]0;\x1b", "\x1b\x1b", "\x1b\x1b[", "\x1b\x1b]"};
         std::string s = starts[in.pick(0, 11)];
-        one(s == "\x1b" ? 0x1b : key_sequence, s);
+        one(code_of_sequence(s), s);
         k.incomplete = true;
         break;
     }

@@ -333,8 +333,17 @@ TEST(step, ChoosesTheActionAndTellsWhy) {
         reset_buffers();
         for (const char *s = c.stack + 1; *s; s++) *++sp = *s;
         ASSERT_FALSE(conversion_done()) << c.input << " over " << c.stack;
+        // next_action says what step will do, and does nothing itself.
+        action next = next_action();
+        EXPECT_EQ(ptr, niz);
+        EXPECT_EQ(std::string(stack, size_t(sp - stack + 1)), c.stack);
+        EXPECT_EQ(p2, buf);
         action a = step();
         const std::string what = std::string(c.input) + " over " + c.stack;
+        EXPECT_TRUE(next.kind == a.kind && next.read == a.read && next.read_at == a.read_at &&
+                    next.top == a.top && next.read_prior == a.read_prior &&
+                    next.top_prior == a.top_prior && next.written == a.written)
+            << what << ": next_action chose another action";
         EXPECT_EQ(a.kind, c.kind) << what;
         EXPECT_EQ(a.read, c.input[0]) << what;
         EXPECT_EQ(a.top, c.stack[strlen(c.stack) - 1]) << what;
@@ -418,6 +427,7 @@ TEST(opz, ResultsAndActionCounts) {
     for (const auto &c : cases) {
         auto s = runipn(std::string(c.expr) + "\n");
         EXPECT_EQ(s.size(), c.actions + 1) << c.expr;
+        EXPECT_EQ(size_t(action_count()), c.actions) << c.expr << ": counted from niz";
         EXPECT_EQ(text(s.back(), 25, 1, 70), std::string("   notation ipn:") + c.ipn) << c.expr;
         EXPECT_EQ(tracelines(s).back().first, "#") << c.expr;
     }

@@ -19,47 +19,60 @@ void state(const char *input, const char *stack_from_bottom) {
 }
 
 // One action from a given state, explained: the sentence must name the
-// symbols, the priorities that step compared, and the rule behind it.
+// symbols, each set apart from its priority, the priorities that step
+// compared, and the rule behind it; a pop, that the symbol read stays.
 TEST(explain, EveryKindOfAction) {
     const struct {
         const char *input, *stack, *sentence, *brief;
     } cases[] = {
-        {"b#", "#+", "b is an operand: it goes straight to the tape.", "to the tape"},
-        {")#", "#(", ") meets ( on the top of the stack: both are dropped.",
-         "drop both parentheses"},
-        {"*c#", "#+", "* (3 as read) outranks + (2 on the stack): * is pushed.", "push (3 > 2)"},
-        {"+b#", "#", "+ (2 as read) outranks the end marker # (0 on the stack): + is pushed.",
-         "push (2 > 0)"},
+        {"b#", "#+", "b is an operand: it goes straight to the tape.", "b to the tape"},
+        {")#", "#(",
+         "The ) read meets the ( on top of the stack: both are dropped, and neither goes to the "
+         "tape.",
+         "drop ( and )"},
+        {"*c#", "#+",
+         "The symbol read, *, has priority 3; the top of the stack, +, has 2. 3 is above 2: * is "
+         "pushed.",
+         "push * (3 > 2)"},
+        {"+b#", "#",
+         "The symbol read, +, has priority 2; the top of the stack, the end marker #, has 0. 2 "
+         "is above 0: + is pushed.",
+         "push + (2 > 0)"},
         {"+b#", "#(",
-         "+ (2 as read) outranks ( (1 on the stack): + is pushed. Every operator is pushed "
-         "onto a (.",
-         "push (2 > 1)"},
-        {"(a)#", "#*",
-         "( (6 as read) outranks * (3 on the stack): ( is pushed. A ( outranks every symbol on "
-         "the stack: it is always pushed.",
-         "push (6 > 3)"},
+         "The symbol read, +, has priority 2; the top of the stack, (, has 1. 2 is above 1: + is "
+         "pushed. Every operator is pushed onto a (.",
+         "push + (2 > 1)"},
+        {"(a)#", "#(",
+         "The symbol read, (, has priority 6; the top of the stack, (, has 1. 6 is above 1: ( is "
+         "pushed. A ( is always pushed.",
+         "push ( (6 > 1)"},
         {"^c#", "#^",
-         "^ (5 as read) outranks ^ (4 on the stack): ^ is pushed. The power groups to the "
-         "right: the later ^ is done first.",
-         "push (5 > 4)"},
+         "The symbol read, ^, has priority 5; the top of the stack, ^, has 4. 5 is above 4: ^ is "
+         "pushed. The power groups to the right: the later ^ is done first.",
+         "push ^ (5 > 4)"},
         {"-c#", "#+",
-         "- (2 as read) does not outrank + (2 on the stack): + is popped to the tape. Equal "
-         "priorities: the operator on the left is done first.",
-         "pop to the tape (2 <= 2)"},
-        {"+c#", "#*", "+ (2 as read) does not outrank * (3 on the stack): * is popped to the tape.",
-         "pop to the tape (2 <= 3)"},
+         "The symbol read, -, has priority 2; the top of the stack, +, has 2. 2 is not above 2: "
+         "+ is popped to the tape, and - stays to meet the new top. Equal priorities: the left "
+         "one goes first.",
+         "pop + to the tape (2 <= 2)"},
+        {"+c#", "#*",
+         "The symbol read, +, has priority 2; the top of the stack, *, has 3. 2 is not above 3: "
+         "* is popped to the tape, and + stays to meet the new top.",
+         "pop * to the tape (2 <= 3)"},
         {")#", "#(+",
-         ") (1 as read) does not outrank + (2 on the stack): + is popped to the tape. A ) pops "
-         "the operators down to its (.",
-         "pop to the tape (1 <= 2)"},
+         "The symbol read, ), has priority 1; the top of the stack, +, has 2. 1 is not above 2: "
+         "+ is popped to the tape, and ) stays to meet the new top. A ) pops down to its (.",
+         "pop + to the tape (1 <= 2)"},
         {"#", "#^",
-         "The end marker # (0 as read) does not outrank ^ (4 on the stack): ^ is popped to the "
-         "tape. The end marker pops what is left on the stack.",
-         "pop to the tape (0 <= 4)"},
+         "The symbol read, the end marker #, has priority 0; the top of the stack, ^, has 4. 0 "
+         "is not above 4: ^ is popped to the tape, and # stays to meet the new top. The end "
+         "marker pops all that is left.",
+         "pop ^ to the tape (0 <= 4)"},
         {"#", "#(",
-         "The end marker # (0 as read) does not outrank ( (1 on the stack): ( is popped and "
-         "leaves no trace on the tape. The end marker pops what is left on the stack.",
-         "pop, no trace (0 <= 1)"},
+         "The symbol read, the end marker #, has priority 0; the top of the stack, (, has 1. 0 "
+         "is not above 1: ( is popped, with no trace on the tape, and # stays to meet the new "
+         "top. The end marker pops all that is left.",
+         "pop (, no trace (0 <= 1)"},
     };
     for (const auto &c : cases) {
         state(c.input, c.stack);
@@ -72,10 +85,21 @@ TEST(explain, EveryKindOfAction) {
     }
 }
 
-TEST(explain, TheEnd) {
+// The steps of a conversion are numbered, so that two steps alike never
+// look like one; the short form names the symbol read.
+TEST(explain, NumberedSteps) {
+    state("*c#", "#+");
+    action a = step();
     char out[explain_max];
-    explain_end(out, sizeof out);
-    EXPECT_STREQ(out, "The end marker # meets the # on the stack: the conversion is done.");
+    explain_step(a, 7, 15, out, sizeof out);
+    EXPECT_STREQ(out, "Step 7 of 15: The symbol read, *, has priority 3; the top of the stack, +, "
+                      "has 2. 3 is above 2: * is pushed.");
+    explain_step_briefly(a, 7, 15, out, sizeof out);
+    EXPECT_STREQ(out, "Step 7 of 15, * read: push * (3 > 2)");
+    state("#", "#+");
+    a = step();
+    explain_step_briefly(a, 9, 9, out, sizeof out);
+    EXPECT_STREQ(out, "Step 9 of 9, the end marker # read: pop + to the tape (0 <= 2)");
 }
 
 // The action records where it read: a pop reads the same symbol again.
@@ -90,7 +114,8 @@ TEST(explain, ActionKnowsWhereItRead) {
 }
 
 // Every symbol read over every symbol on the stack: no sentence is cut,
-// and the short form fits a table column.
+// numbered as the last step of the longest conversion, and the short form
+// fits a row of the narrowest terminal.
 TEST(explain, NoSentenceIsCut) {
     for (char r : std::string("a)(+-*/%^#"))
         for (char t : std::string("#(+-*/%^")) {
@@ -99,11 +124,13 @@ TEST(explain, NoSentenceIsCut) {
             state(input, t == '#' ? "#" : stack_);
             action a = step();
             char out[explain_max];
-            explain_action(a, out, sizeof out);
+            explain_step(a, most_actions, most_actions, out, sizeof out);
             EXPECT_LT(strlen(out), size_t(explain_max - 1)) << r << " over " << t;
             EXPECT_EQ(out[strlen(out) - 1], '.') << out;
             explain_action_briefly(a, out, sizeof out);
             EXPECT_LE(strlen(out), 30u) << out;
+            explain_step_briefly(a, most_actions, most_actions, out, sizeof out);
+            EXPECT_LE(strlen(out), 80u) << out;
         }
 }
 
@@ -115,55 +142,89 @@ TEST(explain, ShortBufferCutsTheSentence) {
     memset(out, 'x', sizeof out);
     explain_action(a, out, sizeof out);
     EXPECT_STREQ(out, "b is an");
+    explain_step(a, 1, 1, out, sizeof out);
+    EXPECT_STREQ(out, "Step 1 ");
 }
 
 // Why the check refused a line, and the caret under the fault, checked
-// through the syntax check itself.
+// through the syntax check itself. Every sentence says how to mend the
+// line; "there is no unary minus" only of a minus; a # typed inside the
+// line is named as the end marker that may not be typed.
 TEST(explain, SyntaxErrors) {
     const struct {
         const char *squeezed;
         int code;
         const char *caret, *sentence;
     } cases[] = {
-        {"-a#", 1, "^", "An expression cannot start with an operator: there is no unary minus."},
-        {")a#", 1, "^", "An expression cannot start with a ): it starts with an operand or a (."},
+        {"-a#", 1, "^",
+         "An expression cannot start with an operator: there is no unary minus. Put a 0 before "
+         "it, so that it stands between operands."},
+        {"+a#", 1, "^",
+         "An expression cannot start with an operator: there is no unary plus. Put a 0 before "
+         "it, so that it stands between operands."},
+        {"*a#", 1, "^",
+         "An expression cannot start with an operator: * needs an operand before it. Put an "
+         "operand before it, or remove it."},
+        {")a#", 1, "^",
+         "An expression cannot start with a ): it starts with an operand or a (. Remove the ), "
+         "or add a ( before it."},
         {"##", 1, "^",
-         "# is the end marker, which the program adds itself: it cannot stand in an "
-         "expression."},
+         "# is the end marker, which the program adds itself: it may not be typed. Remove it "
+         "from the line."},
         {"=a#", 1, "^",
          "= is not part of an expression: operands are single letters or digits, operators "
-         "+ - * / % ^."},
+         "+ - * / % ^. Remove it."},
         {"a=b#", 2, " ^",
          "= is not part of an expression: operands are single letters or digits, operators "
-         "+ - * / % ^."},
+         "+ - * / % ^. Remove it."},
         {"a+\xe4#", 2, "  ^",
          "A character outside plain ASCII is not part of an expression: operands are single "
-         "letters or digits, operators + - * / % ^."},
+         "letters or digits, operators + - * / % ^. Remove it."},
         {"a+\x01#", 2, "  ^",
          "A control character is not part of an expression: operands are single letters or "
-         "digits, operators + - * / % ^."},
+         "digits, operators + - * / % ^. Remove it."},
         {"a#b#", 2, " ^",
-         "# is the end marker, which the program adds itself: it cannot stand in an "
-         "expression."},
+         "# is the end marker, which the program adds itself: it may not be typed. Remove it "
+         "from the line."},
+        {"a+(#b)#", 3, "  ^^",
+         "# is the end marker, which the program adds itself: it may not be typed. Remove it "
+         "from the line."},
+        {"a+#b#", 3, " ^^",
+         "# is the end marker, which the program adds itself: it may not be typed. Remove it "
+         "from the line."},
         {"a+*b#", 3, " ^^",
-         "An operator cannot follow an operator: + needs an operand or a ( "
-         "after it."},
+         "An operator cannot follow an operator: * needs an operand before it. Put an operand "
+         "between + and *, or remove one of them."},
+        {"a*-b#", 3, " ^^",
+         "An operator cannot follow an operator: there is no unary minus. Put an operand "
+         "between * and -, or remove one of them."},
         {"ab#", 3, "^^",
          "Two operands side by side: operands are single letters or digits, so ab needs an "
-         "operator between them."},
+         "operator between them, as in a*b."},
         {"a(b)#", 3, "^^",
          "A ( cannot follow an operand: put an operator between them, as in a*(."},
         {"(a)(b)#", 3, "  ^^", "A ( cannot follow a ): put an operator between them, as in )*(."},
         {"(a)b#", 3, "  ^^",
          "An operand cannot follow a ): put an operator between them, as in )*b."},
-        {"(a+)#", 3, "  ^^", "A ) cannot follow an operator: + needs an operand or a ( after it."},
+        {"(a+)#", 3, "  ^^",
+         "A ) cannot follow an operator: + needs an operand after it. Add one, or remove the +."},
         {"a*#", 3, " ^^",
-         "The expression cannot end with an operator: * needs an operand after it."},
-        {"(-a)#", 3, "^^", "An operator cannot follow a (: there is no unary minus."},
-        {"a*()#", 3, "  ^^", "Empty parentheses: a ( ) must hold an expression."},
-        {"a*(#", 3, "  ^^", "The expression cannot end with a (: it is never closed."},
-        {"((a)+(b#", 4, "     ^", "A ( that is never closed: every ( needs its ) after it."},
-        {"a)+(b#", 5, " ^", "A ) with no ( before it."},
+         "The expression cannot end with an operator: * needs an operand after it. Add one, or "
+         "remove the *."},
+        {"(-a)#", 3, "^^",
+         "An operator cannot follow a (: there is no unary minus. Put a 0 before it, as in (0-."},
+        {"(*a)#", 3, "^^",
+         "An operator cannot follow a (: * needs an operand before it. Put an operand between "
+         "them, or remove the *."},
+        {"a*()#", 3, "  ^^",
+         "Empty parentheses: a ( ) must hold an expression. Put one between them, or remove "
+         "both."},
+        {"a*(#", 3, "  ^^",
+         "The expression cannot end with a (: it is never closed. Remove it, or add an operand "
+         "and a ) after it."},
+        {"((a)+(b#", 4, "     ^",
+         "A ( that is never closed: every ( needs its ) after it. Add the ), or remove the (."},
+        {"a)+(b#", 5, " ^", "This ) closes nothing: remove it or add a ( before it."},
     };
     for (const auto &c : cases) {
         strcpy(niz, c.squeezed);
@@ -173,6 +234,9 @@ TEST(explain, SyntaxErrors) {
         EXPECT_STREQ(out, c.sentence) << c.squeezed;
         caret_line(fault, caret, sizeof caret);
         EXPECT_STREQ(caret, c.caret) << c.squeezed;
+        EXPECT_EQ(std::string(out).find("unary minus") != std::string::npos,
+                  strchr(c.squeezed, '-') != nullptr)
+            << c.squeezed;
     }
 }
 
@@ -180,34 +244,113 @@ TEST(explain, LineTooLongHasNoCaret) {
     char out[explain_max], caret[80];
     explain_refusal({line_result::too_long}, "", out, sizeof out);
     EXPECT_STREQ(out, "The line is too long: it may hold 79 characters, and 78 once the blanks are "
-                      "squeezed out.");
+                      "squeezed out. Shorten it.");
     caret_line({0, 0}, caret, sizeof caret);
     EXPECT_STREQ(caret, "");
 }
 
+// Practice: the question, what became of the prediction, why a wrong one
+// is wrong (for a push or a pop, the priorities against it), the score.
+TEST(explain, Practice) {
+    char out[explain_max];
+    state("(a)#", "#");
+    action first = next_action();
+    explain_question(first, 1, 5, out, sizeof out);
+    EXPECT_STREQ(out, "Step 1 of 5: the symbol read is (; the stack holds only the end marker #, "
+                      "and the tape is empty. Next: t to the tape, p push, o pop, or d drop "
+                      "both?");
+    state("#", "#+");
+    action pop = next_action();
+    explain_question(pop, 4, 4, out, sizeof out);
+    EXPECT_STREQ(out, "Step 4 of 4: the symbol read is the end marker #, the top of the stack "
+                      "+. t, p, o or d?");
+    explain_question_briefly(pop, 4, 4, out, sizeof out);
+    EXPECT_STREQ(out, "Step 4 of 4: # read, + on top. t p o d?");
+    explain_question_briefly(first, 1, 5, out, sizeof out);
+    EXPECT_STREQ(out, "Step 1 of 5: ( read, # on top. t tape, p push, o pop, d drop?");
+    explain_judged(pop, true, out, sizeof out);
+    EXPECT_EQ(std::string(out).rfind("Right: The symbol read, the end marker #,", 0), 0u) << out;
+    explain_judged_briefly(pop, false, out, sizeof out);
+    EXPECT_STREQ(out, "The answer: pop + to the tape (0 <= 2).");
+
+    const struct {
+        const char *input, *stack;
+        action_kind guess;
+        const char *why, *brief;
+    } wrong[] = {
+        {"a#", "#", action_kind::push,
+         "Not a push: a is an operand, and an operand never goes onto the stack.",
+         "Not a push: a is an operand."},
+        {"+a#", "#", action_kind::to_tape,
+         "Not to the tape: only an operand goes straight to the tape, and + is not one.",
+         "Not to the tape: + is no operand."},
+        {"+a#", "#*", action_kind::push,
+         "Not a push: the symbol read, +, has priority 2, and the top of the stack, *, has 3: 2 "
+         "is not above 3.",
+         "Not a push: 2 <= 3."},
+        {"*a#", "#+", action_kind::pop,
+         "Not a pop: the symbol read, *, has priority 3, and the top of the stack, +, has 2: 3 "
+         "is above 2.",
+         "Not a pop: 3 > 2."},
+        {")#", "#(", action_kind::pop,
+         "Not a pop: a ) that meets a ( on top of the stack is dropped with it.",
+         "Not a pop: ) on ( drops both."},
+        {")#", "#(+", action_kind::pair_dropped,
+         "Not a drop: the ) meets + on top of the stack, not a (.", "Not a drop: no ) on a (."},
+        {"b#", "#(", action_kind::pair_dropped,
+         "Not a drop: only a ) is dropped, with the ( it meets on top of the stack, and b is "
+         "read.",
+         "Not a drop: no ) on a (."},
+    };
+    for (const auto &c : wrong) {
+        state(c.input, c.stack);
+        action next = next_action();
+        explain_wrong(c.guess, next, out, sizeof out);
+        EXPECT_EQ(std::string(out),
+                  std::string(c.why) + " Try again, or press Space for the answer.")
+            << c.input << " over " << c.stack;
+        explain_wrong_briefly(c.guess, next, out, sizeof out);
+        EXPECT_EQ(std::string(out), std::string(c.brief) + " Again: t p o d, or Space.")
+            << c.input << " over " << c.stack;
+    }
+    explain_score(7, 9, out, sizeof out);
+    EXPECT_STREQ(out, "You predicted 7 of the 9 actions right the first time.");
+    explain_score_briefly(7, 9, out, sizeof out);
+    EXPECT_STREQ(out, "7 of 9 predicted right");
+}
+
 // Every symbol stands on exactly one line of the table, with the two
-// numbers prior gives it.
+// numbers prior gives it, but for the ) that never stands on the stack; the
+// rule names the two meetings that decide otherwise.
 TEST(explain, PriorityTableFromPrior) {
     char t[priority_rows][priority_row_max];
     int n = priority_table(t);
-    ASSERT_GE(n, 3);
+    ASSERT_GE(n, 4);
     EXPECT_STREQ(t[0], "symbol        read  on stack");
-    EXPECT_STREQ(t[n - 1], "read outranks top: push; otherwise pop");
+    EXPECT_STREQ(t[n - 2], "read outranks top: push; otherwise pop");
+    EXPECT_STREQ(t[n - 1], "except: ) on ( drops both, # on # ends");
     for (int i = 0; i < n; i++) EXPECT_LE(strlen(t[i]), 38u) << t[i];
     for (char c : std::string("#()+-*/%^")) {
         int found = 0;
-        for (int i = 1; i < n - 1; i++) {
+        for (int i = 1; i < n - 2; i++) {
             std::string line = t[i], label = line.substr(0, 13);
             if (label.find(c) == std::string::npos) continue;
             found++;
             int read = -1, on_stack = -1;
-            ASSERT_EQ(sscanf(t[i] + 13, "%d %d", &read, &on_stack), 2) << t[i];
+            int numbers = sscanf(t[i] + 13, "%d %d", &read, &on_stack);
             EXPECT_EQ(read, prior(c, 1)) << c;
-            EXPECT_EQ(on_stack, prior(c, 2)) << c;
+            if (c == ')') {
+                EXPECT_EQ(numbers, 1) << t[i];
+                EXPECT_EQ(line.back(), '-') << t[i];
+            } else {
+                EXPECT_EQ(numbers, 2) << t[i];
+                EXPECT_EQ(on_stack, prior(c, 2)) << c;
+            }
         }
         EXPECT_EQ(found, 1) << c;
     }
     EXPECT_STREQ(t[1], "# end marker     0         0");
+    EXPECT_STREQ(t[3], ")                1         -");
     EXPECT_STREQ(t[4], "+ -              2         2");
 }
 

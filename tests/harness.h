@@ -24,6 +24,8 @@ inline const display recorder = {
     },
     file_line,
     [] {},
+    [] { return false; },
+    [] {},
 };
 
 // The screens shown at each key wait while the program reads `input`.

@@ -37,8 +37,18 @@ TEST(keys, Parse) {
         {"ab", false, 'a', 1},
         {"\x03", false, 3, 1},
         {"\xe9", false, 0xe9, 1},
-        {"\x1b[A", false, key_sequence, 3}, // arrow
-        {"\x1b[Ax", false, key_sequence, 3},
+        {"\x1b[A", false, key_up, 3}, // the arrows, named
+        {"\x1b[B", false, key_down, 3},
+        {"\x1b[C", false, key_right, 3},
+        {"\x1b[D", false, key_left, 3},
+        {"\x1b[Dx", false, key_left, 3},
+        {"\x1bOD", false, key_left, 3}, // in the application cursor mode
+        {"\x1bOA", false, key_up, 3},
+        {"\x1b[E", false, key_sequence, 3}, // the centre of the keypad
+        {"\x1b[1D", false, key_sequence, 4},
+        {"\x1b[1;2D", false, key_sequence, 6}, // Shift-Left
+        {"\x1bO2D", false, key_sequence, 4},
+        {"\x1b\x1bOD", false, key_sequence, 4},   // Alt-Left
         {"\x1bOP", false, key_sequence, 3},       // F1
         {"\x1bO5P", false, key_sequence, 4},      // Ctrl-F1, an SS3 with a parameter
         {"\x1b[15~", false, key_sequence, 5},     // F5
@@ -51,7 +61,7 @@ TEST(keys, Parse) {
         {"\x1b]11;rgb:0000/0000/0000\x07", false, key_sequence, 24}, // OSC, BEL
         {"\x1b]11;?\x1b\\x", false, key_sequence, 8},                // OSC, ST
         {"\x1bP1$r0m\x1b\\", false, key_sequence, 9},                // DCS
-        {"\x1b]0;t\x1b[A", false, key_sequence, 5}, // ESC ends a string, begins a sequence
+        {"\x1b]0;t\x1b[D", false, key_sequence, 5}, // ESC ends a string, begins a sequence
         {"\x1b", false, -1, 0},                     // more may come
         {"\x1b[1;", false, -1, 0},
         {"\x1bO", false, -1, 0},
@@ -62,6 +72,7 @@ TEST(keys, Parse) {
         {"\x1b]11;rgb:00", true, key_sequence, 11},
         {"\x1b[1\x01", false, key_sequence, 3}, // malformed: the stray byte is a key of its own
         {"\x1b[1\x1b[A", false, key_sequence, 3},
+        {"\x1b[\x01", false, key_sequence, 2}, // cut before its final byte: no arrow
     };
     for (const auto &c : cases) {
         first_press p = first_press_of(c.in, c.pause_over);
@@ -97,8 +108,10 @@ TEST(keys, SequencesInPiecesAndOfAnyLength) {
         std::vector<std::string> pieces;
         std::vector<int> keys;
     } cases[] = {
-        {"an arrow in three reads", {"\x1b", "[", "A"}, {seq}},
-        {"an arrow, then a letter", {"\x1b[", "Ab"}, {seq, 'b'}},
+        {"an arrow in three reads", {"\x1b", "[", "D"}, {key_left}},
+        {"an arrow, then a letter", {"\x1b[", "Cb"}, {key_right, 'b'}},
+        {"a string, then an arrow after its ESC", {"\x1b]0;t\x1b", "[D"}, {seq, key_left}},
+        {"Alt-Escape, then an arrow", {"\x1b\x1b\x1b", "[D"}, {seq, key_left}},
         {"a split OSC reply",
          {"\x1b]11;rgb:", "0000/0000/0000",
           "\x07"
@@ -121,9 +134,9 @@ TEST(keys, SequencesInPiecesAndOfAnyLength) {
 TEST(keys, SequenceAcrossTheEndOfAFullBuffer) {
     const size_t before = sizeof key_bytes::b - 2;
     std::vector<int> want(before, 'a');
-    want.push_back(key_sequence);
+    want.push_back(key_left);
     want.push_back('b');
-    EXPECT_EQ(keys_of({std::string(before, 'a') + "\x1b[Ab"}), want);
+    EXPECT_EQ(keys_of({std::string(before, 'a') + "\x1b[Db"}), want);
 }
 
 TEST(keys, DropForgetsAStartedSequence) {

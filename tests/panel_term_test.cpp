@@ -1,5 +1,6 @@
 // The teaching panel in a real terminal emulator: beside the screen on a
-// terminal of 130 columns, its step alone on row 26 of one of 80.
+// terminal of 130 columns, its step alone in the rows under the screen on
+// one of 80.
 #include "proc.h"
 #include "tmux.h"
 
@@ -54,8 +55,8 @@ std::vector<std::vector<std::string>> plain_screens(const std::string &input) {
 struct panel_view {
     std::vector<std::string> rows;
     std::string row(int y) const { return trimmed(rows[size_t(y - 1)].substr(81)); }
-    std::string input() const { return row(11); }
-    std::string caret() const { return row(12); }
+    std::string input() const { return row(12); }
+    std::string caret() const { return row(13); }
     std::string title() const { return row(14); }
     std::string step() const {
         std::string s;
@@ -102,22 +103,28 @@ TEST_F(wide, EveryKeyWaitOfATrace) {
         int read_at;
         const char *step;
     } cases[] = {
-        {"a+b-c", 0, 0, "a is an operand: it goes straight to the tape."},
-        {"a+b-c", 1, 1, "+ (2 as read) outranks the end marker # (0 on the stack): + is pushed."},
+        {"a+b-c", 0, 0, "Step 1 of 7: a is an operand: it goes straight to the tape."},
+        {"a+b-c", 1, 1,
+         "Step 2 of 7: The symbol read, +, has priority 2; the top of the stack, the end marker "
+         "#, has 0. 2 is above 0: + is pushed."},
         {"a+b-c", 3, 3,
-         "- (2 as read) does not outrank + (2 on the stack): + is popped to the tape. Equal "
-         "priorities: the operator on the left is done first."},
+         "Step 4 of 7: The symbol read, -, has priority 2; the top of the stack, +, has 2. 2 is "
+         "not above 2: + is popped to the tape, and - stays to meet the new top. Equal "
+         "priorities: the left one goes first."},
         {"a+b-c", 7, 5, "The end marker # meets the # on the stack: the conversion is done."},
         {"a^b^c", 3, 3,
-         "^ (5 as read) outranks ^ (4 on the stack): ^ is pushed. The power groups to the "
-         "right: the later ^ is done first."},
+         "Step 4 of 7: The symbol read, ^, has priority 5; the top of the stack, ^, has 4. 5 is "
+         "above 4: ^ is pushed. The power groups to the right: the later ^ is done first."},
         {"(a)*b", 0, 0,
-         "( (6 as read) outranks the end marker # (0 on the stack): ( is pushed. A ( outranks "
-         "every symbol on the stack: it is always pushed."},
-        {"(a)*b", 2, 2, ") meets ( on the top of the stack: both are dropped."},
+         "Step 1 of 6: The symbol read, (, has priority 6; the top of the stack, the end marker "
+         "#, has 0. 6 is above 0: ( is pushed. A ( is always pushed."},
+        {"(a)*b", 2, 2,
+         "Step 3 of 6: The ) read meets the ( on top of the stack: both are dropped, and neither "
+         "goes to the tape."},
         {"(a)*b", 5, 5,
-         "The end marker # (0 as read) does not outrank * (3 on the stack): * is popped to the "
-         "tape. The end marker pops what is left on the stack."},
+         "Step 6 of 6: The symbol read, the end marker #, has priority 0; the top of the stack, "
+         "*, has 3. 0 is not above 3: * is popped to the tape, and # stays to meet the new top. "
+         "The end marker pops all that is left."},
     };
     for (const char *expr : {"a+b-c", "a^b^c", "(a)*b"}) {
         auto screens = plain_screens(std::string(expr) + "\n");
@@ -143,12 +150,12 @@ TEST_F(wide, EveryKeyWaitOfATrace) {
         }
         ASSERT_TRUE(t.rowis(3, beside("Enter input string:", "(                6         1")));
     }
-    // The keys stay at the foot of the panel.
+    // The keys of the prompt at the foot of the panel.
     panel_view p{pane_rows(t, 130)};
     EXPECT_EQ(p.row(22), "Keys");
-    EXPECT_EQ(p.row(23), "any key: the next step");
-    EXPECT_EQ(p.row(24), "Ctrl-C: quit");
-    EXPECT_EQ(p.row(25), "Ctrl-D at the prompt: end");
+    EXPECT_EQ(p.row(23), "Enter: convert the line");
+    EXPECT_EQ(p.row(24), "Ctrl-U: clear it; Ctrl-D: end");
+    EXPECT_EQ(p.row(25), "Ctrl-C: quit");
     t.key("C-d");
     ASSERT_TRUE(t.shows("rc=0"));
     EXPECT_TRUE(t.modeskept());
@@ -161,15 +168,20 @@ TEST_F(wide, CaretUnderTheFault) {
         const char *line, *squeezed, *caret, *why;
     } cases[] = {
         {"a + * b", "a+*b#", " ^^",
-         "An operator cannot follow an operator: + needs an operand or a ( after it."},
+         "An operator cannot follow an operator: * needs an operand before it. Put an operand "
+         "between + and *, or remove one of them."},
         {" -a", "-a#", "^", // a blank first: tmux would take "-a" for a flag
-         "An expression cannot start with an operator: there is no unary minus."},
+         "An expression cannot start with an operator: there is no unary minus. Put a 0 before "
+         "it, so that it stands between operands."},
         {"a b", "ab#", "^^",
          "Two operands side by side: operands are single letters or digits, so ab needs an "
-         "operator between them."},
-        {"a)+(b", "a)+(b#", " ^", "A ) with no ( before it."},
+         "operator between them, as in a*b."},
+        {"a)+(b", "a)+(b#", " ^", "This ) closes nothing: remove it or add a ( before it."},
         {"((a)+(b", "((a)+(b#", "     ^",
-         "A ( that is never closed: every ( needs its ) after it."},
+         "A ( that is never closed: every ( needs its ) after it. Add the ), or remove the (."},
+        {"a+#b", "a+#b#", " ^^",
+         "# is the end marker, which the program adds itself: it may not be typed. Remove it "
+         "from the line."},
     };
     for (const auto &c : cases) {
         auto screens = plain_screens(std::string(c.line) + "\n");
@@ -188,9 +200,9 @@ TEST_F(wide, CaretUnderTheFault) {
     }
 }
 
-// On 80 columns with room below the screen, row 26 holds the step alone,
-// cut at the width; the rows under it stay as they were.
-TEST(tall, Row26HoldsTheStep) {
+// On 80 columns with room below the screen, the rows under it hold the step
+// alone, wrapped at blanks; the rows it does not need stay blank.
+TEST(tall, TheRowsBelowHoldTheStep) {
     tmux t{80, 30};
     ASSERT_EQ(t.size(), "80x30\n");
     ASSERT_TRUE(t.shows("sh>"));
@@ -199,14 +211,16 @@ TEST(tall, Row26HoldsTheStep) {
     ASSERT_TRUE(t.rowis(26, "Type an expression and press Enter."));
     t.type("a^b^c");
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(26, "a is an operand: it goes straight to the tape."));
+    ASSERT_TRUE(t.rowis(26, "Step 1 of 7: a is an operand: it goes straight to the tape."));
     EXPECT_EQ(t.row(8), "#                                       a");
     for (int i = 0; i < 3; i++) t.type(" ");
-    const std::string step = "^ (5 as read) outranks ^ (4 on the stack): ^ is pushed. The power "
-                             "groups to the right: the later ^ is done first.";
-    ASSERT_TRUE(t.rowis(26, trimmed(step.substr(0, 80))));
+    ASSERT_TRUE(t.rowis(26, "Step 4 of 7: The symbol read, ^, has priority 5; the top of the "
+                            "stack, ^, has 4."));
+    EXPECT_EQ(t.row(27), "5 is above 4: ^ is pushed. The power groups to the right: the later ^ "
+                         "is done");
+    EXPECT_EQ(t.row(28), "first.");
     EXPECT_EQ(t.row(11), "#^^                                     ab");
-    for (int y = 27; y <= 30; y++) EXPECT_EQ(t.row(y), "") << y;
+    for (int y = 29; y <= 30; y++) EXPECT_EQ(t.row(y), "") << y;
     t.key("C-c");
     ASSERT_TRUE(t.shows("rc=130"));
     EXPECT_TRUE(t.modeskept());

@@ -76,14 +76,16 @@ inline int record_frame() {
         if (t.where == panel_place::beside)
             lay_out_panel(panel, b);
         else
-            lay_out_step_row(panel, b);
+            lay_out_step_rows(panel, b);
         for (int y = 0; y < b.height; y++) f.panel.emplace_back(b.want[y], b.want[y] + b.width);
     }
     frames_recorded().push_back(f);
     return ' ';
 }
 
-inline const display frame_recorder = {record_frame, file_line, [] {}};
+inline bool frame_panel_room() { return frames_terminal()->where != panel_place::none; }
+
+inline const display frame_recorder = {record_frame, file_line, [] {}, frame_panel_room, [] {}};
 
 // The frames at every key wait while the program reads `input`, on a
 // terminal of w x h, with the panel unless panel_on is false.

@@ -1,6 +1,7 @@
-// The step table, through the built program: its stack and tape columns
-// against the trace screens of the plain display for the same lines, the
-// result against the summary, and the errors with their message and caret.
+// The answer key in Markdown, through the built program: its stack and tape
+// columns against the trace screens of the plain display for the same lines,
+// the result against the summary, and the errors with their message and
+// caret.
 #include "proc.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,17 @@ std::string trimmed(std::string s) {
     return s.erase(s.find_last_not_of(' ') + 1);
 }
 
+// A cell's text as Markdown shows it: a code span's inside, or prose with
+// its backslash escapes taken out.
 std::string unquoted(std::string s) {
     s = trimmed(s);
-    if (s.size() >= 2 && s.front() == '`' && s.back() == '`') s = s.substr(1, s.size() - 2);
-    return s;
+    if (s.size() >= 2 && s.front() == '`' && s.back() == '`') return s.substr(1, s.size() - 2);
+    std::string shown;
+    for (size_t i = 0; i < s.size(); i++) {
+        if (s[i] == '\\' && i + 1 < s.size() && ispunct((unsigned char)s[i + 1])) i++;
+        shown += s[i];
+    }
+    return shown;
 }
 
 std::vector<std::string> lines_of(const std::string &text) {
@@ -59,6 +67,12 @@ std::pair<std::string, std::string> trace_line(const std::vector<std::string> &s
 
 // Text as a Markdown code span shows it.
 std::string code_span(const std::string &text) { return '`' + text + '`'; }
+
+// The heading of exercise n: the expression without its end marker.
+std::string exercise(int n, const std::string &squeezed) {
+    std::string e = squeezed.back() == '#' ? squeezed.substr(0, squeezed.size() - 1) : squeezed;
+    return "Exercise " + std::to_string(n) + ": " + code_span(e);
+}
 
 // One section of the document: its heading and the lines under it.
 struct section {
@@ -115,7 +129,7 @@ TEST(steps, AgreeWithTheTraceScreens) {
         EXPECT_EQ(s[0].heading, "Priorities");
         auto screens = plain_screens(line);
         ASSERT_GE(screens.size(), 2u) << e;
-        EXPECT_EQ(s[1].heading, code_span(screens[0][3].substr(19))) << e; // row 4
+        EXPECT_EQ(s[1].heading, exercise(1, screens[0][3].substr(19))) << e; // row 4
         auto rows = table_rows(s[1]);
         ASSERT_EQ(rows.size(), screens.size() - 1) << e << ": a row per key wait of the trace";
         for (size_t i = 0; i < rows.size(); i++) {
@@ -138,22 +152,23 @@ TEST(steps, AgreeWithTheTraceScreens) {
 TEST(steps, ReadAndActionColumns) {
     auto rows = table_rows(sections(steps("a-b^c^d\n").out)[1]);
     const std::vector<std::vector<std::string>> want = {
-        {"1", "a", "to the tape", "#", "a"},
-        {"2", "-", "push (2 > 0)", "#-", "a"},
-        {"3", "b", "to the tape", "#-", "ab"},
-        {"4", "^", "push (5 > 2)", "#-^", "ab"},
-        {"5", "c", "to the tape", "#-^", "abc"},
-        {"6", "^", "push (5 > 4)", "#-^^", "abc"},
-        {"7", "d", "to the tape", "#-^^", "abcd"},
-        {"8", "#", "pop to the tape (0 <= 4)", "#-^", "abcd^"},
-        {"9", "#", "pop to the tape (0 <= 4)", "#-", "abcd^^"},
-        {"10", "#", "pop to the tape (0 <= 2)", "#", "abcd^^-"},
+        {"1", "a", "a to the tape", "#", "a"},
+        {"2", "-", "push - (2 > 0)", "#-", "a"},
+        {"3", "b", "b to the tape", "#-", "ab"},
+        {"4", "^", "push ^ (5 > 2)", "#-^", "ab"},
+        {"5", "c", "c to the tape", "#-^", "abc"},
+        {"6", "^", "push ^ (5 > 4)", "#-^^", "abc"},
+        {"7", "d", "d to the tape", "#-^^", "abcd"},
+        {"8", "#", "pop ^ to the tape (0 <= 4)", "#-^", "abcd^"},
+        {"9", "#", "pop ^ to the tape (0 <= 4)", "#-", "abcd^^"},
+        {"10", "#", "pop - to the tape (0 <= 2)", "#", "abcd^^-"},
     };
     EXPECT_EQ(rows, want);
 }
 
 // A refused line: the message exactly as row 5 shows it, and the squeezed
-// expression with the caret under the fault in a code block.
+// expression as row 4 shows it with the caret under the fault in a code
+// block.
 TEST(steps, ErrorsWithMessageAndCaret) {
     const struct {
         const char *line, *squeezed, *caret;
@@ -167,15 +182,17 @@ TEST(steps, ErrorsWithMessageAndCaret) {
         const std::string line = std::string(c.line) + "\n";
         auto s = sections(steps(line).out);
         ASSERT_EQ(s.size(), 2u) << c.line;
-        EXPECT_EQ(s[1].heading, code_span(c.squeezed)) << c.line;
+        EXPECT_EQ(s[1].heading, exercise(1, c.squeezed)) << c.line;
         auto screens = plain_screens(line);
         ASSERT_EQ(screens.size(), 1u) << c.line;
-        const std::vector<std::string> want = {"",         screens[0][4], "",    "```",
-                                               c.squeezed, c.caret,       "```", ""};
+        ASSERT_EQ(screens[0][3], std::string(" Compressed string:") + c.squeezed);
+        const std::vector<std::string> want = {
+            "", "Find the error: " + screens[0][4], "", "```", c.squeezed, c.caret, "```", ""};
         ASSERT_GE(s[1].body.size(), want.size() + 1) << c.line;
         EXPECT_EQ(std::vector<std::string>(s[1].body.begin(), s[1].body.begin() + 8), want)
             << c.line;
-        EXPECT_FALSE(s[1].body[8].empty()) << c.line << ": the reason follows";
+        EXPECT_EQ(s[1].body[8].rfind("Why: ", 0), 0u) << c.line << ": the reason follows";
+        EXPECT_GT(s[1].body[8].size(), 10u) << c.line;
     }
 }
 
@@ -190,19 +207,25 @@ TEST(steps, LongAndBlankLinesAndFiles) {
     EXPECT_EQ(r.status, 0);
     auto s = sections(r.out);
     ASSERT_EQ(s.size(), 4u) << r.out;
-    EXPECT_EQ(s[1].heading, code_span("a*b#"));
-    EXPECT_EQ(s[2].heading, code_span(std::string(79, 'c') + "..."));
-    EXPECT_EQ(s[2].body[1], "Error 6, line too long");
+    EXPECT_EQ(s[1].heading, exercise(1, "a*b#"));
+    EXPECT_EQ(s[2].heading, exercise(2, std::string(79, 'c') + "..."));
+    EXPECT_EQ(s[2].body[1], "Find the error: Error 6, line too long");
     for (const std::string &l : s[2].body) EXPECT_EQ(l.find('^'), std::string::npos) << l;
-    EXPECT_EQ(s[3].heading, code_span("a)#"));
-    EXPECT_EQ(s[3].body[1], "Error 5, right ) found before left (");
+    EXPECT_EQ(s[3].heading, exercise(3, "a)#"));
+    EXPECT_EQ(s[3].body[1], "Find the error: Error 5, right ) found before left (");
     if (system(("rm -rf '" + dir + "'").c_str()) != 0) {}
 }
 
-TEST(steps, NoLinesNoDocumentAndOutputThatCannotBeWritten) {
-    auto r = steps("\n\n");
+// Blank lines alone make a document with no exercise, which says so.
+TEST(steps, NoLinesAndOutputThatCannotBeWritten) {
+    auto r = steps("\n  \n\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    auto s = sections(r.out);
+    ASSERT_EQ(s.size(), 1u) << r.out;
+    EXPECT_EQ(s[0].heading, "Priorities");
+    EXPECT_EQ(r.out.rfind("---\ntitle: 'Infix to inverse Polish notation'\n---\n", 0), 0u);
+    EXPECT_NE(r.out.find("\n\nThere are no exercises.\n"), std::string::npos);
     r = runprog("a+b\n", "/dev/full", {"--steps"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "ipn: cannot write the output: No space left on device\n");

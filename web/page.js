@@ -399,9 +399,11 @@
 
     // The bytes a key press sends to the program, as a terminal would send
     // them, or null for a key the browser keeps (Tab to move between the
-    // controls, copying and pasting, and keys with Alt or Meta). A key that
-    // sends no byte of its own, such as an arrow, is -1.
-    const named_keys = {Enter: [13], Backspace: [127], Escape: [27]};
+    // controls, copying and pasting, and keys with Alt or Meta). The arrows
+    // are named by codes of their own (console/web/web_page.h); any other
+    // key that sends no byte of its own is -1.
+    const named_keys = {Enter: [13], Backspace: [127], Escape: [27], ArrowUp: [-2],
+                        ArrowDown: [-3], ArrowRight: [-4], ArrowLeft: [-5]};
     const browser_keys = new Set(['Tab', 'F5', 'F11', 'F12', 'Shift', 'Control', 'Alt',
                                   'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock', 'ScrollLock',
                                   'Dead', 'Compose', 'Process', 'Unidentified']);
@@ -450,6 +452,8 @@
         const bytes = key_bytes(e);
         if (!bytes) return;
         e.preventDefault();
+        // Left takes the trace one action back: playing on would undo it.
+        if (e.key === 'ArrowLeft') stop_playing();
         for (const b of bytes) give_key(b);
     });
 

@@ -44,7 +44,7 @@ char *edit_line(char *s, int n, line_info *info, int (*next_key)(), void (*bell)
             if (len > 0) back(len);
         } else if (k == 0x04) {
             if (len == 0 && past == 0) return nullptr;
-        } else if (k == key_sequence || k < 0 || (k < 32 && k != '\t')) {
+        } else if (!is_byte_key(k) || (k < 32 && k != '\t')) {
             // other keys and control characters have no meaning here
         } else if (len >= keep) {
             if (past < LONG_MAX - len) past++;

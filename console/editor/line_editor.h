@@ -9,7 +9,7 @@
 // presses that next_key gives (each call presents the echo before it waits).
 // Enter ends the line, Ctrl-U clears it, Ctrl-D on an empty line ends input
 // (nullptr). A tab is kept and shown as a blank; other control keys and keys
-// that send several bytes (code key_sequence) have no meaning here.
+// that send several bytes (named keys and key_sequence) have no meaning here.
 //
 // Bytes typed past the n - 1 kept are not shown but counted: each rings
 // bell (a display rings it at most once for the bytes of one read), and the

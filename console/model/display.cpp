@@ -5,9 +5,11 @@ namespace {
 int no_key() { return ' '; }
 char *no_line(char *, int, line_info *) { return nullptr; }
 void no_close() {}
+bool no_room() { return false; }
+void no_bell() {}
 
 // Until the program picks a display: no keys to wait for, no lines.
-const display no_display = {no_key, no_line, no_close};
+const display no_display = {no_key, no_line, no_close, no_room, no_bell};
 
 } // namespace
 
@@ -15,5 +17,9 @@ int key_wait_limit_ms = -1;
 const display *active_display = &no_display;
 
 int getch() { return active_display->key(); }
+
+void bell() { active_display->bell(); }
+
+bool panel_room() { return active_display->panel_room(); }
 
 char *get_line(char *s, int n, line_info *info) { return active_display->line(s, n, info); }

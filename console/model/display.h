@@ -10,14 +10,29 @@ struct line_info {
     bool tail; // the bytes past the kept ones hold a character that is not white space
 };
 
-// The key code of a key that sends several bytes (arrows, function keys,
-// Alt with a key); every other key is its byte, 0-255.
+// The key code of a key that sends several bytes (function keys, Alt with a
+// key) and has no name below; every other key is its byte, 0-255.
 constexpr int key_sequence = 256;
+
+// The keys with a name of their own, whatever each display receives for
+// them: the four arrows, without Alt, Ctrl or Shift.
+constexpr int key_up = 257;
+constexpr int key_down = 258;
+constexpr int key_right = 259;
+constexpr int key_left = 260;
+
+// The key is a byte of its own, not a key that sends several.
+constexpr bool is_byte_key(int k) { return k >= 0 && k < key_sequence; }
 
 struct display {
     int (*key)();                                   // presents the screen, waits for a key
     char *(*line)(char *s, int n, line_info *info); // reads a line, echoing it through the model
     void (*close)();                                // undoes what opening it changed, flushes
+    // Whether the teaching panel has room beside or below the screen at the
+    // display's present size, so that the explanation needs none of the
+    // screen's own rows.
+    bool (*panel_room)();
+    void (*bell)(); // rings the bell, at the latest with the next key wait
 };
 
 // How long a key wait of getch lasts before the program goes on by itself,
@@ -28,9 +43,18 @@ extern int key_wait_limit_ms;
 // The display in use; getch and get_line go to it.
 extern const display *active_display;
 
-// Presents the screen and waits for one key press, without echo; returns it,
-// or -1 when key_wait_limit_ms passed first.
+// Presents the screen and waits for one key press, without echo; returns it
+// (a byte, a named key or key_sequence), or -1 when key_wait_limit_ms passed
+// first.
 int getch();
+
+// Rings the bell of the active display: a key that has no meaning at this
+// wait.
+void bell();
+
+// Whether the active display has room for the teaching panel beside or
+// below the screen now.
+bool panel_room();
 
 // Reads one line into s, keeping at most n - 1 bytes and a terminating NUL,
 // and echoes it at the cursor. Returns s, or nullptr when input ends before

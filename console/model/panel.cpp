@@ -26,9 +26,22 @@ void panel_set_fixed(const char *const *table, int table_rows, const char *const
                      int key_rows) {
     panel.table_rows = table_rows < panel_table_rows ? table_rows : panel_table_rows;
     for (int i = 0; i < panel.table_rows; i++) copy_text(panel.table[i], table[i], panel_line_max);
-    panel.key_rows = key_rows < panel_key_rows ? key_rows : panel_key_rows;
-    for (int i = 0; i < panel.key_rows; i++) copy_text(panel.keys[i], keys[i], panel_line_max);
+    panel.key_rows = 0;
+    panel_set_keys(keys, key_rows);
     changed();
+}
+
+void panel_set_keys(const char *const *keys, int key_rows) {
+    int n = key_rows < panel_key_rows ? key_rows : panel_key_rows;
+    bool c = n != panel.key_rows;
+    panel.key_rows = n;
+    for (int i = 0; i < n; i++) c = copy_text(panel.keys[i], keys[i], panel_line_max) || c;
+    if (c) changed();
+}
+
+void panel_set_stack_and_tape(const char *stack, const char *tape) {
+    bool c = copy_text(panel.stack, stack, panel_input_max);
+    if (copy_text(panel.tape, tape, panel_input_max) || c) changed();
 }
 
 void panel_set_input(const char *title, const char *input, int mark_at, int mark_width) {
@@ -40,7 +53,24 @@ void panel_set_input(const char *title, const char *input, int mark_at, int mark
     if (c) changed();
 }
 
-void panel_set_step(const char *title, const char *text) {
+void panel_set_step(const char *title, const char *text, const char *brief) {
     bool c = copy_text(panel.step_title, title, panel_line_max);
-    if (copy_text(panel.step, text, panel_text_max) || c) changed();
+    c = copy_text(panel.step, text, panel_text_max) || c;
+    if (copy_text(panel.step_brief, brief, panel_brief_max) || c) changed();
+}
+
+void panel_set_on_screen(bool on, bool prompt_kept) {
+    if (panel.on_screen == on && panel.prompt_kept == prompt_kept) return;
+    panel.on_screen = on, panel.prompt_kept = prompt_kept;
+    changed();
+}
+
+void panel_set_summary_note(const char *note) {
+    if (copy_text(panel.summary_note, note, panel_line_max)) changed();
+}
+
+void panel_set_screen_only(bool only) {
+    if (panel.screen_only == only) return;
+    panel.screen_only = only;
+    changed();
 }

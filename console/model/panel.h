@@ -7,10 +7,11 @@
 #include <cstdint>
 
 constexpr int panel_line_max = 48; // the bytes of one line, its NUL included
-constexpr int panel_table_rows = 11;
+constexpr int panel_table_rows = 12;
 constexpr int panel_key_rows = 4;
-constexpr int panel_input_max = 80; // a squeezed expression with its end marker
-constexpr int panel_text_max = 192; // the bytes of the step's sentences
+constexpr int panel_input_max = 80;  // a squeezed expression with its end marker
+constexpr int panel_text_max = 384;  // the bytes of the step's sentences
+constexpr int panel_brief_max = 120; // the bytes of the step in a few words, one row's worth
 
 struct panel_text {
     std::uint64_t version; // a new number whenever the text changes; 0: never filled
@@ -21,8 +22,27 @@ struct panel_text {
     char input_title[panel_line_max];
     char input[panel_input_max]; // the squeezed expression; empty when there is none
     int mark_at, mark_width;     // the characters of input marked; width 0: none
+    // The whole stack from its bottom and the whole tape, where the screen's
+    // trace line cuts them (a tape of more than 40 characters); else empty.
+    char stack[panel_input_max];
+    char tape[panel_input_max];
     char step_title[panel_line_max];
-    char step[panel_text_max]; // what the step did and why, or why a line was refused
+    char step[panel_text_max];        // what the step did and why, or why a line was refused
+    char step_brief[panel_brief_max]; // the same in a few words, for one row; may be empty
+    // The learner has asked for the explanation at a wait where the screen's
+    // rows 24 and 25 are blank: a display with no room beside or below the
+    // screen shows the step there. With prompt_kept the key prompt stands
+    // at the end of row 25 (after a refused line), and the step leaves the
+    // last ten columns of both rows free.
+    bool on_screen;
+    bool prompt_kept;
+    // The panel goes neither beside nor below the screen; only what the
+    // screen's own rows are asked to show of it is shown.
+    bool screen_only;
+    // A few words that a display with no room beside or below the screen
+    // shows beside the summary, never over it (the practice score); the
+    // step says the same in full. Empty for none.
+    char summary_note[panel_line_max];
 };
 
 extern panel_text panel;
@@ -32,9 +52,28 @@ extern panel_text panel;
 void panel_set_fixed(const char *const *table, int table_rows, const char *const *keys,
                      int key_rows);
 
+// What the keys do at the wait now, the first line their title; cut to
+// what the panel holds.
+void panel_set_keys(const char *const *keys, int key_rows);
+
+// The whole stack and tape, or "" and "" when the screen shows them whole.
+void panel_set_stack_and_tape(const char *stack, const char *tape);
+
 // The expression shown with the characters [mark_at, mark_at + mark_width)
 // marked, under its title.
 void panel_set_input(const char *title, const char *input, int mark_at, int mark_width);
 
-// The sentences of the step, under their title.
-void panel_set_step(const char *title, const char *text);
+// The sentences of the step, under their title, and the same in a few words
+// ("" when the sentences are short enough).
+void panel_set_step(const char *title, const char *text, const char *brief = "");
+
+// Whether the step is also to be shown on the screen's rows 24 and 25 where
+// there is no room beside or below the screen, and whether it leaves the
+// key prompt at the end of row 25 its place.
+void panel_set_on_screen(bool on, bool prompt_kept = false);
+
+// Whether the panel is kept off the places beside and below the screen.
+void panel_set_screen_only(bool only);
+
+// The few words beside the summary; "" for none.
+void panel_set_summary_note(const char *note);

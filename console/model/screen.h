@@ -68,3 +68,7 @@ extern std::uint64_t last_row_version;
 // Gives screen row y (1-based) a new version number: one of its cells has
 // changed. Inline: it is called for every byte written.
 inline void new_row_version(int y) { scr.row_version[y - 1] = ++last_row_version; }
+
+// A version number never given before, for a row that a display shows
+// changed from the model's own (and so must not share its version).
+inline std::uint64_t fresh_row_version() { return ++last_row_version; }

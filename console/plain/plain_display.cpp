@@ -107,9 +107,15 @@ int plain_key() {
     return ' ';
 }
 
+// The screens are the screen alone: no panel beside or below them.
+bool no_panel_room() { return false; }
+
+// Text has no bell.
+void no_bell() {}
+
 } // namespace
 
-const display plain_display = {plain_key, file_line, plain_flush};
+const display plain_display = {plain_key, file_line, plain_flush, no_panel_room, no_bell};
 
 void plain_to_fd(int fd) {
     plain.fd = fd, plain.sink = nullptr;

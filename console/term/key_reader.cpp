@@ -10,6 +10,9 @@ constexpr unsigned char esc = 0x1b;
 bool inside_byte(unsigned char c) { return c >= 0x20 && c <= 0x3f; }
 bool final_byte(unsigned char c) { return c >= 0x40 && c <= 0x7e; }
 
+// The arrows' final bytes, A to D, in the order of their key codes.
+static_assert(key_down == key_up + 1 && key_right == key_up + 2 && key_left == key_up + 3);
+
 } // namespace
 
 int key_parser::feed(unsigned char c, bool *taken) {
@@ -21,12 +24,9 @@ int key_parser::feed(unsigned char c, bool *taken) {
         return -1;
     case key_state::escape:
     case key_state::alt_escape:
-        if (c == '[') {
-            state = key_state::csi, fresh = true;
-            return -1;
-        }
-        if (c == 'O') {
-            state = key_state::ss3;
+        if (c == '[' || c == 'O') {
+            alt = state == key_state::alt_escape;
+            state = c == '[' ? key_state::csi : key_state::ss3, fresh = true;
             return -1;
         }
         if (c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_') {
@@ -46,8 +46,10 @@ int key_parser::feed(unsigned char c, bool *taken) {
             state = key_state::csi_bracket;
             return -1;
         }
-        fresh = false;
-        if (inside_byte(c)) return -1;
+        if (inside_byte(c)) {
+            fresh = false;
+            return -1;
+        }
         break;
     case key_state::csi_bracket:
         if (c >= 0x20 && c <= 0x7e) {
@@ -57,7 +59,10 @@ int key_parser::feed(unsigned char c, bool *taken) {
         break;
     case key_state::ss3:
         // Some terminals put a modifier parameter in: ESC O 5 P.
-        if (inside_byte(c)) return -1;
+        if (inside_byte(c)) {
+            fresh = false;
+            return -1;
+        }
         break;
     case key_state::string:
         if (c == 0x07) { // BEL ends an OSC string as ST does
@@ -78,8 +83,13 @@ int key_parser::feed(unsigned char c, bool *taken) {
     }
     // The end of a control sequence or of an SS3 sequence: at its final
     // byte, or before a byte that has no place in it, which counts on its own.
+    // An arrow has nothing between its introducer and its final byte.
     state = key_state::ground;
-    if (!final_byte(c)) *taken = false;
+    if (!final_byte(c)) {
+        *taken = false;
+        return key_sequence;
+    }
+    if (fresh && !alt && c >= 'A' && c <= 'D') return key_up + (c - 'A');
     return key_sequence;
 }
 

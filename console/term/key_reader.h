@@ -4,7 +4,9 @@
 // however its bytes arrive: an escape sequence (CSI, SS3, the
 // ESC [ [ A that some consoles send for F1), Alt with a key or with a sequence (ESC before
 // it), and a string a terminal sends back (OSC, DCS, SOS, PM, APC, up to its
-// string terminator). None of its bytes is taken as a key of its own.
+// string terminator). None of its bytes is taken as a key of its own. The
+// arrows, as terminals send them in either cursor mode (ESC [ A, ESC O A),
+// are the named keys of display.h; every other such key is key_sequence.
 #pragma once
 
 #include "console/model/display.h"
@@ -26,9 +28,10 @@ enum class key_state : unsigned char {
 // The key press the bytes fed so far make, one byte at a time.
 struct key_parser {
     key_state state = key_state::ground;
-    bool fresh = false; // in a control sequence: no byte after ESC [ yet
+    bool fresh = false; // in a control or SS3 sequence: no byte after ESC [ or ESC O yet
+    bool alt = false;   // the sequence came after ESC ESC: Alt with it
 
-    // Takes byte c. Returns the key press it ends (its byte, or
+    // Takes byte c. Returns the key press it ends (its byte, a named key, or
     // key_sequence), or -1 when it does not end one. Sets *taken to false
     // when c is not part of the key press it ends and must be fed again: a
     // byte that cannot stand inside a sequence ends it and counts on its own.

@@ -4,10 +4,6 @@
 
 namespace {
 
-// The rows of each part: the input takes its title, its line and the
-// caret's; the step its title and up to step_rows of sentences.
-constexpr int step_rows = 6;
-
 // Blanks the first width cells of row y of b in the panel's colours.
 void blank_row(term_block &b, int y) {
     for (int x = 0; x < b.width; x++) b.want[y][x] = {' ', panel_text_colour, panel_background};
@@ -49,42 +45,158 @@ void put_input(const panel_text &p, term_block &b, int y) {
     }
 }
 
-// The sentences wrapped at blanks into rows of the block's width, from row
-// y, at most rows of them; a word longer than the width is cut.
-void put_wrapped(term_block &b, int y, int rows_left, const char *s) {
-    while (*s && rows_left > 0 && y < b.height) {
-        while (*s == ' ') s++;
-        int len = int(strlen(s)), n = len;
-        if (n > b.width) {
-            n = b.width;
-            while (n > 0 && s[n] != ' ') n--;
-            if (n == 0) n = b.width;
+// One line of wrapped text: the bytes s[at, at + len).
+struct text_line {
+    int at, len;
+};
+
+// Wraps s at blanks into lines of at most width bytes; a word longer than
+// the width is cut. Keeps the first max lines in lines; returns how many
+// lines the whole of s takes.
+int wrap(const char *s, int width, text_line *lines, int max) {
+    int count = 0;
+    for (int at = 0; s[at];) {
+        while (s[at] == ' ') at++;
+        if (!s[at]) break;
+        int n = int(strlen(s + at));
+        if (n > width) {
+            n = width;
+            while (n > 0 && s[at + n] != ' ') n--;
+            if (n == 0) n = width;
         }
-        put(b, 0, y, s, n, panel_text_colour);
-        s += n, y++, rows_left--;
+        int len = n;
+        while (len > 0 && s[at + len - 1] == ' ') len--;
+        if (count < max) lines[count] = {at, len};
+        count++;
+        at += n;
     }
+    return count;
+}
+
+// The text the step shows on at most max rows of the width: its sentences
+// when they fit, else its few words, cut when even they do not fit (their
+// start says more than the sentences' start). Fills lines and *count, at
+// most max of them.
+const char *step_text(const panel_text &p, int width, text_line *lines, int max, int *count) {
+    const char *s = p.step;
+    if (wrap(s, width, lines, max) > max && p.step_brief[0]) s = p.step_brief;
+    int n = wrap(s, width, lines, max);
+    *count = n < max ? n : max;
+    return s;
+}
+
+// The sentences wrapped at blanks into rows of the block's width, from row
+// y, at most rows of them.
+void put_wrapped(term_block &b, int y, int rows_left, const char *s) {
+    text_line lines[block_rows];
+    int n = wrap(s, b.width, lines, block_rows);
+    for (int i = 0; i < n && i < rows_left && y + i < b.height; i++)
+        put(b, 0, y + i, s + lines[i].at, lines[i].len, panel_text_colour);
+}
+
+// What the screen shows with the panel on it, and the versions of the rows
+// it changed, each kept for as long as the row and the panel stay as they
+// were.
+struct overlay {
+    screen s;
+    struct kept {
+        std::uint64_t under = 0, panel = 0, version = 0;
+    } row[rows];
+};
+overlay on;
+
+// Gives row y (0-based) of the overlay its version: the one it had, when
+// neither the model's row nor the panel has changed since.
+void overlay_version(const panel_text &p, const screen &s, int y) {
+    overlay::kept &k = on.row[y];
+    if (k.under != s.row_version[y] || k.panel != p.version || k.version == 0)
+        k = {s.row_version[y], p.version, fresh_row_version()};
+    on.s.row_version[y] = k.version;
 }
 
 } // namespace
 
 void lay_out_panel(const panel_text &p, term_block &b) {
     for (int y = 0; y < b.height; y++) blank_row(b, y);
-    int y = 0;
-    for (int i = 0; i < p.table_rows; i++) put_line(b, y++, p.table[i], panel_text_colour);
-    y++;
+    // From the top the table of priorities, or where the trace line cuts
+    // the stack and the tape, the two of them whole in its place.
+    if (p.tape[0]) {
+        int y = 0;
+        put_line(b, y++, "Stack", panel_title_colour);
+        put_wrapped(b, y, 2, p.stack);
+        y += wrap(p.stack, b.width, nullptr, 0) > 1 ? 2 : 1;
+        put_line(b, y++, "Output tape", panel_title_colour);
+        put_wrapped(b, y, p.table_rows - y, p.tape);
+    } else {
+        for (int i = 0; i < p.table_rows; i++) put_line(b, i, p.table[i], panel_text_colour);
+    }
+    int y = p.table_rows + 1;
     put_line(b, y++, p.input_title, panel_title_colour);
     put_input(p, b, y);
-    y += 3;
+    y += 2;
     put_line(b, y++, p.step_title, panel_title_colour);
-    put_wrapped(b, y, step_rows, p.step);
-    y += step_rows + 1;
+    // The keys at the foot, a blank row above them; the step between.
+    int keys_at = b.height - p.key_rows, step_rows = keys_at - 1 - y;
+    if (step_rows > 0) {
+        text_line lines[block_rows];
+        int n;
+        const char *t = step_text(p, b.width, lines, step_rows, &n);
+        for (int i = 0; i < n; i++)
+            put(b, 0, y + i, t + lines[i].at, lines[i].len, panel_text_colour);
+    }
     for (int i = 0; i < p.key_rows; i++)
-        put_line(b, y++, p.keys[i], i == 0 ? panel_title_colour : panel_text_colour);
+        put_line(b, keys_at + i, p.keys[i], i == 0 ? panel_title_colour : panel_text_colour);
     b.version++;
 }
 
-void lay_out_step_row(const panel_text &p, term_block &b) {
-    blank_row(b, 0);
-    put(b, 0, 0, p.step, int(strlen(p.step)), panel_text_colour);
+void lay_out_step_rows(const panel_text &p, term_block &b) {
+    for (int y = 0; y < b.height; y++) blank_row(b, y);
+    text_line lines[block_rows];
+    int n;
+    const char *s = step_text(p, b.width, lines, b.height, &n);
+    for (int i = 0; i < n; i++) put(b, 0, i, s + lines[i].at, lines[i].len, panel_text_colour);
     b.version++;
+}
+
+namespace {
+
+// Puts note right-aligned on row y (0-based) of the overlay in colour fg,
+// when the row has room for it after its text and a blank; false when not.
+bool put_note(const panel_text &p, const screen &s, int y, const char *note, int fg) {
+    int len = int(strlen(note)), used = cols;
+    while (used > 0 && on.s.c[y][used - 1].ch == ' ') used--;
+    if (len == 0 || used + 1 + len > cols) return false;
+    for (int i = 0; i < len; i++) {
+        cell &c = on.s.c[y][cols - len + i];
+        c = {(unsigned char)note[i], (unsigned char)fg, c.bg};
+    }
+    overlay_version(p, s, y);
+    return true;
+}
+
+} // namespace
+
+const screen &panel_on_screen(const panel_text &p, const screen &s) {
+    if (!p.on_screen && !p.summary_note[0]) return s;
+    on.s = s;
+    // The summary window's rows, which are blank while the trace runs and
+    // after a refused line but for the key prompt at the end of row 25.
+    constexpr int first = rows - 2;
+    if (p.on_screen) {
+        text_line lines[2];
+        int n, width = p.prompt_kept ? cols - 10 : cols;
+        const char *t = step_text(p, width, lines, 2, &n);
+        for (int r = 0; r < 2; r++) {
+            cell *row = on.s.c[first + r];
+            for (int x = 0; x < width; x++) row[x] = {' ', summary_text_colour, panel_background};
+            for (int x = 0; r < n && x < lines[r].len; x++)
+                row[x].ch = (unsigned char)t[lines[r].at + x];
+            overlay_version(p, s, first + r);
+        }
+    }
+    // Beside the summary's first row, or else beside the result message of
+    // row 5, whose row of the frame is as short as a message.
+    if (p.summary_note[0] && !put_note(p, s, first, p.summary_note, summary_text_colour))
+        put_note(p, s, 4, p.summary_note, panel_text_colour);
+    return on.s;
 }

@@ -1,5 +1,6 @@
 // Where the terminal display places the teaching panel's text: the cells of
-// a block beside the screen, or the one row under it. The words are the
+// a block beside the screen, the rows under it, or, with no room for either,
+// the screen's own rows that are blank at that wait. The words are the
 // panel's; this only lays them out.
 #pragma once
 
@@ -11,6 +12,8 @@ constexpr int panel_background = 1;      // blue
 constexpr int panel_text_colour = 14;    // yellow
 constexpr int panel_title_colour = 15;   // white
 constexpr int panel_mark_background = 4; // red: the symbol being read, or the fault
+// The colours of the summary window, which the step takes on the screen.
+constexpr int summary_text_colour = 3; // cyan
 
 // Lays p out in the b.width x b.height cells of b.want, from the top: the
 // table of priorities, the input with its marked characters (and a caret
@@ -19,6 +22,17 @@ constexpr int panel_mark_background = 4; // red: the symbol being read, or the f
 // it is cut. Gives b a new version.
 void lay_out_panel(const panel_text &p, term_block &b);
 
-// Lays the step's sentences alone out in the first row of b, cut at its
-// width. Gives b a new version.
-void lay_out_step_row(const panel_text &p, term_block &b);
+// Lays the step alone out in the rows of b, wrapped at blanks: its
+// sentences when they fit, else its few words (as much of them as fits).
+// Gives b a new version.
+void lay_out_step_rows(const panel_text &p, term_block &b);
+
+// The screen s as the terminal shows it when the panel has no room beside or
+// below it: with p.on_screen, the step over rows 24 and 25 in the summary
+// window's colours, laid out as lay_out_step_rows lays it out (in their
+// first 70 columns with p.prompt_kept); with a
+// summary note, the note at the right end of row 24 beside the summary when
+// it leaves room, else of row 5; else s itself. The rows it changes carry
+// versions of their own, the same for as long as neither the row nor the
+// panel changes.
+const screen &panel_on_screen(const panel_text &p, const screen &s);

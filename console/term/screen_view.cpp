@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-const screen &screen_view(int height) {
-    if (height >= rows) return scr;
+const screen &screen_view(const screen &s, int height) {
+    if (height >= rows) return s;
     static screen view;
-    view = scr;
+    view = s;
     // Screen row y + 1 (0-based) on the view's row y, from row 3 on; the row
     // versions go with the rows, so that a scroll of the model is one of the
     // view too.

@@ -41,49 +41,70 @@ struct terminal_screen {
 
     // The teaching panel, once the program has filled it: right of the
     // screen from column 82 on a terminal of 120 columns and 25 rows or
-    // more, or else its step alone on row 26 when the terminal has that row.
-    term_block side_panel, step_row;
+    // more, or else its step alone in the rows under the screen when the
+    // terminal has them; with neither, on the screen's own rows when asked.
+    term_block side_panel, step_rows;
     term_block *panel_blocks[1];
     int panel_block_count = 0;
     bool panel_placed = false;        // placed at this size since the panel had text
+    bool screen_only = false;         // the panel was placed kept off the places beside and below
     std::uint64_t panel_laid_out = 0; // the panel's version in the block
 };
 
 terminal_screen term;
+
+// Where the panel has room at the terminal's size: beside the screen from
+// column 82 on a terminal of 120 columns and 25 rows or more, else in the
+// rows under the screen when the terminal has them.
+bool room_beside() { return term.width >= 120 && term.height >= rows; }
+bool room_below() { return term.height > rows; }
 
 // Chooses where the panel goes at the terminal's size, and has it laid out
 // and drawn again.
 void place_panel() {
     term.panel_block_count = 0, term.panel_laid_out = 0;
     term.panel_placed = panel.version != 0;
-    if (term.too_small || panel.version == 0) return;
-    if (term.width >= 120 && term.height >= rows) {
+    if (term.too_small || panel.version == 0 || panel.screen_only) return;
+    if (room_beside()) {
         term.side_panel.left = cols + 1, term.side_panel.top = 0;
         term.side_panel.width =
             term.width - cols - 1 < block_cols ? term.width - cols - 1 : block_cols;
         term.side_panel.height = rows;
         term.panel_blocks[term.panel_block_count++] = &term.side_panel;
-    } else if (term.height > rows) {
-        term.step_row.left = 0, term.step_row.top = rows;
-        term.step_row.width = term.width < block_cols ? term.width : block_cols;
-        term.step_row.height = 1;
-        term.panel_blocks[term.panel_block_count++] = &term.step_row;
+    } else if (room_below()) {
+        term.step_rows.left = 0, term.step_rows.top = rows;
+        term.step_rows.width = term.width < block_cols ? term.width : block_cols;
+        int below = term.height - rows;
+        term.step_rows.height = below < block_rows ? below : block_rows;
+        term.panel_blocks[term.panel_block_count++] = &term.step_rows;
     }
     forget_block(term.side_panel);
-    forget_block(term.step_row);
+    forget_block(term.step_rows);
 }
 
 // Lays the panel out again when its text has changed since. The program
 // fills it after the terminal is taken: it is placed the first time it has
-// text.
+// text, and again when it is kept off the places beside and below the
+// screen or let back.
 void lay_out_panel_if_changed() {
-    if (!term.panel_placed && panel.version != 0) place_panel();
+    bool placed_for_now = term.panel_placed && term.screen_only == panel.screen_only;
+    if (!placed_for_now && panel.version != 0) {
+        term.screen_only = panel.screen_only;
+        place_panel();
+    }
     if (term.panel_block_count == 0 || term.panel_laid_out == panel.version) return;
     if (term.panel_blocks[0] == &term.side_panel)
         lay_out_panel(panel, term.side_panel);
     else
-        lay_out_step_row(panel, term.step_row);
+        lay_out_step_rows(panel, term.step_rows);
     term.panel_laid_out = panel.version;
+}
+
+// The screen as the terminal shows it: the model, with the panel's step
+// over the screen's own rows when the panel has no place beside or below it.
+const screen &shown_screen() {
+    if (term.panel_block_count > 0 || panel.version == 0) return scr;
+    return panel_on_screen(panel, scr);
 }
 
 // Reads the terminal's size; any change of it, or of whether the screen
@@ -140,13 +161,13 @@ void present() {
             term.bell_rung = false;
         }
         forget_block(term.side_panel);
-        forget_block(term.step_row);
+        forget_block(term.step_rows);
         term.redraw_whole = false;
     }
     if (!term.too_small) {
         lay_out_panel_if_changed();
-        n += render(term.shown, screen_view(term.height), term.panel_blocks, term.panel_block_count,
-                    term.frame + n);
+        n += render(term.shown, screen_view(shown_screen(), term.height), term.panel_blocks,
+                    term.panel_block_count, term.frame + n);
     }
     if (term.bell_rung) term.frame[n++] = '\a';
     term.bell_rung = false;
@@ -286,9 +307,13 @@ int own_descriptor(int fd, int mode) {
     return fd;
 }
 
+bool term_panel_room() {
+    return !term.too_small && !panel.screen_only && (room_beside() || room_below());
+}
+
 } // namespace
 
-const display term_display = {term_key, file_line, term_close};
+const display term_display = {term_key, file_line, term_close, term_panel_room, ring_bell};
 
 bool term_open() {
     if (!isatty(1)) return false;

@@ -63,6 +63,17 @@ void present() {
     web.bell_rung = false;
 }
 
+// The key a code of the page stands for.
+int key_of_page_code(int k) {
+    switch (k) {
+    case page_key_up: return key_up;
+    case page_key_down: return key_down;
+    case page_key_right: return key_right;
+    case page_key_left: return key_left;
+    default: return k < 0 ? key_sequence : k;
+    }
+}
+
 // The next key: one the page had ready, else one it waits for with the
 // screen brought up to date. A line takes as many as the page has up to its
 // end; a key wait takes one, so that none is left over when a line begins.
@@ -77,8 +88,7 @@ int wait_for(page_wait_kind kind) {
             web.ready_count = 1;
         }
     }
-    int k = web.ready[web.ready_at++];
-    return k == page_key_without_byte ? key_sequence : k;
+    return key_of_page_code(web.ready[web.ready_at++]);
 }
 
 // A key wait here always waits for the page: a program in a page has no
@@ -103,9 +113,12 @@ char *web_line(char *s, int n, line_info *info) {
     return web.typed ? edit_line(s, n, info, typed_key, ring_bell) : file_line(s, n, info);
 }
 
+// The page always shows the panel, beside the screen or below it.
+bool page_panel_room() { return true; }
+
 } // namespace
 
-const display web_display = {web_key, web_line, web_close};
+const display web_display = {web_key, web_line, web_close, page_panel_room, ring_bell};
 
 void web_open() {
     size_t size = 0;

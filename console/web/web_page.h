@@ -11,8 +11,13 @@
 // What the program waits for: a key, or a key of a line being typed.
 enum page_wait_kind { page_wait_key = 0, page_wait_line = 1 };
 
-// The key code the page gives a key that sends no byte of its own.
+// The key codes the page gives a key that sends no byte of its own: the
+// arrows by name, any other alike.
 constexpr int page_key_without_byte = -1;
+constexpr int page_key_up = -2;
+constexpr int page_key_down = -3;
+constexpr int page_key_right = -4;
+constexpr int page_key_left = -5;
 
 // The bytes of the exercise file whose lines the program reads, or nullptr
 // when lines are typed. The bytes stay for as long as the program runs.
@@ -39,8 +44,8 @@ void page_cursor(int x, int y);
 // has been used; returns how many, 0 when the program must wait.
 int page_keys_ready(int *keys, int max);
 
-// Waits for a key typed on the page and returns its byte, or
-// page_key_without_byte.
+// Waits for a key typed on the page and returns its byte, or one of the
+// page_key codes above.
 int page_key(page_wait_kind kind);
 
 // One or more typed bytes did not fit the line since the last wait.

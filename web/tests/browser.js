@@ -169,10 +169,10 @@ function cells_difference(got, want) {
 }
 
 // The keys of a test, each as puppeteer presses it and as the key codes the
-// page gives the program for it: the bytes a terminal sends, -1 for a key
-// without a byte of its own.
+// page gives the program for it: the bytes a terminal sends, the arrows'
+// codes of their own.
 const key_bytes = {Enter: [13], Backspace: [127], 'Control+U': [21], 'Control+D': [4],
-                   Escape: [27], ArrowLeft: [-1]};
+                   Escape: [27], ArrowLeft: [-5]};
 function bytes_of(key) {
     if (key_bytes[key]) return key_bytes[key];
     if ([...key].length === 1) return [...Buffer.from(key)];

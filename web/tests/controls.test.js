@@ -153,3 +153,17 @@ test('Restart and the choice of exercise begin a new run', async () => {
     same(await web.choose(page, ''), typed_start, 'back to typed lines');
     await page.close();
 });
+
+test('Left takes the trace one action back, as on a terminal, and stops Play', async () => {
+    const page = await web.open_page(browser);
+    const rests = [await web.paste(page, 'a+b*c\n')];
+    rests.push(...await web.send(page, 3));
+    same(await web.press(page, 'ArrowLeft'), rests[2], 'one action back');
+    same(await web.press(page, 'ArrowLeft'), rests[1], 'two actions back');
+    same(await web.press(page, 'ArrowRight'), rests[2], 'Right goes on as any key');
+    await fastest(page);
+    await page.click('#play');
+    await web.press_key(page, 'ArrowLeft');
+    assert.strictEqual(await page.$eval('#play', b => b.textContent), 'Play');
+    await page.close();
+});

@@ -20,31 +20,37 @@ const long_expression = 'a+b*c-d/e%f^g+h*(i-j)/k%l-m+n*o^p^q-r/s+t*u-v%w+x*y-z+1
 const cases = [
     {name: 'the push of * over +', line: 'a+b*c', at: {
         3: {input: 'a+b*c#', mark: [3, 1], step_title: 'This step',
-            step: '* (3 as read) outranks + (2 on the stack): * is pushed.'},
-        5: {mark: [5, 1], step: 'The end marker # (0 as read) does not outrank * (3 on the stack): ' +
-                                '* is popped to the tape. The end marker pops what is left on the stack.'}}},
+            step: 'Step 4 of 7: The symbol read, *, has priority 3; the top of the stack, +, has 2. ' +
+                  '3 is above 2: * is pushed.'},
+        5: {mark: [5, 1], step: 'Step 6 of 7: The symbol read, the end marker #, has priority 0; ' +
+                                'the top of the stack, *, has 3. 0 is not above 3: * is popped to ' +
+                                'the tape, and # stays to meet the new top. The end marker pops ' +
+                                'all that is left.'}}},
     {name: 'the power groups to the right', line: 'a^b^c', at: {
-        3: {mark: [3, 1], step: '^ (5 as read) outranks ^ (4 on the stack): ^ is pushed. ' +
-                                'The power groups to the right: the later ^ is done first.'}}},
+        3: {mark: [3, 1], step: 'Step 4 of 7: The symbol read, ^, has priority 5; the top of the ' +
+                                'stack, ^, has 4. 5 is above 4: ^ is pushed. The power groups to ' +
+                                'the right: the later ^ is done first.'}}},
     {name: 'parentheses dropped', line: '(a+b)*c', at: {
-        5: {mark: [4, 1], step: ') meets ( on the top of the stack: both are dropped.'},
+        5: {mark: [4, 1], step: 'Step 6 of 9: The ) read meets the ( on top of the stack: both ' +
+                                'are dropped, and neither goes to the tape.'},
         9: {mark: [7, 1], step: 'The end marker # meets the # on the stack: the conversion is done.'}}},
     {name: 'two operators side by side', line: 'a + * b', at: {
         0: {input: 'a+*b#', mark: [1, 2], caret: ' ^^', step_title: 'Why it is refused',
-            step: 'An operator cannot follow an operator: + needs an operand or a ( after it.'}}},
+            step: 'An operator cannot follow an operator: * needs an operand before it. Put an ' +
+                  'operand between + and *, or remove one of them.'}}},
     {name: 'a ( never closed', line: '(a', at: {
         0: {input: '(a#', mark: [0, 1], caret: '^', step_title: 'Why it is refused'}}},
     {name: 'a character outside ASCII, shown as ?', line: 'a+\u00e9', at: {
         0: {input: 'a+??#', mark: [2, 1], caret: '  ^',
             step: 'A character outside plain ASCII is not part of an expression: operands are ' +
-                  'single letters or digits, operators + - * / % ^.'}}},
+                  'single letters or digits, operators + - * / % ^. Remove it.'}}},
     {name: 'a blank line', line: '   ', at: {
         0: {input: '', mark: [0, 0], caret: '', step_title: 'This step',
             step: 'The line is blank: there is nothing to convert.'}}},
     {name: 'a line too long', line: long_line, at: {
         0: {input: '', mark: [0, 0], step_title: 'Why it is refused',
             step: 'The line is too long: it may hold 79 characters, and 78 once the blanks are ' +
-                  'squeezed out.'}}},
+                  'squeezed out. Shorten it.'}}},
 ];
 
 // Checks the page's panel against the native one at wait i, and that the
@@ -63,8 +69,8 @@ for (const c of cases) {
         let shown = await web.screen(page);
         check(shown, model, 0);
         assert.strictEqual(shown.panel.step, 'Type an expression and press Enter.');
-        assert.deepStrictEqual(shown.panel.keys, ['Keys', 'any key: the next step',
-                                                  'Ctrl-D at the prompt: end']);
+        assert.deepStrictEqual(shown.panel.keys, ['Keys', 'Enter: convert the line',
+                                                  'Ctrl-U: clear it; Ctrl-D: end']);
         assert.strictEqual(shown.panel.table[0], 'symbol        read  on stack');
         shown = await web.paste(page, c.line + '\n');
         let i = bytes.length;

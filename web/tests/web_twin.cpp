@@ -5,13 +5,12 @@
 //
 // Usage: web_twin [FILE] < KEYS. Lines come from FILE, or are typed with
 // the keys of KEYS, which are also the keys pressed: decimal key codes as
-// the page gives them, separated by white space, -1 for a key that sends no
-// byte of its own. At every wait it writes "wait key" or "wait line", then
-// the 25 rows of the screen model, each 80 cells as hex: two digits each of
-// byte, text colour and background, then "panel " and the panel as the
-// display last handed it over, as one line of JSON (its version, table,
-// keys, input_title, input, mark_at, mark_width, step_title and step), or
-// "panel null" before it has been. At the end of input it writes "end" and
+// the page gives them, separated by white space, -2 to -5 for the arrows up,
+// down, right and left, -1 for any other key that sends no byte of its own. At every wait it writes
+// "wait key" or "wait line", then the 25 rows of the screen model, each 80 cells as hex: two digits
+// each of byte, text colour and background, then "panel " and the panel as the display last handed
+// it over, as one line of JSON (its version, table, keys, input_title, input, mark_at, mark_width,
+// step_title and step), or "panel null" before it has been. At the end of input it writes "end" and
 // the final screen and panel; when KEYS runs out it stops.
 #include "app/app.h"
 #include "app/teach.h"

@@ -1,0 +1,297 @@
+// The explanation of each step at every size of terminal, in a real
+// terminal emulator: beside the screen from 120 columns, wrapped into the
+// rows under it from 26 rows (its few words on a single row), and on the
+// summary's two rows of an 80 x 24 or 80 x 25 terminal, in the summary's
+// colours. The rest of the screen is the screen exactly, and with the
+// explanation hidden so is all of it.
+#include "panel_harness.h"
+#include "proc.h"
+#include "tmux.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
+
+// Every screen the plain display writes for the input, as its 25 rows.
+std::vector<std::vector<std::string>> plain_screens(const std::string &input) {
+    std::vector<std::vector<std::string>> all(1);
+    std::string out = runprog(input).out;
+    for (size_t at = 0; at < out.size();) {
+        size_t nl = out.find('\n', at);
+        std::string line = out.substr(at, nl - at);
+        at = nl + 1;
+        if (line == "\f")
+            all.emplace_back();
+        else
+            all.back().push_back(line);
+    }
+    all.pop_back();
+    return all;
+}
+
+// The rows of the pane, each padded with blanks to the pane's width.
+std::vector<std::string> pane_rows(tmux &t, int width) {
+    std::vector<std::string> r;
+    std::string s = t.screen();
+    for (size_t at = 0; at < s.size();) {
+        size_t nl = s.find('\n', at);
+        if (nl == std::string::npos) nl = s.size();
+        std::string row = s.substr(at, nl - at);
+        row.resize(size_t(width), ' ');
+        r.push_back(row);
+        at = nl + 1;
+    }
+    return r;
+}
+
+// s wrapped at blanks into lines of at most width characters.
+std::vector<std::string> wrapped(const std::string &s, size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t at = 0; at < s.size();) {
+        size_t end = s.find(' ', at);
+        if (end == std::string::npos) end = s.size();
+        std::string word = s.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// What `rows` rows of `width` show of the step: its sentences when they fit,
+// else its few words.
+std::vector<std::string> step_lines(const panel_text &p, size_t width, size_t rows) {
+    std::vector<std::string> full = wrapped(p.step, width);
+    if (full.size() <= rows) return full;
+    std::vector<std::string> brief = wrapped(p.step_brief, width);
+    EXPECT_LE(brief.size(), rows) << p.step_brief;
+    return brief;
+}
+
+// The pane as it must look at a key wait of a trace: the screen (without
+// its row 2 on 24 rows), the step on the summary's rows with no room
+// beside or below, in the rows below when there are some under 120
+// columns; the panel beside the screen is checked elsewhere.
+std::vector<std::string> expected_pane(const std::vector<std::string> &screen, const panel_text &p,
+                                       int width, int height) {
+    std::vector<std::string> r;
+    for (int y = 1; y <= 25; y++)
+        if (height >= 25 || y != 2) r.push_back(screen[size_t(y - 1)]);
+    bool beside = width >= 120 && height >= 25, below = height > 25;
+    if (!beside && !below) {
+        std::vector<std::string> on = step_lines(p, 80, 2);
+        r[r.size() - 2] = on.size() > 0 ? on[0] : "";
+        r[r.size() - 1] = on.size() > 1 ? on[1] : "";
+    }
+    for (size_t y = 25; int(y) < height; y++) r.push_back("");
+    if (below && !beside) {
+        std::vector<std::string> under = step_lines(p, size_t(width), size_t(height - 25));
+        for (size_t i = 0; i < under.size(); i++) r[25 + i] = under[i];
+    }
+    if (beside)
+        for (auto &row : r) row.resize(80, ' ');
+    for (auto &row : r) row = trimmed(row);
+    return r;
+}
+
+struct size_class {
+    int width, height;
+    const char *what;
+};
+
+const size_class sizes[] = {
+    {80, 24, "80 x 24: on the summary's rows, without row 2"},
+    {80, 25, "80 x 25: on the summary's rows"},
+    {80, 26, "80 x 26: on row 26, its few words where the sentence is too long"},
+    {100, 30, "100 x 30: wrapped into rows 26 to 30"},
+    {130, 30, "130 x 30: beside the screen"},
+};
+
+// With --explain, at every key wait of a trace the explanation stands where
+// the size puts it, and the rest of the pane is exactly the screen.
+TEST(explain_sizes, TheExplanationWhereTheSizePutsIt) {
+    const std::string expression = "a^b^c-(d)";
+    auto screens = plain_screens(expression + "\n");
+    panel_run model = run_with_panel(expression + "\n", {}, {.explain = true});
+    ASSERT_EQ(model.panels.size(), screens.size());
+    for (const size_class &c : sizes) {
+        tmux t{c.width, c.height};
+        ASSERT_TRUE(t.shows("sh>")) << c.what;
+        t.start(" --explain");
+        ASSERT_TRUE(t.shows("Enter input string:")) << c.what;
+        t.type(expression);
+        t.key("Enter");
+        bool wrapped_seen = false, brief_seen = false;
+        // The last wait, the summary's, shows no step on the screen.
+        for (size_t i = 0; i + 1 < screens.size(); i++) {
+            std::string what = std::string(c.what) + ", key wait " + std::to_string(i);
+            std::vector<std::string> want =
+                expected_pane(screens[i], model.panels[i], c.width, c.height);
+            std::vector<std::string> got;
+            bool same = t.until([&](const std::string &) {
+                got.clear();
+                for (auto &row : pane_rows(t, c.width))
+                    got.push_back(trimmed(c.width >= 120 ? row.substr(0, 80) : row));
+                got.resize(size_t(c.height));
+                return got == want;
+            });
+            ASSERT_TRUE(same) << what << ":\n" << t.screen();
+            if (c.height <= 25) {
+                // Both rows in the summary's colours, cyan on blue.
+                for (int y = c.height - 1; y <= c.height; y++) {
+                    std::string looks = t.looks(y);
+                    // Each cell "c/fg/bg;", its character first, which may be a ';'.
+                    for (size_t at = 0, end; at < looks.size(); at = end + 1) {
+                        end = looks.find(';', at + 1);
+                        ASSERT_NE(end, std::string::npos) << looks;
+                        std::string cell = looks.substr(at, end - at);
+                        ASSERT_EQ(cell.substr(cell.size() - 2), "44") << what << ", row " << y;
+                        if (cell[0] != ' ') { ASSERT_EQ(cell.substr(2, 2), "36") << what; }
+                    }
+                }
+            }
+            wrapped_seen = wrapped_seen || wrapped(model.panels[i].step, 80).size() == 2;
+            brief_seen = brief_seen || std::string(model.panels[i].step).size() > 80;
+            t.type(" ");
+        }
+        EXPECT_TRUE(wrapped_seen && brief_seen) << "the expression shows every case";
+        // The summary overwrites the summary's rows as ever.
+        size_t last = size_t(c.height < 25 ? c.height : 25) - 1;
+        ASSERT_TRUE(t.until([&](const std::string &) {
+            return trimmed(pane_rows(t, c.width)[last].substr(0, 80)) == screens.back()[24];
+        })) << c.what
+            << ":\n"
+            << t.screen();
+        t.key("C-c");
+        ASSERT_TRUE(t.shows("rc=130")) << c.what;
+        EXPECT_TRUE(t.modeskept()) << c.what;
+    }
+}
+
+// Without --explain the small terminals show the screen exactly; ? shows
+// the explanation on the summary's rows and hides it again, and never
+// performs an action.
+TEST(explain_sizes, TheKeyShowsAndHidesIt) {
+    for (int height : {24, 25}) {
+        tmux t{80, height};
+        ASSERT_TRUE(t.shows("sh>"));
+        t.start();
+        ASSERT_TRUE(t.shows("Enter input string:"));
+        t.type("a+b");
+        t.key("Enter");
+        int last = height, trace = height == 25 ? 8 : 7;
+        ASSERT_TRUE(t.rowis(trace, "#                                       a"));
+        EXPECT_EQ(t.row(last - 1), "");
+        EXPECT_EQ(t.row(last), "");
+        t.type("?");
+        ASSERT_TRUE(
+            t.rowis(last - 1, "Step 1 of 4: a is an operand: it goes straight to the tape."))
+            << height;
+        EXPECT_EQ(t.row(trace + 1), "") << "? performs no action";
+        t.type("?");
+        ASSERT_TRUE(t.rowis(last - 1, "")) << height;
+        EXPECT_EQ(t.row(trace + 1), "");
+        t.type("?");
+        ASSERT_TRUE(
+            t.rowis(last - 1, "Step 1 of 4: a is an operand: it goes straight to the tape."));
+        t.type(" ");
+        ASSERT_TRUE(t.rowis(trace + 1, "#+                                      a"));
+        EXPECT_NE(t.row(last - 1), "") << "shown until hidden";
+        t.key("C-c");
+        ASSERT_TRUE(t.shows("rc=130"));
+    }
+}
+
+// With the explanation shown, why a line was refused stands on the
+// summary's rows of a small terminal too, in their first 70 columns: the
+// key prompt keeps its place at the end of row 25, and the rest of the
+// screen is the screen.
+TEST(explain_sizes, WhyALineIsRefusedBesideTheKeyPrompt) {
+    for (const char *line : {"a + * b", "a+(#b)", "ab"}) {
+        auto screens = plain_screens(std::string(line) + "\n");
+        panel_run model = run_with_panel(std::string(line) + "\n", {}, {.explain = true});
+        ASSERT_EQ(screens.size(), 1u);
+        std::vector<std::string> why = wrapped(model.panels[0].step, 70);
+        ASSERT_LE(why.size(), 2u) << model.panels[0].step;
+        why.resize(2);
+        for (int height : {24, 25}) {
+            tmux t{80, height};
+            ASSERT_TRUE(t.shows("sh>"));
+            t.start(" --explain");
+            ASSERT_TRUE(t.shows("Enter input string:"));
+            t.type(line);
+            t.key("Enter");
+            std::vector<std::string> want;
+            for (int y = 1; y <= 25; y++)
+                if (height == 25 || y != 2) want.push_back(screens[0][size_t(y - 1)]);
+            want[want.size() - 2] = why[0];
+            std::string last = why[1];
+            last.resize(71, ' ');
+            want.back() = last + "Any key";
+            std::vector<std::string> got;
+            ASSERT_TRUE(t.until([&](const std::string &) {
+                got.clear();
+                for (auto &row : pane_rows(t, 80)) got.push_back(trimmed(row));
+                got.resize(size_t(height));
+                return got == want;
+            })) << line
+                << ", " << height << " rows:\n"
+                << t.screen();
+            t.key("C-c");
+            ASSERT_TRUE(t.shows("rc=130"));
+        }
+    }
+}
+
+// Beside the screen, where the trace line cuts the tape, the panel shows
+// the whole stack and tape, wrapped, in the place of the table; the screen
+// stays as it is.
+TEST(explain_sizes, TheWholeStackAndTapeBesideTheScreen) {
+    const std::string expression = "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u*(v+w^x)";
+    auto screens = plain_screens(expression + "\n");
+    panel_run model = run_with_panel(expression + "\n");
+    tmux t{130, 30};
+    ASSERT_TRUE(t.shows("sh>"));
+    t.start();
+    ASSERT_TRUE(t.shows("Enter input string:"));
+    t.type(expression);
+    t.key("Enter");
+    bool cut_seen = false;
+    for (size_t i = 0; i + 1 < screens.size(); i++) {
+        const panel_text &p = model.panels[i];
+        std::vector<std::string> want_left = screens[i], want_panel;
+        if (p.tape[0]) {
+            want_panel = {"Stack", p.stack, "Output tape"};
+            for (const std::string &line : wrapped(p.tape, 49)) want_panel.push_back(line);
+        } else {
+            want_panel = {"symbol        read  on stack"};
+        }
+        std::vector<std::string> got;
+        bool same = t.until([&](const std::string &) {
+            std::vector<std::string> r = pane_rows(t, 130);
+            for (size_t y = 0; y < 25; y++)
+                if (trimmed(r[y].substr(0, 80)) != want_left[y]) return false;
+            for (size_t y = 0; y < want_panel.size(); y++)
+                if (trimmed(r[y].substr(81)) != want_panel[y]) return false;
+            return true;
+        });
+        ASSERT_TRUE(same) << "key wait " << i << ":\n" << t.screen();
+        cut_seen = cut_seen || p.tape[0];
+        t.type(" ");
+    }
+    EXPECT_TRUE(cut_seen);
+    t.key("C-c");
+    ASSERT_TRUE(t.shows("rc=130"));
+}
+
+} // namespace

@@ -1,0 +1,1074 @@
+// The handouts through the built program: HTML that parses as HTML5 and
+// fetches nothing, printed by a browser without splitting a short exercise
+// across pages; the worksheet that pairs with its key; exercises made on
+// demand as the lines; and the edge cases a teacher meets.
+#include "engine/explain.h"
+#include "proc.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <poll.h>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+// ---- Helpers ---------------------------------------------------------------
+
+std::string examples(const char *name) { return std::string(EXAMPLES_DIR) + "/" + name; }
+
+// Every example file, which together hold correct lines, one line for each
+// error message, and conversions longer than a page.
+const std::vector<std::string> example_files = {examples("correct.txt"), examples("errors.txt"),
+                                                examples("long.txt")};
+
+// A folder of its own for one test, removed with everything in it.
+struct scratch {
+    std::string dir;
+    scratch() {
+        char d[] = "/tmp/ipn-handout-XXXXXX";
+        dir = mkdtemp(d);
+    }
+    ~scratch() {
+        if (system(("rm -rf '" + dir + "'").c_str()) != 0) {}
+    }
+    std::string write(const std::string &name, const std::string &text) const {
+        std::ofstream(dir + "/" + name, std::ios::binary) << text;
+        return dir + "/" + name;
+    }
+};
+
+// A program found on PATH, or "".
+std::string on_path(const std::string &name) {
+    const char *path = getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string d; std::getline(dirs, d, ':');)
+        if (!d.empty() && access((d + "/" + name).c_str(), X_OK) == 0) return d + "/" + name;
+    return "";
+}
+
+struct tool_result {
+    int status = -1; // the exit status, 128 + a signal, or -1 when it did not start
+    std::string out, err;
+};
+
+// Runs a tool with the arguments args, input on its standard input, in a
+// process group of its own, for at most 120 seconds. Whatever of the group
+// is left when it ends, or when its time is up, is ended too and waited for.
+tool_result run_tool(const std::vector<std::string> &args, const std::string &input = "") {
+    tool_result r;
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return r;
+    pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        dup2(in[0], 0), dup2(out[1], 1), dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        std::vector<char *> argv;
+        for (const auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    setpgid(pid, pid); // also here, so that the group exists before the kill below
+    close(in[0]), close(out[1]), close(err[1]);
+    signal(SIGPIPE, SIG_IGN);
+    if (!input.empty() && write(in[1], input.data(), input.size()) < 0) {}
+    close(in[1]);
+    time_t until = time(nullptr) + 120;
+    pollfd fds[] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string *to[] = {&r.out, &r.err};
+    for (int open = 2; open > 0 && time(nullptr) < until;) {
+        if (poll(fds, 2, 1000) <= 0) continue;
+        for (int i = 0; i < 2; i++) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            char b[65536];
+            ssize_t n = read(fds[i].fd, b, sizeof b);
+            if (n > 0) {
+                to[i]->append(b, size_t(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                open--;
+            }
+        }
+    }
+    kill(-pid, SIGKILL);
+    for (pollfd &f : fds)
+        if (f.fd >= 0) close(f.fd);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = statusof(st);
+    return r;
+}
+
+outcome ipn(const std::vector<std::string> &args, const std::string &input = "") {
+    return runprog(input, nullptr, args);
+}
+
+// ---- HTML read back --------------------------------------------------------
+
+// One piece of an HTML document: a tag or the text between tags.
+struct token {
+    bool tag = false;
+    bool end = false; // an end tag
+    std::string name; // of a tag, in lower case
+    std::map<std::string, std::string> attributes;
+    std::string text; // of text, its entities decoded; of style, its content
+};
+
+// Reads the inside of a tag into x: its name, of small letters and
+// digits, then attributes, each after one blank, as name="value" with no
+// markup in the value; an end tag has none.
+bool read_tag(const std::string &inside, token *x) {
+    size_t i = x->end ? 1 : 0, start = i;
+    while (i < inside.size() &&
+           (islower((unsigned char)inside[i]) || (i > start && isdigit((unsigned char)inside[i]))))
+        i++;
+    if (i == start) return false;
+    x->name = inside.substr(start, i - start);
+    while (i < inside.size()) {
+        if (inside[i++] != ' ') return false;
+        size_t name = i;
+        while (i < inside.size() && (islower((unsigned char)inside[i]) || inside[i] == '-')) i++;
+        if (i == name || inside.compare(i, 2, "=\"") != 0) return false;
+        size_t value = i + 2, quote = inside.find('"', value);
+        if (quote == std::string::npos) return false;
+        std::string v = inside.substr(value, quote - value);
+        if (v.find_first_of("<>") != std::string::npos) return false;
+        x->attributes[inside.substr(name, i - name)] = v;
+        i = quote + 1;
+    }
+    return !x->end || x->attributes.empty();
+}
+
+// The tokens of a document written as the handout writes HTML: every
+// attribute in double quotes, entities &amp; &lt; &gt; &quot; only, no
+// comment. Anything else is an error, which error says.
+std::vector<token> tokens_of(const std::string &html, std::string *error) {
+    std::vector<token> t;
+    size_t at = 0;
+    const std::string doctype = "<!DOCTYPE html>\n";
+    if (html.compare(0, doctype.size(), doctype) != 0) {
+        *error = "the document does not begin with <!DOCTYPE html>";
+        return t;
+    }
+    at = doctype.size();
+    while (at < html.size()) {
+        if (html[at] != '<') {
+            size_t lt = html.find('<', at);
+            if (lt == std::string::npos) lt = html.size();
+            token x;
+            for (size_t i = at; i < lt; i++) {
+                if (html[i] != '&') {
+                    x.text += html[i];
+                    continue;
+                }
+                size_t semi = html.find(';', i);
+                std::string e = semi == std::string::npos ? "" : html.substr(i, semi - i + 1);
+                static const std::map<std::string, char> known = {
+                    {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+                auto k = known.find(e);
+                if (k == known.end()) {
+                    *error = "an entity that is not known: " + html.substr(i, 12);
+                    return t;
+                }
+                x.text += k->second;
+                i = semi;
+            }
+            t.push_back(x);
+            at = lt;
+            continue;
+        }
+        size_t gt = html.find('>', at);
+        if (gt == std::string::npos) {
+            *error = "a tag that is not closed";
+            return t;
+        }
+        std::string inside = html.substr(at + 1, gt - at - 1);
+        token x;
+        x.tag = true;
+        x.end = !inside.empty() && inside[0] == '/';
+        if (!read_tag(inside, &x)) {
+            *error = "a tag the checker does not take: <" + inside + ">";
+            return t;
+        }
+        t.push_back(x);
+        at = gt + 1;
+        if (x.name == "style" && !x.end) {
+            size_t close = html.find("</style>", at);
+            if (close == std::string::npos) {
+                *error = "a style that is not closed";
+                return t;
+            }
+            token css;
+            css.text = html.substr(at, close - at);
+            t.push_back(css);
+            at = close;
+        }
+    }
+    return t;
+}
+
+// What is wrong with the document as a self-contained HTML5 handout, or "":
+// the elements and attributes of a handout only (so no script, no image,
+// no link, no frame, no event handler), every element closed in order, one
+// head with the character set, a title and a style that reaches for no
+// file, and text of printable characters.
+std::string html_fault(const std::string &html) {
+    std::string error;
+    auto t = tokens_of(html, &error);
+    if (!error.empty()) return error;
+    static const std::set<std::string> elements = {
+        "html", "head",  "meta",  "title",   "style", "body", "header", "h1",
+        "h2",   "p",     "span",  "section", "pre",   "code", "table",  "colgroup",
+        "col",  "thead", "tbody", "tr",      "th",    "td"};
+    static const std::set<std::string> empty_elements = {"meta", "col"};
+    static const std::map<std::string, std::set<std::string>> attributes = {
+        {"html", {"lang"}}, {"meta", {"charset", "name", "content"}}};
+    std::vector<std::string> open;
+    std::string title;
+    bool charset = false;
+    for (size_t i = 0; i < t.size(); i++) {
+        const token &x = t[i];
+        if (!x.tag) {
+            for (unsigned char c : x.text)
+                if (c != '\n' && (c < 32 || c == 127)) return "a control character in the text";
+            if (!open.empty() && open.back() == "title") title += x.text;
+            if (!open.empty() && open.back() == "style") {
+                for (const char *far : {"url(", "@import", "http", "//", "expression("})
+                    if (x.text.find(far) != std::string::npos)
+                        return std::string("the style reaches out: ") + far;
+            }
+            continue;
+        }
+        if (!elements.count(x.name)) return "an element a handout has no use for: " + x.name;
+        if (x.end) {
+            if (open.empty() || open.back() != x.name) return "</" + x.name + "> out of order";
+            open.pop_back();
+            continue;
+        }
+        for (const auto &[name, value] : x.attributes) {
+            auto allowed = attributes.find(x.name);
+            bool ok =
+                name == "class" || (allowed != attributes.end() && allowed->second.count(name));
+            if (!ok) return "an attribute a handout has no use for: " + name + " of " + x.name;
+        }
+        if (x.name == "meta" && x.attributes.count("charset"))
+            charset = x.attributes.at("charset") == "utf-8";
+        if (open.empty() != (x.name == "html")) return "<" + x.name + "> outside <html>";
+        if (!empty_elements.count(x.name)) open.push_back(x.name);
+    }
+    if (!open.empty()) return "<" + open.back() + "> is never closed";
+    if (!charset) return "no <meta charset=\"utf-8\">";
+    if (title.empty()) return "no title";
+    return "";
+}
+
+// Whether the HTML5 parser of python3's html5lib, in its strict mode, finds
+// no parse error; "" when it has none, else its message. Skipped where no
+// python3 has html5lib.
+std::string html5_parse_error(const std::string &html, bool *checked) {
+    const char *script = "import html5lib, sys\n"
+                         "html5lib.HTMLParser(strict=True).parse(sys.stdin.buffer.read())\n";
+    // The first python3 that has it, found once.
+    static const std::string python = [] {
+        for (const char *p : {"/usr/bin/python3", "python3"})
+            if (run_tool({p, "-c", "import html5lib"}).status == 0) return std::string(p);
+        return std::string();
+    }();
+    *checked = !python.empty();
+    if (python.empty()) return "";
+    auto r = run_tool({python, "-c", script}, html);
+    return r.status == 0 ? "" : r.err;
+}
+
+// Text of the elements between tokens from and to (not included).
+std::string text_between(const std::vector<token> &t, size_t from, size_t to) {
+    std::string s;
+    for (size_t i = from; i < to; i++)
+        if (!t[i].tag) s += t[i].text;
+    return s;
+}
+
+// An exercise as a handout shows it, in either format.
+struct exercise_shown {
+    std::string heading;
+    std::vector<std::vector<std::string>> rows; // the cells of each row of the table
+    std::string result;                         // the result line, "" when there is none
+    bool result_blank = false;                  // a line to write the result on
+    std::vector<std::string> lines;             // every line of text outside the table
+};
+
+// The exercises of an HTML handout, in order.
+std::vector<exercise_shown> html_exercises(const std::string &html) {
+    std::string error;
+    auto t = tokens_of(html, &error);
+    std::vector<exercise_shown> all;
+    for (size_t i = 0; i < t.size(); i++) {
+        const token &x = t[i];
+        if (!x.tag || x.end) continue;
+        auto end_of = [&](size_t from) {
+            int depth = 0;
+            for (size_t k = from; k < t.size(); k++) {
+                if (!t[k].tag || t[k].name != t[from].name) continue;
+                depth += t[k].end ? -1 : 1;
+                if (depth == 0) return k;
+            }
+            return t.size();
+        };
+        std::string cls = x.attributes.count("class") ? x.attributes.at("class") : "";
+        if (x.name == "section" && cls.rfind("exercise", 0) == 0) all.emplace_back();
+        if (all.empty()) continue;
+        exercise_shown &e = all.back();
+        if (x.name == "h2") e.heading = text_between(t, i, end_of(i));
+        if (x.name == "tr" && i + 1 < t.size() && t[i + 1].name == "td") {
+            e.rows.emplace_back();
+            for (size_t k = i + 1; k < end_of(i); k++)
+                if (t[k].tag && !t[k].end && t[k].name == "td")
+                    e.rows.back().push_back(text_between(t, k, end_of(k)));
+        }
+        if (x.name == "p" || x.name == "pre") {
+            size_t close = end_of(i);
+            std::string text = text_between(t, i, close);
+            if (cls == "result") {
+                e.result = text;
+                for (size_t k = i; k < close; k++)
+                    if (t[k].attributes.count("class") &&
+                        t[k].attributes.at("class") == "write result")
+                        e.result_blank = true;
+            }
+            std::stringstream lines(text);
+            for (std::string l; std::getline(lines, l);) e.lines.push_back(l);
+        }
+    }
+    return all;
+}
+
+// The exercises of a Markdown handout, in order.
+std::vector<exercise_shown> markdown_exercises(const std::string &md) {
+    std::vector<exercise_shown> all;
+    std::stringstream lines(md);
+    // A cell or a line as it shows: code spans without their fences, escapes
+    // without their backslashes.
+    auto shown = [](std::string s) {
+        s.erase(0, s.find_first_not_of(' '));
+        s.erase(s.find_last_not_of(' ') + 1);
+        std::string r;
+        bool code = false;
+        for (size_t i = 0; i < s.size(); i++) {
+            if (s[i] == '`')
+                code = !code;
+            else if (!code && s[i] == '\\' && i + 1 < s.size() && ispunct((unsigned char)s[i + 1]))
+                r += s[++i];
+            else
+                r += s[i];
+        }
+        return r;
+    };
+    for (std::string l; std::getline(lines, l);) {
+        if (l.rfind("## Exercise ", 0) == 0) {
+            all.emplace_back();
+            all.back().heading = shown(l.substr(3));
+            continue;
+        }
+        if (all.empty() || l.empty() || l.rfind("```", 0) == 0) continue;
+        exercise_shown &e = all.back();
+        if (l[0] == '|') {
+            if (l.find("---") != std::string::npos || l.find("| step |") == 0) continue;
+            std::vector<std::string> cells;
+            for (size_t at = 1; at < l.size();) {
+                size_t bar = l.find(" |", at);
+                if (bar == std::string::npos) break;
+                cells.push_back(shown(l.substr(at, bar - at)));
+                at = bar + 2;
+            }
+            e.rows.push_back(cells);
+            continue;
+        }
+        std::string text = shown(l);
+        if (text.rfind("Inverse Polish notation:", 0) == 0) {
+            e.result = text;
+            e.result_blank = text.find("____") != std::string::npos;
+        }
+        e.lines.push_back(text);
+    }
+    return all;
+}
+
+// ---- HTML5, nothing fetched, no script ------------------------------------
+
+// The documents of a teacher's handouts: both kinds, from files of every
+// kind of line, from exercises made here, from nothing, with bytes that are
+// not ASCII, and with a title full of markup.
+struct document_case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string input;
+};
+
+std::vector<document_case> document_cases() {
+    std::vector<document_case> cases;
+    for (const char *kind : {"--steps", "--worksheet"}) {
+        std::vector<std::string> files = example_files;
+        files.insert(files.begin(), {kind, "--format", "html"});
+        cases.push_back({std::string(kind) + " of the examples", files, ""});
+        cases.push_back({std::string(kind) + " of nothing", {kind, "--format=html"}, ""});
+        cases.push_back({std::string(kind) + " of exercises made here",
+                         {kind, "--format", "html", "--exercises", "12", "--seed", "42"},
+                         ""});
+        cases.push_back(
+            {std::string(kind) + " of bytes outside ASCII",
+             {kind, "--format", "html"},
+             "\xC3\xA9+a\na\x01+b\n\x7f\na<b&c>\"d\n" + std::string(100, '\xff') + "\n"});
+        cases.push_back({std::string(kind) + " with a title full of markup",
+                         {kind, "--format", "html", "--title",
+                          "<script>alert(1)</script> & \"quotes\" \xC3\x9C\x62ung \x01\xff"},
+                         "a+b\n"});
+    }
+    return cases;
+}
+
+TEST(handout_html, ParsesAsHtml5AndFetchesNothing) {
+    bool parsed_everywhere = true;
+    for (const auto &c : document_cases()) {
+        SCOPED_TRACE(c.name);
+        auto r = ipn(c.args, c.input);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(html_fault(r.out), "");
+        bool checked = false;
+        EXPECT_EQ(html5_parse_error(r.out, &checked), "");
+        parsed_everywhere = parsed_everywhere && checked;
+        EXPECT_EQ(r.out.find("<script"), std::string::npos);
+    }
+    if (!parsed_everywhere)
+        GTEST_SKIP() << "no python3 with html5lib (apt-get install python3-html5lib): the "
+                        "documents were checked by the checker here alone";
+}
+
+// The text of a document is the document's own: markup in a title or in a
+// line is shown, never taken for markup.
+TEST(handout_html, TextIsEscapedAndBytesShowAsEscapes) {
+    auto r = ipn({"--steps", "--format", "html", "--title", "<b>A & B</b> \"x\" \xC3\x9C\xff"},
+                 "\xC3\xA9+a\na<b\n");
+    EXPECT_NE(r.out.find("<h1>&lt;b&gt;A &amp; B&lt;/b&gt; &quot;x&quot; \xC3\x9C\\xFF</h1>"),
+              std::string::npos)
+        << "a valid UTF-8 character of the title is kept, a byte that is not is shown";
+    auto e = html_exercises(r.out);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].heading, "Exercise 1: \\xC3\\xA9+a");
+    EXPECT_EQ(e[1].heading, "Exercise 2: a<b");
+    // The caret stands under the whole escape of the byte at fault.
+    const std::vector<std::string> block = {"\\xC3\\xA9+a#", "^^^^"};
+    EXPECT_NE(std::search(e[0].lines.begin(), e[0].lines.end(), block.begin(), block.end()),
+              e[0].lines.end());
+    // Past the title, nothing but ASCII and no byte shown as '?'.
+    std::string body = r.out.substr(r.out.find("</h1>"));
+    for (unsigned char c : body) EXPECT_LT(c, 128) << "a raw byte";
+    EXPECT_EQ(body.find('?'), std::string::npos);
+}
+
+// ---- Printed ---------------------------------------------------------------
+
+// Where a word of a printed page stands, in points from its top.
+struct word {
+    int page;
+    double top, bottom;
+    std::string text;
+};
+
+// A document printed: its pages' words, in order.
+struct printed {
+    bool made = false;
+    std::string why_not; // when not made
+    int pages = 0;
+    double page_height = 0;
+    std::vector<word> words;
+};
+
+// Prints the HTML document on paper of the size given (a CSS page size,
+// "A4" or "letter") with the browser, and reads the words of every page
+// back with pdftotext.
+printed print(const std::string &html, const std::string &paper) {
+    printed p;
+    std::string browser = on_path("chromium");
+    if (browser.empty()) browser = on_path("chromium-browser");
+    std::string pdftotext = on_path("pdftotext");
+    if (browser.empty() || pdftotext.empty()) {
+        p.why_not = "needs chromium and pdftotext (apt-get install chromium poppler-utils)";
+        return p;
+    }
+    scratch s;
+    // The paper's size is the printer's: here it is set as a printer would.
+    std::string sized = html;
+    size_t style = sized.find("<style>");
+    if (style != std::string::npos) sized.insert(style + 7, "@page { size: " + paper + "; }\n");
+    std::string page = s.write("handout.html", sized), pdf = s.dir + "/handout.pdf";
+    mkdir((s.dir + "/profile").c_str(), 0700);
+    std::vector<std::string> args = {browser,
+                                     "--headless",
+                                     "--disable-gpu",
+                                     "--no-first-run",
+                                     "--disable-background-networking",
+                                     "--disable-component-update",
+                                     "--disable-sync",
+                                     "--user-data-dir=" + s.dir + "/profile",
+                                     "--no-pdf-header-footer",
+                                     "--print-to-pdf=" + pdf,
+                                     "file://" + page};
+    // The browser's sandbox cannot start as root.
+    if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
+    auto made = run_tool(args);
+    if (made.status != 0 || access(pdf.c_str(), R_OK) != 0) {
+        p.why_not = "the browser printed nothing: " + made.err.substr(0, 2000);
+        return p;
+    }
+    auto boxes = run_tool({pdftotext, "-bbox", pdf, "-"});
+    // The number of the attribute name="..." of the line, or -1.
+    auto number = [](const std::string &line, const std::string &name) {
+        size_t at = line.find(" " + name + "=\"");
+        return at == std::string::npos ? -1.0 : std::stod(line.substr(at + name.size() + 3));
+    };
+    std::stringstream lines(boxes.out);
+    for (std::string l; std::getline(lines, l);) {
+        if (l.find("<page ") != std::string::npos) {
+            p.pages++;
+            p.page_height = number(l, "height");
+        } else if (l.find("<word ") != std::string::npos) {
+            size_t from = l.find('>') + 1, to = l.find("</word>");
+            if (to == std::string::npos) continue;
+            p.words.push_back(
+                {p.pages, number(l, "yMin"), number(l, "yMax"), l.substr(from, to - from)});
+        }
+    }
+    p.made = p.pages > 0;
+    if (!p.made) p.why_not = "pdftotext read no page";
+    return p;
+}
+
+// Where an exercise landed: the page and height of its heading, and of the
+// lowest of its words on its last page.
+struct placed {
+    int first_page, last_page;
+    double top, bottom;
+};
+
+// Each exercise of a printed handout, from its heading "Exercise N:" to
+// the last word before the next heading.
+std::vector<placed> exercises_printed(const printed &p) {
+    std::vector<placed> all;
+    for (size_t i = 0; i < p.words.size(); i++) {
+        const word &w = p.words[i];
+        bool heading = w.text == "Exercise" && i + 1 < p.words.size() &&
+                       p.words[i + 1].text == std::to_string(all.size() + 1) + ":";
+        if (heading) {
+            all.push_back({w.page, w.page, w.top, w.bottom});
+        } else if (!all.empty()) {
+            placed &e = all.back();
+            if (w.page > e.last_page) e.last_page = w.page, e.bottom = 0;
+            e.bottom = std::max(e.bottom, w.bottom);
+        }
+    }
+    return all;
+}
+
+// The rows of the table of each exercise, from the key.
+std::vector<size_t> rows_of(const std::string &key_html) {
+    std::vector<size_t> n;
+    for (const auto &e : html_exercises(key_html)) n.push_back(e.rows.size());
+    return n;
+}
+
+// The most rows an exercise may have for the handout to keep it whole on
+// one page of either paper: the style's row height leaves room for 36.
+constexpr size_t rows_of_a_short_exercise = 36;
+
+// A set of exercises of every size, for the printed pages: the examples,
+// which hold conversions of more than a page, and exercises made here, of
+// lengths up to 25 symbols, whose tables take from a tenth of a page to a
+// whole page.
+struct print_case {
+    std::string name;
+    std::vector<std::string> key_args, sheet_args;
+};
+
+std::vector<print_case> print_cases() {
+    std::vector<std::string> made = {"--format", "html", "--exercises", "14",
+                                     "--seed",   "2024", "--length",    "5-25"};
+    std::vector<std::string> key = {"--steps", "--format", "html"}, sheet = key;
+    sheet[0] = "--worksheet";
+    key.insert(key.end(), example_files.begin(), example_files.end());
+    sheet.insert(sheet.end(), example_files.begin(), example_files.end());
+    std::vector<std::string> made_key = made, made_sheet = made;
+    made_key.insert(made_key.begin(), "--steps");
+    made_sheet.insert(made_sheet.begin(), "--worksheet");
+    return {{"the examples", key, sheet}, {"exercises made here", made_key, made_sheet}};
+}
+
+// Printed on A4 and on Letter, the key and the worksheet of each set: no
+// table of a short exercise is split across two pages, a long one begins
+// where the page has room rather than on a page of its own, and an exercise
+// goes on the next page only when it would not fit on the page before.
+TEST(handout_print, NoShortExerciseIsSplitAndEveryPageHoldsWhatFits) {
+    for (const auto &c : print_cases()) {
+        auto key = ipn(c.key_args), sheet = ipn(c.sheet_args);
+        ASSERT_EQ(key.status, 0);
+        ASSERT_EQ(sheet.status, 0);
+        std::vector<size_t> rows = rows_of(key.out);
+        for (const char *paper : {"A4", "letter"})
+            for (const auto *doc : {&key, &sheet}) {
+                SCOPED_TRACE(c.name + (doc == &key ? ", key on " : ", worksheet on ") + paper);
+                printed p = print(doc->out, paper);
+                if (!p.made) GTEST_SKIP() << p.why_not;
+                auto placed = exercises_printed(p);
+                ASSERT_EQ(placed.size(), rows.size());
+                // The lowest any text comes on a page: where the page ends.
+                double bottom = 0;
+                for (const word &w : p.words) bottom = std::max(bottom, w.bottom);
+                for (size_t i = 0; i < placed.size(); i++) {
+                    SCOPED_TRACE("exercise " + std::to_string(i + 1) + " of " +
+                                 std::to_string(rows[i]) + " rows");
+                    bool short_one = rows[i] <= rows_of_a_short_exercise;
+                    if (short_one) { EXPECT_EQ(placed[i].first_page, placed[i].last_page); }
+                    if (i == 0) continue;
+                    const auto &before = placed[i - 1];
+                    if (placed[i].first_page == before.last_page) continue;
+                    // On a new page: there was no room left for it, or for
+                    // a long one, for its heading and a few rows. Below the
+                    // last words of an exercise are at most the blank of a
+                    // reason and the margin; an exercise takes the room from
+                    // its heading to the next one's, or its words and those.
+                    const double below_words = 60;
+                    double left = bottom - before.bottom - below_words;
+                    double needed = 60;
+                    if (short_one && i + 1 < placed.size() &&
+                        placed[i + 1].first_page == placed[i].last_page)
+                        needed = placed[i + 1].top - placed[i].top;
+                    else if (short_one)
+                        needed = placed[i].bottom - placed[i].top + below_words;
+                    EXPECT_LT(left, needed) << "it would have fitted on page " << before.last_page;
+                }
+            }
+    }
+}
+
+// The worksheet has the layout of its key: on either paper each exercise
+// begins on the same page and at the same height, as long as no answer of
+// the key is longer than its cell; for exercises made here, and for lines
+// of every kind that a file holds.
+TEST(handout_print, WorksheetAndKeyLandOnTheSamePages) {
+    const struct {
+        std::vector<std::string> args;
+        size_t exercises;
+    } cases[] = {
+        {{"--format", "html", "--exercises", "8", "--seed", "42"}, 8},
+        {{"--format", "html", examples("correct.txt"), examples("errors.txt")}, 17},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> key_args = c.args, sheet_args = c.args;
+        key_args.insert(key_args.begin(), "--steps");
+        sheet_args.insert(sheet_args.begin(), "--worksheet");
+        auto key = ipn(key_args), sheet = ipn(sheet_args);
+        for (const char *paper : {"A4", "letter"}) {
+            SCOPED_TRACE(c.args[2] + " on " + paper);
+            printed k = print(key.out, paper), s = print(sheet.out, paper);
+            if (!k.made || !s.made) GTEST_SKIP() << k.why_not << s.why_not;
+            EXPECT_EQ(k.pages, s.pages);
+            auto in_key = exercises_printed(k), in_sheet = exercises_printed(s);
+            ASSERT_EQ(in_key.size(), c.exercises);
+            ASSERT_EQ(in_sheet.size(), c.exercises);
+            for (size_t i = 0; i < c.exercises; i++) {
+                EXPECT_EQ(in_key[i].first_page, in_sheet[i].first_page) << "exercise " << i + 1;
+                EXPECT_NEAR(in_key[i].top, in_sheet[i].top, 1.0) << "exercise " << i + 1;
+            }
+        }
+    }
+}
+
+// ---- Worksheet and key -----------------------------------------------------
+
+// For each format, the worksheet and the key of the same lines have the same
+// exercises in the same order, with the same rows, the step and the symbol
+// read filled on both; on the worksheet every answer is blank and none of
+// the key's answers is anywhere in it.
+TEST(handout, WorksheetAndKeyPair) {
+    for (const char *format : {"html", "markdown"}) {
+        SCOPED_TRACE(format);
+        std::vector<std::string> key_args = {"--steps", "--format", format};
+        key_args.insert(key_args.end(), example_files.begin(), example_files.end());
+        std::vector<std::string> sheet_args = key_args;
+        sheet_args[0] = "--worksheet";
+        auto key = ipn(key_args), sheet = ipn(sheet_args);
+        ASSERT_EQ(key.status, 0);
+        ASSERT_EQ(sheet.status, 0);
+        auto read = std::string(format) == "html" ? html_exercises : markdown_exercises;
+        auto k = read(key.out), s = read(sheet.out);
+        ASSERT_EQ(k.size(), 20u) << "a line of each example file, blank lines aside";
+        ASSERT_EQ(s.size(), k.size());
+        int converted = 0, refused = 0;
+        for (size_t i = 0; i < k.size(); i++) {
+            SCOPED_TRACE(k[i].heading);
+            EXPECT_EQ(s[i].heading, k[i].heading);
+            EXPECT_EQ(k[i].heading.rfind("Exercise " + std::to_string(i + 1) + ": ", 0), 0u);
+            ASSERT_EQ(s[i].rows.size(), k[i].rows.size());
+            for (size_t r = 0; r < k[i].rows.size(); r++) {
+                ASSERT_EQ(k[i].rows[r].size(), 5u);
+                ASSERT_EQ(s[i].rows[r].size(), 5u);
+                EXPECT_EQ(s[i].rows[r][0], std::to_string(r + 1));
+                EXPECT_EQ(s[i].rows[r][0], k[i].rows[r][0]);
+                EXPECT_EQ(s[i].rows[r][1], k[i].rows[r][1]);
+                EXPECT_NE(k[i].rows[r][2], "");
+                EXPECT_NE(k[i].rows[r][3], "");
+                for (int cell : {2, 3, 4}) EXPECT_EQ(s[i].rows[r][size_t(cell)], "");
+            }
+            if (!k[i].rows.empty()) {
+                converted++;
+                EXPECT_EQ(k[i].result, "Inverse Polish notation: " + k[i].rows.back()[4]);
+                EXPECT_TRUE(s[i].result_blank);
+                EXPECT_EQ(s[i].result.find_first_not_of("_ ", 24), std::string::npos)
+                    << s[i].result;
+            } else {
+                refused++;
+                // The key says what is wrong and why; the worksheet asks.
+                EXPECT_EQ(k[i].lines.size(), s[i].lines.size());
+                for (const auto &l : k[i].lines) {
+                    bool answer = l.rfind("Why: ", 0) == 0 ||
+                                  l.rfind("Find the error: Error", 0) == 0 ||
+                                  l.find('^') != std::string::npos;
+                    if (answer) {
+                        EXPECT_EQ(std::find(s[i].lines.begin(), s[i].lines.end(), l),
+                                  s[i].lines.end())
+                            << l;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(converted, 14);
+        EXPECT_EQ(refused, 6);
+        EXPECT_EQ(sheet.out.find("Error "), std::string::npos);
+        EXPECT_EQ(sheet.out.find("to the tape ("), std::string::npos);
+        EXPECT_NE(sheet.out.find("Name:"), std::string::npos);
+        EXPECT_NE(sheet.out.find("Date:"), std::string::npos);
+        EXPECT_EQ(key.out.find("Name:"), std::string::npos);
+        EXPECT_NE(key.out.find("Answer key"), std::string::npos);
+    }
+}
+
+// The key's rows say what each action did, naming what moved.
+TEST(handout, KeyRowsNameTheSymbols) {
+    auto e = html_exercises(ipn({"--steps", "--format", "html"}, "(a+b)*c\n").out);
+    ASSERT_EQ(e.size(), 1u);
+    const std::vector<std::vector<std::string>> want = {
+        {"1", "(", "push ( (6 > 0)", "#(", ""},
+        {"2", "a", "a to the tape", "#(", "a"},
+        {"3", "+", "push + (2 > 1)", "#(+", "a"},
+        {"4", "b", "b to the tape", "#(+", "ab"},
+        {"5", ")", "pop + to the tape (1 <= 2)", "#(", "ab+"},
+        {"6", ")", "drop ( and )", "#", "ab+"},
+        {"7", "*", "push * (3 > 0)", "#*", "ab+"},
+        {"8", "c", "c to the tape", "#*", "ab+c"},
+        {"9", "#", "pop * to the tape (0 <= 3)", "#", "ab+c*"},
+    };
+    EXPECT_EQ(e[0].rows, want);
+    EXPECT_EQ(e[0].heading, "Exercise 1: (a+b)*c");
+    EXPECT_EQ(e[0].result, "Inverse Polish notation: ab+c*");
+}
+
+// The table of priorities is the panel's, line for line, with what its
+// numbers mean and what they do not decide, in both formats.
+TEST(handout, PrioritiesInThePanelsWords) {
+    char table[priority_rows][priority_row_max];
+    int n = priority_table(table);
+    char meaning[priority_meaning_rows][explain_max];
+    int m = priority_meaning(meaning);
+    char exceptions[priority_exception_rows][explain_max];
+    int x = priority_exceptions(exceptions);
+    ASSERT_GT(m, 0);
+    ASSERT_GT(x, 0);
+    for (const char *format : {"html", "markdown"}) {
+        SCOPED_TRACE(format);
+        std::string doc = ipn({"--worksheet", "--format", format}, "a\n").out;
+        std::string block;
+        for (int i = 0; i < n; i++) block += std::string(table[i]) + "\n";
+        block.pop_back();
+        EXPECT_NE(doc.find(block), std::string::npos) << doc;
+        std::string shown;
+        for (size_t i = 0; i < doc.size(); i++) {
+            // The escapes of Markdown taken out.
+            bool escape = std::string(format) == "markdown" && doc[i] == '\\' &&
+                          i + 1 < doc.size() && ispunct((unsigned char)doc[i + 1]);
+            shown += doc[i += escape];
+        }
+        for (int i = 0; i < m; i++) EXPECT_NE(shown.find(meaning[i]), std::string::npos);
+        for (int i = 0; i < x; i++) EXPECT_NE(shown.find(exceptions[i]), std::string::npos);
+    }
+}
+
+// ---- Exercises made on demand as the lines ---------------------------------
+
+TEST(handout, ExercisesMadeHereAreTheLines) {
+    const std::vector<std::string> set = {"--exercises", "8", "--seed", "42"};
+    auto lines = ipn(set);
+    ASSERT_EQ(lines.status, 0);
+    std::vector<std::string> expected;
+    std::stringstream l(lines.out);
+    for (std::string line; std::getline(l, line);) expected.push_back(line);
+    ASSERT_EQ(expected.size(), 8u);
+    for (const char *kind : {"--worksheet", "--steps"})
+        for (const char *format : {"html", "markdown"}) {
+            SCOPED_TRACE(std::string(kind) + " " + format);
+            std::vector<std::string> args = set;
+            args.insert(args.end(), {kind, "--format", format});
+            auto one = ipn(args), two = ipn(args);
+            EXPECT_EQ(one.status, 0);
+            EXPECT_EQ(one.err, "");
+            EXPECT_EQ(one.out, two.out) << "the same seed, the same document";
+            auto read = std::string(format) == "html" ? html_exercises : markdown_exercises;
+            auto e = read(one.out);
+            ASSERT_EQ(e.size(), 8u);
+            for (size_t i = 0; i < 8; i++) {
+                EXPECT_EQ(e[i].heading, "Exercise " + std::to_string(i + 1) + ": " + expected[i]);
+                EXPECT_FALSE(e[i].rows.empty()) << "every line made passes the check";
+            }
+            EXPECT_NE(one.out.find("ipn --exercises 8 --seed 42 --length 9-25"), std::string::npos);
+            // Read from a file, the same lines make the same exercises.
+            scratch s;
+            auto from_file = ipn({kind, "--format", format, s.write("exercises.txt", lines.out)});
+            EXPECT_EQ(read(from_file.out).size(), 8u);
+            for (size_t i = 0; i < 8; i++) EXPECT_EQ(read(from_file.out)[i].rows, e[i].rows);
+        }
+}
+
+// Without a seed the set is new each time, and the document names the
+// seed it took: that command gives the same document again.
+TEST(handout, ASetMadeWithoutASeedCanBeMadeAgain) {
+    auto first = ipn({"--worksheet", "--format", "html", "--exercises", "5", "--length", "7-15"});
+    ASSERT_EQ(first.status, 0);
+    const std::string command = "ipn --exercises 5 --seed ";
+    size_t at = first.out.find(command);
+    ASSERT_NE(at, std::string::npos);
+    at += command.size();
+    std::string seed = first.out.substr(at, first.out.find_first_not_of("0123456789", at) - at);
+    ASSERT_FALSE(seed.empty());
+    EXPECT_EQ(first.out.compare(at + seed.size(), 14, " --length 7-15"), 0);
+    auto again = ipn({"--worksheet", "--format", "html", "--exercises", "5", "--seed", seed,
+                      "--length", "7-15"});
+    EXPECT_EQ(again.out, first.out);
+    auto other = ipn({"--worksheet", "--format", "html", "--exercises", "5", "--length", "7-15"});
+    EXPECT_NE(other.out, first.out);
+}
+
+// Many exercises made here: every one is converted, none refused.
+TEST(handout, EveryExerciseMadeHereIsConverted) {
+    auto r = ipn({"--steps", "--exercises", "300", "--seed", "9", "--length", "5-77"});
+    ASSERT_EQ(r.status, 0);
+    auto e = markdown_exercises(r.out);
+    ASSERT_EQ(e.size(), 300u);
+    for (const auto &x : e) {
+        EXPECT_FALSE(x.rows.empty()) << x.heading;
+        EXPECT_EQ(x.result.rfind("Inverse Polish notation: ", 0), 0u) << x.heading;
+    }
+    EXPECT_EQ(r.out.find("Find the error"), std::string::npos);
+}
+
+// ---- Edge cases -------------------------------------------------------------
+
+// No exercise at all: a whole document all the same, with its title and
+// priorities and a line that says so; from nothing, from blank lines, and
+// from no exercise made.
+TEST(handout, NoExerciseStillMakesADocument) {
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+    } cases[] = {
+        {{}, ""},
+        {{}, "\n \n\t\n"},
+        {{"--exercises", "0"}, ""},
+    };
+    for (const auto &c : cases)
+        for (const char *kind : {"--steps", "--worksheet"})
+            for (const char *format : {"html", "markdown"}) {
+                std::vector<std::string> args = c.args;
+                args.insert(args.end(), {kind, "--format", format});
+                SCOPED_TRACE(std::string(kind) + " " + format + " " +
+                             (c.args.empty() ? "" : "--exercises 0"));
+                auto r = ipn(args, c.input);
+                EXPECT_EQ(r.status, 0);
+                EXPECT_EQ(r.err, "");
+                EXPECT_NE(r.out.find("There are no exercises."), std::string::npos);
+                EXPECT_NE(r.out.find("Priorities"), std::string::npos);
+                EXPECT_NE(r.out.find("Infix to inverse Polish notation"), std::string::npos);
+                if (std::string(format) == "html") { EXPECT_EQ(html_fault(r.out), ""); }
+            }
+    // Standard input on /dev/null, as a teacher would try it.
+    int null = open("/dev/null", O_RDONLY);
+    auto r = runfd(null, nullptr, {"--steps"});
+    close(null);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("There are no exercises."), std::string::npos);
+}
+
+// A byte that is not printable ASCII shows as \xHH, a backslash as \\, in
+// the headings, the code blocks and the reasons: never as '?', never raw.
+TEST(handout, BytesOutsideAsciiShowAsEscapes) {
+    const std::string input = "\xC3\xA9+a\na\x01+b\n\x7f\na\\b\n";
+    for (const char *kind : {"--steps", "--worksheet"})
+        for (const char *format : {"html", "markdown"}) {
+            SCOPED_TRACE(std::string(kind) + " " + format);
+            auto r = ipn({kind, "--format", format}, input);
+            EXPECT_EQ(r.status, 0);
+            auto read = std::string(format) == "html" ? html_exercises : markdown_exercises;
+            auto e = read(r.out);
+            ASSERT_EQ(e.size(), 4u);
+            EXPECT_EQ(e[0].heading, "Exercise 1: \\xC3\\xA9+a");
+            EXPECT_EQ(e[1].heading, "Exercise 2: a\\x01+b");
+            EXPECT_EQ(e[2].heading, "Exercise 3: \\x7F");
+            EXPECT_EQ(e[3].heading, "Exercise 4: a\\\\b");
+            for (unsigned char c : r.out) {
+                EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << "a raw byte " << int(c);
+            }
+            for (const auto &x : e)
+                for (const auto &l : x.lines) EXPECT_EQ(l.find('?'), std::string::npos) << l;
+        }
+}
+
+// A file that cannot be read is reported and the others still make the
+// document, which ends with status 1.
+TEST(handout, AFileThatCannotBeReadLeavesTheOthers) {
+    scratch s;
+    std::string one = s.write("one.txt", "a+b\n"), two = s.write("two.txt", "c*d\n");
+    for (const char *format : {"html", "markdown"}) {
+        SCOPED_TRACE(format);
+        auto r = ipn({"--worksheet", "--format", format, one, s.dir + "/missing", two});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "ipn: " + s.dir + "/missing: No such file or directory\n");
+        auto read = std::string(format) == "html" ? html_exercises : markdown_exercises;
+        auto e = read(r.out);
+        ASSERT_EQ(e.size(), 2u);
+        EXPECT_EQ(e[0].heading, "Exercise 1: a+b");
+        EXPECT_EQ(e[1].heading, "Exercise 2: c*d");
+        if (std::string(format) == "html") { EXPECT_EQ(html_fault(r.out), ""); }
+    }
+}
+
+// An output that cannot be written ends with status 1 and a message; a
+// reader that goes early ends it quietly.
+TEST(handout, OutputThatCannotBeWritten) {
+    for (const char *kind : {"--steps", "--worksheet"})
+        for (const char *format : {"html", "markdown"}) {
+            SCOPED_TRACE(std::string(kind) + " " + format);
+            auto full = runprog("a+b\n", "/dev/full", {kind, "--format", format});
+            EXPECT_EQ(full.status, 1);
+            EXPECT_EQ(full.err, "ipn: cannot write the output: No space left on device\n");
+            auto closed = runprog("a+b\n", "", {kind, "--format", format});
+            EXPECT_EQ(closed.status, 1);
+            EXPECT_EQ(closed.err, "ipn: cannot write the output: Bad file descriptor\n");
+        }
+    // A reader that has already gone: the program ends quietly, with 0.
+    int out[2], err[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    close(out[0]);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1), dup2(err[1], 2);
+        close(out[1]), close(err[0]), close(err[1]);
+        execipn({"--steps", "--format", "html", "--exercises", "1000", "--seed", "1"});
+    }
+    close(out[1]), close(err[1]);
+    std::string message;
+    char b[4096];
+    for (ssize_t n; (n = read(err[0], b, sizeof b)) > 0;) message.append(b, size_t(n));
+    close(err[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    EXPECT_EQ(statusof(st), 0);
+    EXPECT_EQ(message, "");
+}
+
+// ---- The command line --------------------------------------------------------
+
+TEST(handout, OptionsThatDoNotGoTogetherAreUsageErrors) {
+    const std::string try_help = "Try 'ipn --help'.\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--steps", "--format", "pdf"}, "ipn: invalid argument 'pdf' for '--format'\n"},
+        {{"--steps", "--format", ""}, "ipn: invalid argument '' for '--format'\n"},
+        {{"--steps", "--format", "HTML"}, "ipn: invalid argument 'HTML' for '--format'\n"},
+        {{"--format", "html"}, "ipn: option '--format' needs '--steps' or '--worksheet'\n"},
+        {{"--title", "x"}, "ipn: option '--title' needs '--steps' or '--worksheet'\n"},
+        {{"--steps", "--title", ""}, "ipn: invalid argument '' for '--title'\n"},
+        {{"--steps", "--title", std::string(201, 't')},
+         "ipn: invalid argument '" + std::string(201, 't') + "' for '--title'\n"},
+        {{"--steps", "--worksheet"},
+         "ipn: options '--steps' and '--worksheet' do not go together\n"},
+        {{"--worksheet", "--exercises", "2", "f"},
+         "ipn: option '--exercises' reads no FILE, but 'f' was given\n"},
+    };
+    for (const auto &c : cases) {
+        std::string line;
+        for (const auto &a : c.args) line.append(" ").append(a, 0, 20);
+        SCOPED_TRACE("ipn" + line);
+        auto r = ipn(c.args, "a\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err + try_help);
+    }
+    // A title of 200 bytes is taken whole.
+    auto r = ipn({"--steps", "--format", "html", "--title", std::string(200, 't')}, "a\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("<h1>" + std::string(200, 't') + "</h1>"), std::string::npos);
+    auto help = ipn({"--help"});
+    for (const char *part : {"  --worksheet ", "  --format=FORMAT ", "  --title=TEXT "})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+}
+
+// ---- Markdown for a renderer -----------------------------------------------
+
+// A renderer with pipe tables and a title block takes the Markdown without
+// a warning, finds its title, and makes a table of each conversion with a
+// row per action.
+TEST(handout_markdown, ARendererTakesItWithoutWarning) {
+    std::string pandoc = on_path("pandoc");
+    if (pandoc.empty()) GTEST_SKIP() << "needs pandoc (apt-get install pandoc)";
+    for (const char *kind : {"--steps", "--worksheet"})
+        for (bool empty : {false, true}) {
+            SCOPED_TRACE(std::string(kind) + (empty ? " of nothing" : " of the examples"));
+            std::vector<std::string> args = {kind, "--title", "Week 3: *stacks* & 'queues'"};
+            if (!empty) args.insert(args.end(), example_files.begin(), example_files.end());
+            auto md = ipn(args);
+            ASSERT_EQ(md.status, 0);
+            auto html = run_tool({pandoc, "-s", "-f", "markdown", "-t", "html"}, md.out);
+            EXPECT_EQ(html.status, 0);
+            EXPECT_EQ(html.err, "") << "a warning";
+            EXPECT_NE(html.out.find("<title>Week 3: *stacks* &amp; ‘queues’</title>"),
+                      std::string::npos)
+                << html.out.substr(0, 600);
+            auto exercises = markdown_exercises(md.out);
+            size_t tables = 0, rows = 0;
+            for (const auto &e : exercises) {
+                tables += !e.rows.empty();
+                rows += e.rows.size();
+            }
+            EXPECT_EQ(tables, empty ? 0u : 14u);
+            size_t tables_rendered = 0, rows_rendered = 0;
+            for (size_t at = 0; (at = html.out.find("<table", at)) != std::string::npos; at++)
+                tables_rendered++;
+            for (size_t at = 0; (at = html.out.find("<tr class=\"", at)) != std::string::npos; at++)
+                rows_rendered++;
+            EXPECT_EQ(tables_rendered, tables);
+            EXPECT_EQ(rows_rendered, rows + tables) << "a row per action and the heading row";
+        }
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// Left in a real terminal emulator: from the summary back to the first key
+// wait of a trace that scrolls, every screen as the plain display wrote it
+// for the run straight through, on 25 rows and on 24.
+#include "proc.h"
+#include "tmux.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every screen the plain display writes for the input, as its 25 rows.
+std::vector<std::vector<std::string>> plain_screens(const std::string &input) {
+    std::vector<std::vector<std::string>> all(1);
+    std::string out = runprog(input).out;
+    for (size_t at = 0; at < out.size();) {
+        size_t nl = out.find('\n', at);
+        std::string line = out.substr(at, nl - at);
+        at = nl + 1;
+        if (line == "\f")
+            all.emplace_back();
+        else
+            all.back().push_back(line);
+    }
+    all.pop_back();
+    return all;
+}
+
+// The pane's rows, trailing blanks removed.
+std::vector<std::string> pane(tmux &t) {
+    std::vector<std::string> r;
+    std::string s = t.screen();
+    for (size_t at = 0; at < s.size();) {
+        size_t nl = s.find('\n', at);
+        if (nl == std::string::npos) nl = s.size();
+        std::string row = s.substr(at, nl - at);
+        r.push_back(row.erase(row.find_last_not_of(' ') + 1));
+        at = nl + 1;
+    }
+    return r;
+}
+
+// The screen as a pane of `height` rows shows it: without its row 2 on 24.
+std::vector<std::string> on_pane(std::vector<std::string> screen, int height) {
+    if (height < 25) screen.erase(screen.begin() + 1);
+    return screen;
+}
+
+TEST(step_back_term, LeftBackToEveryScreen) {
+    const std::string expression = "a+b*c^d^e-f/g%h";
+    auto screens = plain_screens(expression + "\n");
+    ASSERT_EQ(screens.size(), 23u) << "22 actions and the summary";
+    for (int height : {25, 24}) {
+        tmux t{80, height};
+        ASSERT_TRUE(t.shows("sh>"));
+        t.start();
+        ASSERT_TRUE(t.shows("Enter input string:"));
+        t.type(expression);
+        t.key("Enter");
+        auto shows = [&](size_t i, const std::string &what) {
+            std::vector<std::string> want = on_pane(screens[i], height);
+            EXPECT_TRUE(t.until([&](const std::string &) { return pane(t) == want; }))
+                << height << " rows, " << what << ", wait " << i << ":\n"
+                << t.screen();
+        };
+        for (size_t i = 0; i < screens.size(); i++) {
+            shows(i, "forward");
+            if (i + 1 < screens.size()) t.type(" ");
+        }
+        for (size_t i = screens.size() - 1; i-- > 0;) {
+            t.key("Left");
+            shows(i, "back");
+            if (testing::Test::HasFailure()) break;
+        }
+        t.key("Left"); // the bell, and nothing else
+        t.type(" ");
+        shows(1, "forward again");
+        t.key("C-c");
+        ASSERT_TRUE(t.shows("rc=130"));
+        EXPECT_TRUE(t.modeskept());
+    }
+}
+
+} // namespace
