@@ -26,6 +26,26 @@ struct sentence {
         va_end(ap);
         if (k > 0) len = len + k < n - 1 ? len + k : n - 1;
     }
+    // The bytes s[0 .. k), cut as add cuts them, without a format to read:
+    // for the sentences written once an action, as a table's rows are.
+    void put(const char *s, size_t k) {
+        if (len >= n - 1) return;
+        if (k > size_t(n - 1 - len)) k = size_t(n - 1 - len);
+        memcpy(out + len, s, k);
+        len += int(k);
+        out[len] = 0;
+    }
+    void text(const char *s) { put(s, strlen(s)); }
+    void symbol(char c) { put(&c, 1); }
+    void number(int v) {
+        char d[12];
+        size_t k = sizeof d;
+        unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
+        do d[--k] = char('0' + u % 10);
+        while (u /= 10);
+        if (v < 0) d[--k] = '-';
+        put(d + k, sizeof d - k);
+    }
 };
 
 // A symbol as the sentences name it: the end marker by what it is.
@@ -204,14 +224,28 @@ void explain_step_briefly(const action &a, int number, int total, char *out, int
 void explain_action_briefly(const action &a, char *out, int n) {
     sentence s(out, n);
     switch (a.kind) {
-    case action_kind::to_tape: s.add("%c to the tape", a.read); break;
-    case action_kind::pair_dropped: s.add("drop ( and )"); break;
-    case action_kind::push: s.add("push %c (%d > %d)", a.read, a.read_prior, a.top_prior); break;
+    case action_kind::to_tape:
+        s.symbol(a.read);
+        s.text(" to the tape");
+        break;
+    case action_kind::pair_dropped: s.text("drop ( and )"); break;
+    case action_kind::push:
+        s.text("push ");
+        s.symbol(a.read);
+        s.text(" (");
+        s.number(a.read_prior);
+        s.text(" > ");
+        s.number(a.top_prior);
+        s.text(")");
+        break;
     case action_kind::pop:
-        if (a.written)
-            s.add("pop %c to the tape (%d <= %d)", a.top, a.read_prior, a.top_prior);
-        else
-            s.add("pop %c, no trace (%d <= %d)", a.top, a.read_prior, a.top_prior);
+        s.text("pop ");
+        s.symbol(a.top);
+        s.text(a.written ? " to the tape (" : ", no trace (");
+        s.number(a.read_prior);
+        s.text(" <= ");
+        s.number(a.top_prior);
+        s.text(")");
         break;
     }
 }
