@@ -52,3 +52,8 @@ constexpr const char *handout_title_default = "Infix to inverse Polish notation"
 // Returns the exit status: 0, or 1 with a message when the output cannot be
 // written; a reader that closes the pipe early ends it quietly with 0.
 int write_steps(int fd, const handout &h);
+
+// The same, the handout handed to sink a piece at a time instead of written
+// to a descriptor: for a program without files, such as the web page's.
+// Returns 0.
+int write_steps_to(void (*sink)(const char *s, size_t n), const handout &h);
