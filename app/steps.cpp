@@ -788,7 +788,9 @@ void converted() {
     doc.m->section_end();
 }
 
-const line_watch table_watch = {.checked = checked, .after_action = action_row};
+// Nothing shows the screen the engine draws on: the trace goes undrawn.
+const line_watch table_watch = {
+    .checked = checked, .after_action = action_row, .trace_drawn = false};
 
 // Writes the handout h to doc.sink.
 int write_document(const handout &h) {
