@@ -46,8 +46,11 @@ void write_held_messages() {
 }
 
 // Whether the exercises asked for are the lines of input rather than the
-// output: they are for a mode that reads lines without a person typing them.
-bool exercises_are_input(const options &o) { return o.exercises >= 0 && (o.steps || o.worksheet); }
+// output: they are for the handouts, and for practice, where the student
+// predicts the actions instead of typing the lines.
+bool exercises_are_input(const options &o) {
+    return o.exercises >= 0 && (o.steps || o.worksheet || o.practice);
+}
 
 // The lines come from the files named, or when exercises are asked for, from
 // a set made now; a handout h, when there is one, records its seed and

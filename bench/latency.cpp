@@ -5,7 +5,7 @@
 // the same key press makes in this process.
 #include "console/term/encoder.h"
 #include "frames.h"
-#include "pty.h"
+#include "tests/support/pty.h"
 
 #include <algorithm>
 #include <chrono>
@@ -29,7 +29,7 @@ bool shows(const vt &term, const screen &s) {
     for (int y = 0; y < rows; y++)
         for (int x = 0; x < cols; x++) {
             const cell &m = s.c[y][x];
-            const vtcell &v = term.c[y][x];
+            const vt_cell &v = term.c[y][x];
             if (v.ch != glyph(m.ch) || v.bg != sgr_background(m.bg)) return false;
         }
     return true;
@@ -39,7 +39,7 @@ struct pty {
     int master = -1;
     pid_t pid = -1;
     vt term{80, 25};
-    pty() { pid = ptyspawn(&master); }
+    pty() { pid = pty_spawn(&master); }
     ~pty() {
         if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
         close(master);

@@ -18,7 +18,7 @@
 #include "console/term/encoder.h"
 #include "console/term/screen_view.h"
 #include "report.h"
-#include "vt.h"
+#include "tests/support/vt.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -101,7 +101,7 @@ struct run {
         if (term.scrolled) fail("a wrap scrolled the terminal");
         for (int y = 0; y < t.height; y++)
             for (int x = 0; x < cols; x++) {
-                const vtcell &c = term.c[y][x];
+                const vt_cell &c = term.c[y][x];
                 const cell &m = v.c[y][x];
                 if (c.ch != glyph(m.ch))
                     fail(std::string("shows '") + c.ch + "' for '" + glyph(m.ch) + "'", x, y);
@@ -112,7 +112,7 @@ struct run {
         const term_block &b = *panel;
         for (int y = 0; y < b.height * count; y++)
             for (int x = 0; x < b.width; x++) {
-                const vtcell &c = term.c[b.top + y][b.left + x];
+                const vt_cell &c = term.c[b.top + y][b.left + x];
                 const cell &m = b.want[y][x];
                 if (c.ch != glyph(m.ch))
                     fail(std::string("the panel shows '") + c.ch + "' for '" + glyph(m.ch) + "'",

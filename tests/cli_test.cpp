@@ -1,10 +1,9 @@
 // The command line end to end through the built program: options, their
 // errors, and files of input read in turn.
-#include "proc.h"
+#include "tests/support/program.h"
+#include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 namespace {
 
@@ -37,11 +36,9 @@ TEST(command_line, StatusAndOutputOfEachCommandLine) {
         {{"/"}, 1, "", false, "ipn: /: Is a directory\n"},
     };
     for (const auto &c : cases) {
-        std::string line;
-        for (const auto &a : c.args) line += " " + a;
-        SCOPED_TRACE("ipn" + line);
+        SCOPED_TRACE(command_line(c.args));
         // Standard input holds an expression: a usage error must draw nothing.
-        auto r = runprog("a\n", nullptr, c.args);
+        auto r = run_program("a\n", nullptr, c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(c.out_prefix ? r.out.substr(0, c.out.size()) : r.out, c.out);
         EXPECT_EQ(r.err, c.err);
@@ -49,7 +46,7 @@ TEST(command_line, StatusAndOutputOfEachCommandLine) {
 }
 
 TEST(command_line, HelpNamesEveryOptionAndTheKeys) {
-    auto r = runprog("", nullptr, {"--help"});
+    auto r = run_program("", nullptr, {"--help"});
     for (const char *part : {"  -h, --help ", "  -V, --version ", "\nKeys:", "Ctrl-D"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
     EXPECT_EQ(r.out.back(), '\n');
@@ -57,35 +54,22 @@ TEST(command_line, HelpNamesEveryOptionAndTheKeys) {
 
 TEST(command_line, HelpAndVersionThatCannotBeWritten) {
     for (const char *option : {"--help", "--version"}) {
-        auto r = runprog("", "/dev/full", {option});
+        auto r = run_program("", "/dev/full", {option});
         EXPECT_EQ(r.status, 1) << option;
         EXPECT_EQ(r.err, "ipn: cannot write the output: No space left on device\n") << option;
     }
 }
 
-// A scratch folder with files of input.
+// A scratch folder for files of input.
 struct input_files : ::testing::Test {
-    std::string dir;
-    void SetUp() override {
-        char d[] = "/tmp/ipn-cli-XXXXXX";
-        dir = mkdtemp(d);
-    }
-    void TearDown() override {
-        if (system(("rm -rf '" + dir + "'").c_str()) != 0) {}
-    }
-    // Writes a file of the folder and returns its path.
-    std::string file(const std::string &name, const std::string &bytes) {
-        std::string path = dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
+    scratch_folder dir;
 };
 
 TEST_F(input_files, FilesGiveWhatTheirBytesJoinedGiveOnStandardInput) {
     // A last line without a line end goes on in the next file, as after cat.
     const std::string one = "a+b\nc", two = "*d\n\n(e", three = ")\n";
-    const std::string f1 = file("one", one), f2 = file("two", two), f3 = file("three", three),
-                      empty = file("empty", "");
+    const std::string f1 = dir.file("one", one), f2 = dir.file("two", two),
+                      f3 = dir.file("three", three), empty = dir.file("empty", "");
     const struct {
         std::vector<std::string> args;
         std::string stdin_bytes, joined;
@@ -98,11 +82,9 @@ TEST_F(input_files, FilesGiveWhatTheirBytesJoinedGiveOnStandardInput) {
         {{f3, f3}, "", three + three},
     };
     for (const auto &c : cases) {
-        std::string line;
-        for (const auto &a : c.args) line += " " + a;
-        SCOPED_TRACE("ipn" + line);
-        auto r = runprog(c.stdin_bytes, nullptr, c.args);
-        auto want = runprog(c.joined);
+        SCOPED_TRACE(command_line(c.args));
+        auto r = run_program(c.stdin_bytes, nullptr, c.args);
+        auto want = run_program(c.joined);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
         EXPECT_FALSE(r.out.empty());
@@ -112,12 +94,12 @@ TEST_F(input_files, FilesGiveWhatTheirBytesJoinedGiveOnStandardInput) {
 
 TEST_F(input_files, FilesThatCannotBeReadAreReportedAndTheOthersWorkedThrough) {
     const std::string one = "a\n", two = "b*c\n";
-    const std::string f1 = file("one", one), f2 = file("two", two);
-    const std::string missing = dir + "/missing", other = dir + "/other";
-    auto r = runprog("", nullptr, {missing, f1, dir, f2, other});
+    const std::string f1 = dir.file("one", one), f2 = dir.file("two", two);
+    const std::string missing = dir / "missing", other = dir / "other";
+    auto r = run_program("", nullptr, {missing, f1, dir.path, f2, other});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, runprog(one + two).out);
-    EXPECT_EQ(r.err, "ipn: " + missing + ": No such file or directory\n" + "ipn: " + dir +
+    EXPECT_EQ(r.out, run_program(one + two).out);
+    EXPECT_EQ(r.err, "ipn: " + missing + ": No such file or directory\n" + "ipn: " + dir.path +
                          ": Is a directory\n" + "ipn: " + other + ": No such file or directory\n");
 }
 

@@ -4,8 +4,9 @@
 #include "console/model/conio.h"
 #include "console/model/screen.h"
 #include "console/term/encoder.h"
-#include "harness.h"
-#include "vt.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/terminal_check.h"
+#include "tests/support/vt.h"
 
 #include <gtest/gtest.h>
 
@@ -58,22 +59,16 @@ struct encoder : ::testing::Test {
         moved = term.moves > moves;
         ASSERT_EQ(term.bad, "") << what;
         ASSERT_FALSE(term.scrolled) << what;
-        for (int y = 0; y < term.h; y++)
-            for (int x = 0; x < term.w; x++) {
-                const vtcell &v = term.c[y][x];
-                if (x >= cols || y >= rows) {
-                    ASSERT_TRUE(v.ch == ' ' && v.bg == -1)
-                        << what << " past the screen at " << x + 1 << "," << y + 1;
-                    continue;
-                }
-                const cell &m = scr.c[y][x];
-                ASSERT_EQ(v.ch, glyph(m.ch)) << what << " at " << x + 1 << "," << y + 1;
-                ASSERT_EQ(v.bg, sgr_background(m.bg)) << what << " at " << x + 1 << "," << y + 1;
-                if (v.ch != ' ') {
-                    ASSERT_EQ(v.fg, sgr_text_colour(m.fg))
-                        << what << " at " << x + 1 << "," << y + 1;
-                }
+        for (int y = 0; y < term.h; y++) {
+            if (y < rows) {
+                ASSERT_EQ(row_difference(term, y + 1, scr, y + 1), "") << what << ", row " << y + 1;
             }
+            for (int x = y < rows ? cols : 0; x < term.w; x++) {
+                const vt_cell &v = term.c[y][x];
+                ASSERT_TRUE(v.ch == ' ' && v.bg == -1)
+                    << what << " past the screen at " << x + 1 << "," << y + 1;
+            }
+        }
         ASSERT_EQ(term.x, scr.x - 1) << what;
         ASSERT_EQ(term.y, scr.y - 1) << what;
         ASSERT_TRUE(term.visible) << what;
@@ -82,13 +77,24 @@ struct encoder : ::testing::Test {
         ASSERT_EQ(term.left, 0) << what;
         ASSERT_EQ(term.right, (t.margins && t.margins_set == 1 ? cols : term.w) - 1) << what;
     }
+
+    // On a fresh model and terminal, draws before and then change, each
+    // checked as sync does; the update of the change is left in `update`.
+    void update_of(const char *name, void (*before)(), void (*change)()) {
+        SetUp();
+        term = vt(80, 25);
+        before();
+        sync(std::string(name) + ", before");
+        change();
+        sync(name);
+    }
 };
 
 TEST_F(encoder, RandomOperationsAreShownExactly) {
     std::mt19937 rng(7);
     sync("first draw");
     for (int step = 0; step < 3000; step++) {
-        randomop(rng);
+        random_operation(rng);
         if (step % 3 == 0) sync("step " + std::to_string(step));
         if (HasFatalFailure()) return;
     }
@@ -139,12 +145,7 @@ const hide_case hide_cases[] = {
 
 TEST_F(encoder, CursorIsHiddenOnlyWhenItWouldJumpBetweenRows) {
     for (const auto &c : hide_cases) {
-        SetUp();
-        term = vt(80, 25);
-        c.before();
-        sync(std::string(c.name) + ", before");
-        c.change();
-        sync(c.name);
+        update_of(c.name, c.before, c.change);
         if (HasFatalFailure()) return;
         EXPECT_EQ(update.rfind("\x1b[?25l", 0) == 0, c.hidden) << c.name << ": " << update;
     }
@@ -193,12 +194,7 @@ const move_case move_cases[] = {
 
 TEST_F(encoder, RowsMoveWhereThatPays) {
     for (const auto &c : move_cases) {
-        SetUp();
-        term = vt(80, 25);
-        c.before();
-        sync(std::string(c.name) + ", before");
-        c.change();
-        sync(c.name);
+        update_of(c.name, c.before, c.change);
         if (HasFatalFailure()) return;
         EXPECT_EQ(moved, c.moves) << c.name << ": " << update;
     }
@@ -440,7 +436,7 @@ struct blocks : ::testing::Test {
                     if (x >= b->left && x < b->left + b->width && y >= b->top &&
                         y < b->top + b->height)
                         m = &b->want[y - b->top][x - b->left];
-                const vtcell &v = term.c[y][x];
+                const vt_cell &v = term.c[y][x];
                 if (!m) {
                     EXPECT_EQ(v.bg, -1) << what << " outside at " << x + 1 << "," << y + 1;
                     EXPECT_EQ(v.ch, ' ') << what << " outside at " << x + 1 << "," << y + 1;
@@ -468,7 +464,7 @@ TEST_F(blocks, RandomCellsAreShownExactly) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     sync("first draw");
     for (int step = 0; step < 400 && !HasFailure(); step++) {
-        randomop(rng);
+        random_operation(rng);
         term_block &b = *both[pick(0, 1)];
         for (int k = pick(0, 40); k > 0; k--) {
             int y = pick(0, b.height - 1), x = pick(0, b.width - 1);

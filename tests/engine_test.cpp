@@ -3,7 +3,8 @@
 #include "app/line_flow.h"
 #include "console/model/conio.h"
 #include "engine/engine.h"
-#include "harness.h"
+#include "tests/support/main_loop.h"
+#include "tests/support/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +157,7 @@ TEST(syntax, HighBytesAreNeverOperands) {
 
 TEST(syntax, MessageOnRow5) {
     for (const auto &c : syntax_cases) {
-        auto s = runipn(std::string(c.line) + "\n");
+        auto s = run_main_loop(std::string(c.line) + "\n");
         ASSERT_FALSE(s.empty()) << c.line;
         EXPECT_EQ(text(s[0], 5), messages[c.code]) << c.line;
         // The message is in the frame's colours.
@@ -286,23 +287,23 @@ TEST(syntax, Boundaries) {
     // The longest expression that fits and passes: 77 characters.
     std::string longest = chain(39);
     ASSERT_EQ(longest.size(), 77u);
-    auto s = runipn(longest + "\n");
+    auto s = run_main_loop(longest + "\n");
     EXPECT_EQ(text(s[0], 5), "Syntax correct");
 
     // 78 squeezed characters fit niz but can never pass.
-    s = runipn(longest + "+\n");
+    s = run_main_loop(longest + "+\n");
     EXPECT_EQ(text(s[0], 5), "Error 3, invalid character pair");
 
     // 79 squeezed characters do not fit.
-    s = runipn(longest + "+a\n");
+    s = run_main_loop(longest + "+a\n");
     EXPECT_EQ(text(s[0], 5), "Error 6, line too long");
-    s = runipn(std::string(80, 'a') + "\n");
+    s = run_main_loop(std::string(80, 'a') + "\n");
     EXPECT_EQ(text(s[0], 5), "Error 6, line too long");
 
     // Blanks count towards the length of the line read.
-    s = runipn(std::string(70, ' ') + "a+b" + std::string(7, ' ') + "\n");
+    s = run_main_loop(std::string(70, ' ') + "a+b" + std::string(7, ' ') + "\n");
     EXPECT_EQ(text(s[0], 5), "Error 6, line too long");
-    s = runipn(std::string(69, ' ') + "a+b" + std::string(7, ' ') + "\n");
+    s = run_main_loop(std::string(69, ' ') + "a+b" + std::string(7, ' ') + "\n");
     EXPECT_EQ(text(s[0], 5), "Syntax correct");
 }
 
@@ -310,7 +311,7 @@ TEST(syntax, DellineRemovesTheOverflowOfRow4) {
     // 19 + 72 characters: row 4 wraps 11 of them onto row 5.
     std::string e = chain(35) + "+(a)";
     ASSERT_GE(e.size() + 1, 70u);
-    auto s = runipn(e + "\n");
+    auto s = run_main_loop(e + "\n");
     EXPECT_EQ(text(s[0], 4), (" Compressed string:" + e + "#").substr(0, 80));
     EXPECT_EQ(text(s[0], 5), "Syntax correct");
     EXPECT_EQ(text(s[0], 6), "Stack                                   Output tape");
@@ -401,7 +402,7 @@ std::vector<std::pair<std::string, std::string>> tracelines(const std::vector<sc
 }
 
 TEST(opz, TraceOfTheExample) {
-    auto s = runipn("(a+b)*c\n");
+    auto s = run_main_loop("(a+b)*c\n");
     ASSERT_EQ(s.size(), 10u); // nine actions and the key prompt
     const std::pair<std::string, std::string> want[] = {
         {"#(", ""},   {"#(", "a"},   {"#(+", "a"},   {"#(+", "ab"},  {"#(", "ab+"},
@@ -449,7 +450,7 @@ TEST(opz, ResultsAndActionCounts) {
         {"((a+b)*(c-d))^e^f", "ab+cd-*ef^^", 22},
     };
     for (const auto &c : cases) {
-        auto s = runipn(std::string(c.expr) + "\n");
+        auto s = run_main_loop(std::string(c.expr) + "\n");
         EXPECT_EQ(s.size(), c.actions + 1) << c.expr;
         EXPECT_EQ(size_t(action_count()), c.actions) << c.expr << ": counted from niz";
         EXPECT_EQ(text(s.back(), 25, 1, 70), std::string("   notation ipn:") + c.ipn) << c.expr;
@@ -458,13 +459,13 @@ TEST(opz, ResultsAndActionCounts) {
 }
 
 TEST(opz, SingleOperand) {
-    auto s = runipn("  Q \n");
+    auto s = run_main_loop("  Q \n");
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(text(s[0], 8), std::string("#").append(39, ' ') + "Q");
 }
 
 TEST(opz, TraceScrollsFromTheSeventeenthAction) {
-    auto s = runipn("a+b*c^d^e-f/g%h\n");
+    auto s = run_main_loop("a+b*c^d^e-f/g%h\n");
     ASSERT_EQ(s.size(), 23u);
     EXPECT_EQ(s[15].y, 23); // the sixteenth line is on the last row
     EXPECT_EQ(text(s[15], 7), "");
@@ -491,7 +492,7 @@ std::string plusipn(int n) {
 
 TEST(opz, LongTapeTakesTwoRows) {
     // The tape reaches 40 characters at the 60th action, the 21st operand.
-    auto s = runipn(plus(39) + "\n");
+    auto s = run_main_loop(plus(39) + "\n");
     ASSERT_EQ(s.size(), 39u + 2 * 38 + 1);
     const std::string tape40 = plusipn(21).substr(0, 40);
     ASSERT_EQ(tape40.back(), 'u');
@@ -525,7 +526,7 @@ TEST(opz, LongInputLineWrapsUnderTheNotation) {
     // 65 characters and the end marker: the input-string line is 82 long.
     std::string e = "((((((((" + plus(25) + "))))))))";
     ASSERT_EQ(e.size(), 65u);
-    auto s = runipn(e + "\n");
+    auto s = run_main_loop(e + "\n");
     const screen &end = s.back();
     EXPECT_EQ(text(end, 24), ("   input string:" + e + "#").substr(0, 80));
     EXPECT_EQ(text(end, 25),
@@ -537,7 +538,7 @@ TEST(opz, LongInputLineWrapsUnderTheNotation) {
 
 TEST(opz, LongNotationScrollsTheSummary) {
     // A notation of 65 characters: the notation line is 81 long.
-    auto s = runipn(plus(33) + "\n");
+    auto s = run_main_loop(plus(33) + "\n");
     const screen &end = s.back();
     const std::string line = "   notation ipn:" + plusipn(33);
     ASSERT_EQ(line.size(), 81u);

@@ -1,36 +1,30 @@
 // The example exercise files, run through the plain display.
-#include "proc.h"
+#include "tests/support/program.h"
+#include "tests/support/text.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-std::string slurp(const std::string &name) {
-    std::ifstream f(std::string(EXAMPLES_DIR) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
+std::string example(const std::string &name) {
+    return file_text(std::string(EXAMPLES_DIR) + "/" + name);
 }
 
 // Row 5 and the notation of the last screen of each line, in order.
-struct outcomeline {
+struct outcome_line {
     std::string message, notation;
 };
 
-std::vector<outcomeline> outcomes(const std::string &out) {
-    std::vector<outcomeline> r;
-    size_t at = 0, end;
-    while ((end = out.find("\f\n", at)) != std::string::npos) {
-        std::string screen = out.substr(at, end - at);
-        at = end + 2;
-        if (screen.find("Any key") == std::string::npos) continue; // a trace screen
-        std::vector<std::string> rows;
-        std::stringstream s(screen);
-        for (std::string l; std::getline(s, l);) rows.push_back(l);
+std::vector<outcome_line> outcomes(const std::string &out) {
+    std::vector<outcome_line> r;
+    for (const std::vector<std::string> &rows : screens_of(out)) {
+        if (std::none_of(rows.begin(), rows.end(), [](const std::string &row) {
+                return row.find("Any key") != std::string::npos;
+            }))
+            continue; // a trace screen
         std::string n = rows.size() > 24 ? rows[24] : "";
         size_t p = n.find("   notation ipn:");
         n = p == 0 ? n.substr(16, n.find(' ', 16) - 16) : "";
@@ -40,7 +34,7 @@ std::vector<outcomeline> outcomes(const std::string &out) {
 }
 
 TEST(examples, Correct) {
-    auto r = runprog(slurp("correct.txt"));
+    auto r = run_program(example("correct.txt"));
     EXPECT_EQ(r.status, 0);
     const char *want[] = {"a",           "ab+c*",           "abc*+",  "ab-c-",
                           "abc^^",       "abc+*d/e%",       "a",      "abcde^^*+fg/h%-",
@@ -54,7 +48,7 @@ TEST(examples, Correct) {
 }
 
 TEST(examples, OneLineForEachError) {
-    auto r = runprog(slurp("errors.txt"));
+    auto r = run_program(example("errors.txt"));
     EXPECT_EQ(r.status, 0);
     auto got = outcomes(r.out);
     ASSERT_EQ(got.size(), 6u);
@@ -63,7 +57,7 @@ TEST(examples, OneLineForEachError) {
 }
 
 TEST(examples, LongOnesAreCorrect) {
-    auto r = runprog(slurp("long.txt"));
+    auto r = run_program(example("long.txt"));
     auto got = outcomes(r.out);
     ASSERT_EQ(got.size(), 3u);
     for (const auto &g : got) EXPECT_EQ(g.message, "Syntax correct");

@@ -4,7 +4,7 @@
 #include "console/input/line_input.h"
 #include "console/model/screen.h"
 #include "engine/engine.h"
-#include "proc.h"
+#include "tests/support/program.h"
 
 #include <gtest/gtest.h>
 
@@ -232,18 +232,28 @@ TEST(exercises_command_line, StatusOutputAndMessages) {
         std::string line;
         for (const auto &a : c.args) line += " " + a;
         SCOPED_TRACE("ipn" + line);
-        auto r = runprog("a\n", nullptr, c.args);
+        auto r = run_program("a\n", nullptr, c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
     }
 }
 
+// Practice works through the set as it would through a file of the same
+// lines: the plain display shows the prompts answered with them, in order.
+TEST(exercises_command_line, PracticeWorksThroughTheSet) {
+    auto r = run_program("", nullptr, {"--practice", "--exercises", "3", "--seed", "42"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto from_file = run_program(written(0, 3), nullptr, {"--practice"});
+    EXPECT_EQ(r.out, from_file.out);
+    EXPECT_NE(r.out.find("Enter input string:" + pinned[0].lines[0]), std::string::npos);
+}
+
 TEST(exercises_command_line, LengthBoundsThatCannotBeMetAreUsageErrors) {
     for (const char *bounds : {"6-6", "4-9", "9-5", "5-78", "5-100000000000000000000", "5", "5-",
                                "-9", "a-b", "5-9x", "5 -9", "5--9", "+5-9"}) {
         SCOPED_TRACE(bounds);
-        auto r = runprog("", nullptr, {"--exercises", "2", "--length", bounds});
+        auto r = run_program("", nullptr, {"--exercises", "2", "--length", bounds});
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "ipn: invalid argument '" + std::string(bounds) + "' for '--length'\n" +
@@ -267,7 +277,7 @@ TEST(exercises_command_line, LengthsHoldAndTheDefaultIsTheOneTheHelpNames) {
         size_t min, max;
     } cases[] = {{"5-5", 5, 5}, {"7-8", 7, 7}, {"60-77", 61, 77}, {"9-25", 9, 25}};
     for (const auto &c : cases) {
-        auto r = runprog("", nullptr, {"--exercises", "200", "--seed", "3", "--length", c.bounds});
+        auto r = run_program("", nullptr, {"--exercises", "200", "--seed", "3", "--length", c.bounds});
         EXPECT_EQ(r.status, 0);
         auto lines = lines_of(r.out);
         EXPECT_EQ(lines.size(), 200u);
@@ -280,18 +290,18 @@ TEST(exercises_command_line, LengthsHoldAndTheDefaultIsTheOneTheHelpNames) {
         EXPECT_EQ(shortest, c.min) << c.bounds;
         EXPECT_EQ(longest, c.max) << c.bounds;
     }
-    auto with = runprog("", nullptr, {"--exercises", "50", "--seed", "3", "--length", "9-25"});
-    auto without = runprog("", nullptr, {"--exercises", "50", "--seed", "3"});
+    auto with = run_program("", nullptr, {"--exercises", "50", "--seed", "3", "--length", "9-25"});
+    auto without = run_program("", nullptr, {"--exercises", "50", "--seed", "3"});
     EXPECT_EQ(with.out, without.out);
-    auto help = runprog("", nullptr, {"--help"});
+    auto help = run_program("", nullptr, {"--help"});
     EXPECT_NE(help.out.find("(default 9-25)"), std::string::npos);
     EXPECT_EQ(default_exercise_lengths.min, 9);
     EXPECT_EQ(default_exercise_lengths.max, 25);
 }
 
 TEST(exercises_command_line, WithoutASeedEachRunHasItsOwnSet) {
-    auto one = runprog("", nullptr, {"--exercises", "20"});
-    auto two = runprog("", nullptr, {"--exercises", "20"});
+    auto one = run_program("", nullptr, {"--exercises", "20"});
+    auto two = run_program("", nullptr, {"--exercises", "20"});
     EXPECT_EQ(one.status, 0);
     EXPECT_EQ(two.status, 0);
     EXPECT_NE(one.out, two.out);
@@ -299,40 +309,24 @@ TEST(exercises_command_line, WithoutASeedEachRunHasItsOwnSet) {
 }
 
 TEST(exercises_command_line, HelpNamesTheOptionsInLinesThatFit) {
-    auto r = runprog("", nullptr, {"--help"});
+    auto r = run_program("", nullptr, {"--help"});
     for (const char *part : {"  --exercises=N ", "  --seed=S ", "  --length=MIN-MAX "})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
     for (const auto &line : lines_of(r.out)) EXPECT_LE(line.size(), 79u) << line;
 }
 
 TEST(exercises_command_line, OutputThatCannotBeWrittenAndAReaderThatGoes) {
-    auto full = runprog("", "/dev/full", {"--exercises", "3"});
+    auto full = run_program("", "/dev/full", {"--exercises", "3"});
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "ipn: cannot write the output: No space left on device\n");
-    auto closed = runprog("", "", {"--exercises", "3"});
+    auto closed = run_program("", "", {"--exercises", "3"});
     EXPECT_EQ(closed.status, 1);
     EXPECT_EQ(closed.err, "ipn: cannot write the output: Bad file descriptor\n");
 
     // A pipe whose reader has already gone: the program ends quietly.
-    int out[2], err[2];
-    ASSERT_EQ(pipe(out), 0);
-    ASSERT_EQ(pipe(err), 0);
-    close(out[0]);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1), dup2(err[1], 2);
-        close(out[1]), close(err[0]), close(err[1]);
-        execipn({"--exercises", "1000"});
-    }
-    close(out[1]), close(err[1]);
-    std::string message;
-    char b[4096];
-    for (ssize_t n; (n = read(err[0], b, sizeof b)) > 0;) message.append(b, size_t(n));
-    close(err[0]);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    EXPECT_EQ(statusof(st), 0);
-    EXPECT_EQ(message, "");
+    auto gone = run_reader_gone({"--exercises", "1000"});
+    EXPECT_EQ(gone.status, 0);
+    EXPECT_EQ(gone.err, "");
 }
 
 } // namespace

@@ -4,9 +4,10 @@
 // summary's two rows of an 80 x 24 or 80 x 25 terminal, in the summary's
 // colours. The rest of the screen is the screen exactly, and with the
 // explanation hidden so is all of it.
-#include "panel_harness.h"
-#include "proc.h"
-#include "tmux.h"
+#include "tests/support/main_loop.h"
+#include "tests/support/program.h"
+#include "tests/support/text.h"
+#include "tests/support/tmux.h"
 
 #include <gtest/gtest.h>
 
@@ -14,40 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
-
-// Every screen the plain display writes for the input, as its 25 rows.
-std::vector<std::vector<std::string>> plain_screens(const std::string &input) {
-    std::vector<std::vector<std::string>> all(1);
-    std::string out = runprog(input).out;
-    for (size_t at = 0; at < out.size();) {
-        size_t nl = out.find('\n', at);
-        std::string line = out.substr(at, nl - at);
-        at = nl + 1;
-        if (line == "\f")
-            all.emplace_back();
-        else
-            all.back().push_back(line);
-    }
-    all.pop_back();
-    return all;
-}
-
-// The rows of the pane, each padded with blanks to the pane's width.
-std::vector<std::string> pane_rows(tmux &t, int width) {
-    std::vector<std::string> r;
-    std::string s = t.screen();
-    for (size_t at = 0; at < s.size();) {
-        size_t nl = s.find('\n', at);
-        if (nl == std::string::npos) nl = s.size();
-        std::string row = s.substr(at, nl - at);
-        row.resize(size_t(width), ' ');
-        r.push_back(row);
-        at = nl + 1;
-    }
-    return r;
-}
 
 // s wrapped at blanks into lines of at most width characters.
 std::vector<std::string> wrapped(const std::string &s, size_t width) {
@@ -100,7 +67,7 @@ std::vector<std::string> expected_pane(const std::vector<std::string> &screen, c
     }
     if (beside)
         for (auto &row : r) row.resize(80, ' ');
-    for (auto &row : r) row = trimmed(row);
+    for (auto &row : r) row = without_trailing_blanks(row);
     return r;
 }
 
@@ -140,8 +107,9 @@ TEST(explain_sizes, TheExplanationWhereTheSizePutsIt) {
             std::vector<std::string> got;
             bool same = t.until([&](const std::string &) {
                 got.clear();
-                for (auto &row : pane_rows(t, c.width))
-                    got.push_back(trimmed(c.width >= 120 ? row.substr(0, 80) : row));
+                for (auto &row : t.rows(c.width))
+                    got.push_back(
+                        without_trailing_blanks(c.width >= 120 ? row.substr(0, 80) : row));
                 got.resize(size_t(c.height));
                 return got == want;
             });
@@ -168,13 +136,14 @@ TEST(explain_sizes, TheExplanationWhereTheSizePutsIt) {
         // The summary overwrites the summary's rows as ever.
         size_t last = size_t(c.height < 25 ? c.height : 25) - 1;
         ASSERT_TRUE(t.until([&](const std::string &) {
-            return trimmed(pane_rows(t, c.width)[last].substr(0, 80)) == screens.back()[24];
+            return without_trailing_blanks(t.rows(c.width)[last].substr(0, 80)) ==
+                   screens.back()[24];
         })) << c.what
             << ":\n"
             << t.screen();
         t.key("C-c");
         ASSERT_TRUE(t.shows("rc=130")) << c.what;
-        EXPECT_TRUE(t.modeskept()) << c.what;
+        EXPECT_TRUE(t.modes_kept()) << c.what;
     }
 }
 
@@ -190,22 +159,22 @@ TEST(explain_sizes, TheKeyShowsAndHidesIt) {
         t.type("a+b");
         t.key("Enter");
         int last = height, trace = height == 25 ? 8 : 7;
-        ASSERT_TRUE(t.rowis(trace, "#                                       a"));
+        ASSERT_TRUE(t.row_is(trace, "#                                       a"));
         EXPECT_EQ(t.row(last - 1), "");
         EXPECT_EQ(t.row(last), "");
         t.type("?");
         ASSERT_TRUE(
-            t.rowis(last - 1, "Step 1 of 4: a is an operand: it goes straight to the tape."))
+            t.row_is(last - 1, "Step 1 of 4: a is an operand: it goes straight to the tape."))
             << height;
         EXPECT_EQ(t.row(trace + 1), "") << "? performs no action";
         t.type("?");
-        ASSERT_TRUE(t.rowis(last - 1, "")) << height;
+        ASSERT_TRUE(t.row_is(last - 1, "")) << height;
         EXPECT_EQ(t.row(trace + 1), "");
         t.type("?");
         ASSERT_TRUE(
-            t.rowis(last - 1, "Step 1 of 4: a is an operand: it goes straight to the tape."));
+            t.row_is(last - 1, "Step 1 of 4: a is an operand: it goes straight to the tape."));
         t.type(" ");
-        ASSERT_TRUE(t.rowis(trace + 1, "#+                                      a"));
+        ASSERT_TRUE(t.row_is(trace + 1, "#+                                      a"));
         EXPECT_NE(t.row(last - 1), "") << "shown until hidden";
         t.key("C-c");
         ASSERT_TRUE(t.shows("rc=130"));
@@ -241,7 +210,7 @@ TEST(explain_sizes, WhyALineIsRefusedBesideTheKeyPrompt) {
             std::vector<std::string> got;
             ASSERT_TRUE(t.until([&](const std::string &) {
                 got.clear();
-                for (auto &row : pane_rows(t, 80)) got.push_back(trimmed(row));
+                for (auto &row : t.rows(80)) got.push_back(without_trailing_blanks(row));
                 got.resize(size_t(height));
                 return got == want;
             })) << line
@@ -278,11 +247,11 @@ TEST(explain_sizes, TheWholeStackAndTapeBesideTheScreen) {
         }
         std::vector<std::string> got;
         bool same = t.until([&](const std::string &) {
-            std::vector<std::string> r = pane_rows(t, 130);
+            std::vector<std::string> r = t.rows(130);
             for (size_t y = 0; y < 25; y++)
-                if (trimmed(r[y].substr(0, 80)) != want_left[y]) return false;
+                if (without_trailing_blanks(r[y].substr(0, 80)) != want_left[y]) return false;
             for (size_t y = 0; y < want_panel.size(); y++)
-                if (trimmed(r[y].substr(81)) != want_panel[y]) return false;
+                if (without_trailing_blanks(r[y].substr(81)) != want_panel[y]) return false;
             return true;
         });
         ASSERT_TRUE(same) << "key wait " << i << ":\n" << t.screen();

@@ -1,14 +1,20 @@
 // Signals and faults through a pseudo-terminal: the program must end as it
 // should, wherever it waits, and always leave the terminal's modes as it
 // found them.
-#include "pty.h"
+#include "tests/support/pty.h"
+#include "tests/support/scratch.h"
+#include "tests/support/text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -16,34 +22,26 @@ const char *title = "            Inverse Polish notation based on Dijkstra's alg
 const char *restore = "\x1b[r\x1b[0m\x1b[?25h\x1b[25;1H\r\n\x1b[J";
 
 // Brings a program to its prompt, or into the middle of a trace.
-void reach(ptyrun &p, bool trace) {
-    ASSERT_TRUE(p.rowis(3, "Enter input string:"));
+void reach(pty_program &p, bool trace) {
+    ASSERT_TRUE(p.row_is(3, "Enter input string:"));
     ASSERT_EQ(p.screen.row(1), title);
     if (!trace) return;
     p.send("a+b*c\r");
-    ASSERT_TRUE(p.rowis(8, "#                                       a"));
+    ASSERT_TRUE(p.row_is(8, "#                                       a"));
     p.send(" ");
-    ASSERT_TRUE(p.rowis(9, "#+                                      a"));
+    ASSERT_TRUE(p.row_is(9, "#+                                      a"));
 }
 
-// A file of the test's own, removed at the end.
-struct scratch_file {
-    std::string path;
-    explicit scratch_file(const std::string &text = "") {
-        char name[] = "/tmp/ipn-fault-XXXXXX";
-        int fd = mkstemp(name);
-        path = name;
-        if (write(fd, text.data(), text.size()) < 0) perror("write");
-        close(fd);
-    }
-    ~scratch_file() { unlink(path.c_str()); }
-    std::string text() const {
-        std::ifstream f(path);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-};
+// Ends the program with the signal sig, or with Ctrl-C typed for 0: it must
+// end with the status given and leave the terminal's modes as it found them.
+void end_by(pty_program &p, int sig, int status) {
+    if (sig)
+        kill(p.pid, sig);
+    else
+        p.send("\x03");
+    EXPECT_EQ(p.finish(), status);
+    EXPECT_TRUE(p.modes_kept());
+}
 
 // A pipe for standard input whose writing end the test holds and never
 // writes: the program waits for a line that does not come.
@@ -90,11 +88,9 @@ TEST(faults, SignalsEndTheProgramAndRestoreTheTerminal) {
         for (bool trace : {false, true}) {
             SCOPED_TRACE(std::string(strsignal(c.sig)) +
                          (trace ? " during a trace" : " at the prompt"));
-            ptyrun p;
+            pty_program p;
             reach(p, trace);
-            kill(p.pid, c.sig);
-            EXPECT_EQ(p.finish(), c.status);
-            EXPECT_TRUE(p.modeskept());
+            end_by(p, c.sig, c.status);
             // Colours reset and the cursor shown, on a fresh line below the screen.
             EXPECT_NE(p.out.rfind(restore), std::string::npos);
             // The last frame stays, moved up one line for the shell's prompt.
@@ -104,11 +100,10 @@ TEST(faults, SignalsEndTheProgramAndRestoreTheTerminal) {
 
 TEST(faults, CtrlCAsAKey) {
     for (bool ctty : {true, false}) {
-        ptyrun p(ctty);
+        SCOPED_TRACE(ctty ? "as a signal" : "as a byte");
+        pty_program p(ctty);
         reach(p, true);
-        p.send("\x03");
-        EXPECT_EQ(p.finish(), 130) << (ctty ? "as a signal" : "as a byte");
-        EXPECT_TRUE(p.modeskept());
+        end_by(p, 0, 130);
     }
 }
 
@@ -133,14 +128,9 @@ TEST(faults, SignalsAndCtrlCWhileALineIsRead) {
         pty_setup setup;
         setup.input = c.input;
         if (!c.input) setup.input_fd = silent.fd[0];
-        ptyrun p(setup);
-        ASSERT_TRUE(p.rowis(3, "Enter input string:"));
-        if (c.sig)
-            kill(p.pid, c.sig);
-        else
-            p.send("\x03");
-        EXPECT_EQ(p.finish(), c.status);
-        EXPECT_TRUE(p.modeskept());
+        pty_program p(setup);
+        ASSERT_TRUE(p.row_is(3, "Enter input string:"));
+        end_by(p, c.sig, c.status);
     }
 }
 
@@ -153,17 +143,12 @@ TEST(faults, EndsWhileTheTerminalDoesNotRead) {
     } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {0, 130}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sig ? strsignal(c.sig) : "Ctrl-C");
-        ptyrun p;
+        pty_program p;
         reach(p, false);
         p.hold_output(true);
         p.send("a+b\r "); // each key draws: the program sits in a write
         ASSERT_TRUE(p.until([&] { return p.unread() == 0; }));
-        if (c.sig)
-            kill(p.pid, c.sig);
-        else
-            p.send("\x03");
-        EXPECT_EQ(p.finish(), c.status);
-        EXPECT_TRUE(p.modeskept());
+        end_by(p, c.sig, c.status);
         p.hold_output(false);
     }
 }
@@ -173,19 +158,17 @@ TEST(faults, EndsWhileTheTerminalDoesNotRead) {
 TEST(faults, NonBlockingOutputWaitsAndGoesOn) {
     pty_setup setup;
     setup.non_blocking = true;
-    ptyrun p(setup);
+    pty_program p(setup);
     reach(p, false);
     p.hold_output(true);
     p.send("a+b\r");
     ASSERT_TRUE(p.until([&] { return p.unread() == 0; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the write waits meanwhile
     p.hold_output(false);
-    ASSERT_TRUE(p.rowis(8, "#                                       a"));
+    ASSERT_TRUE(p.row_is(8, "#                                       a"));
     p.send(" ");
-    ASSERT_TRUE(p.rowis(9, "#+                                      a"));
-    p.send("\x03");
-    EXPECT_EQ(p.finish(), 130);
-    EXPECT_TRUE(p.modeskept());
+    ASSERT_TRUE(p.row_is(9, "#+                                      a"));
+    end_by(p, 0, 130);
     EXPECT_NE(p.out.rfind(restore), std::string::npos) << "the cursor shown, the colours reset";
 }
 
@@ -194,7 +177,7 @@ TEST(faults, TerminalClosedUnderTheProgram) {
         for (bool trace : {false, true}) {
             SCOPED_TRACE(std::string(ctty ? "hung up" : "read fails") +
                          (trace ? " in a trace" : ""));
-            ptyrun p(ctty);
+            pty_program p(ctty);
             reach(p, trace);
             close(p.master);
             p.master = -1;
@@ -206,19 +189,19 @@ TEST(faults, TerminalClosedUnderTheProgram) {
 }
 
 TEST(faults, EndOfInputAtThePromptAndOnTheKeyboard) {
-    ptyrun p;
+    pty_program p;
     reach(p, false);
     p.send("\x04");
     EXPECT_EQ(p.finish(), 0);
-    EXPECT_TRUE(p.modeskept());
+    EXPECT_TRUE(p.modes_kept());
     EXPECT_EQ(p.screen.row(2), "Enter input string:") << "the frame scrolled up by one line";
 }
 
 // Standard input closed, or a directory, or standard output not writable:
 // the end of input, or a message and status 1, never a hang.
 TEST(faults, StandardDescriptorsClosedOrUnusable) {
-    char dir[] = "/tmp/ipn-dir-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    scratch_folder scratch;
+    const char *dir = scratch.path.c_str();
     const struct {
         const char *what;
         bool input_closed;
@@ -228,25 +211,23 @@ TEST(faults, StandardDescriptorsClosedOrUnusable) {
         std::string error;
     } cases[] = {
         {"standard input closed", true, nullptr, false, 0, ""},
-        {"a directory as standard input", false, dir, false, 1,
-         "ipn: -: Is a directory\n"},
+        {"a directory as standard input", false, dir, false, 1, "ipn: -: Is a directory\n"},
         {"standard output open for reading only", false, nullptr, true, 1,
          "ipn: cannot write the output: Bad file descriptor\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        scratch_file err;
+        const std::string error = scratch / "error";
         pty_setup setup;
         setup.input_closed = c.input_closed;
         setup.input = c.input;
         setup.output_read_only = c.output_read_only;
-        setup.error = err.path.c_str();
-        ptyrun p(setup);
+        setup.error = error.c_str();
+        pty_program p(setup);
         EXPECT_EQ(p.finish(), c.status);
-        EXPECT_TRUE(p.modeskept());
-        EXPECT_EQ(err.text(), c.error);
+        EXPECT_TRUE(p.modes_kept());
+        EXPECT_EQ(file_text(error), c.error);
     }
-    rmdir(dir);
 }
 
 // Keys that send several codes are one key press each: none of their bytes
@@ -265,22 +246,22 @@ TEST(faults, EveryEscapeSequenceIsOneKeyPress) {
         {"an OSC reply ended by ST", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\"},
         {"a DCS reply", "\x1bP1$r0m\x1b\\"},
     };
-    ptyrun p;
+    pty_program p;
     reach(p, false);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         p.send(c.keys + "a");
-        EXPECT_TRUE(p.rowis(3, "Enter input string:a"));
+        EXPECT_TRUE(p.row_is(3, "Enter input string:a"));
         p.send("\x15"); // Ctrl-U
-        ASSERT_TRUE(p.rowis(3, "Enter input string:"));
+        ASSERT_TRUE(p.row_is(3, "Enter input string:"));
     }
     // In a trace a sequence is one step.
     p.send("a+b\r");
-    ASSERT_TRUE(p.rowis(8, "#                                       a"));
+    ASSERT_TRUE(p.row_is(8, "#                                       a"));
     p.send("\x1b[[A");
-    ASSERT_TRUE(p.rowis(9, "#+                                      a"));
+    ASSERT_TRUE(p.row_is(9, "#+                                      a"));
     p.send("\x1b]11;rgb:0000/0000/0000\x07");
-    ASSERT_TRUE(p.rowis(10, "#+                                      ab"));
+    ASSERT_TRUE(p.row_is(10, "#+                                      ab"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(p.screen.row(11), "") << "a sequence counted as several keys";
 }
@@ -289,7 +270,7 @@ TEST(faults, EveryEscapeSequenceIsOneKeyPress) {
 // press. A loaded machine may delay the second part past the wait, so the
 // case passes when one of a few tries does.
 TEST(faults, SplitEscapeSequenceIsOneKeyPress) {
-    ptyrun p;
+    pty_program p;
     reach(p, false);
     bool whole = false;
     for (int attempt = 0; attempt < 3 && !whole; attempt++) {
@@ -299,7 +280,7 @@ TEST(faults, SplitEscapeSequenceIsOneKeyPress) {
         ASSERT_TRUE(p.until([&] { return p.screen.row(3).back() == 'x'; }));
         whole = p.screen.row(3) == "Enter input string:x";
         p.send("\x15");
-        ASSERT_TRUE(p.rowis(3, "Enter input string:"));
+        ASSERT_TRUE(p.row_is(3, "Enter input string:"));
     }
     EXPECT_TRUE(whole) << "the rest of the sequence was typed";
 }
@@ -327,10 +308,10 @@ TEST(faults, TypedLinesAsLongAsFileLines) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        ptyrun p;
+        pty_program p;
         reach(p, false);
         p.send(c.keys);
-        EXPECT_TRUE(p.rowis(5, c.message));
+        EXPECT_TRUE(p.row_is(5, c.message));
     }
 }
 
@@ -338,10 +319,10 @@ TEST(faults, TypedLinesAsLongAsFileLines) {
 // read, not once for each byte.
 TEST(faults, LongPasteRingsTheBellOncePerRead) {
     const size_t size = 1 << 20;
-    ptyrun p;
+    pty_program p;
     reach(p, false);
     std::thread paste([&] { p.send(std::string(size, 'a') + "\r"); });
-    EXPECT_TRUE(p.rowis(5, "Error 6, line too long", 30000));
+    EXPECT_TRUE(p.row_is(5, "Error 6, line too long", 30000));
     paste.join();
     size_t bells = size_t(std::count(p.out.begin(), p.out.end(), '\a'));
     EXPECT_GE(bells, 1u);
@@ -355,8 +336,8 @@ TEST(faults, KeysDuringTheNoticeAreDropped) {
     pty_setup setup;
     setup.width = 70, setup.height = 20;
     {
-        ptyrun p(setup);
-        ASSERT_TRUE(p.rowis(1, "This terminal is 70 x 20; ipn needs 80 x 24."));
+        pty_program p(setup);
+        ASSERT_TRUE(p.row_is(1, "This terminal is 70 x 20; ipn needs 80 x 24."));
         // Stopped, the program cannot read the keys before they have all
         // arrived; once it has read them, the terminal grows.
         kill(p.pid, SIGSTOP);
@@ -367,18 +348,18 @@ TEST(faults, KeysDuringTheNoticeAreDropped) {
         kill(p.pid, SIGCONT);
         ASSERT_TRUE(p.until([&] { return p.unread() == 0; }));
         p.resize(80, 25);
-        ASSERT_TRUE(p.rowis(1, title));
+        ASSERT_TRUE(p.row_is(1, title));
         p.send("c");
-        ASSERT_TRUE(p.rowis(3, "Enter input string:c"));
+        ASSERT_TRUE(p.row_is(3, "Enter input string:c"));
         EXPECT_EQ(p.screen.row(5), "") << "no line was entered";
         p.send("\x03");
         EXPECT_EQ(p.finish(), 130);
     }
-    ptyrun p(setup);
-    ASSERT_TRUE(p.rowis(1, "This terminal is 70 x 20; ipn needs 80 x 24."));
+    pty_program p(setup);
+    ASSERT_TRUE(p.row_is(1, "This terminal is 70 x 20; ipn needs 80 x 24."));
     p.send("\x03");
     EXPECT_EQ(p.finish(), 130);
-    EXPECT_TRUE(p.modeskept());
+    EXPECT_TRUE(p.modes_kept());
 }
 
 // NO_COLOR: no colour at all, all else as usual; TERM=dumb: the screens as
@@ -387,7 +368,7 @@ TEST(faults, NoColourAndADumbTerminal) {
     {
         pty_setup setup;
         setup.env = {"NO_COLOR=1"};
-        ptyrun p(setup);
+        pty_program p(setup);
         reach(p, true);
         p.send("\x03");
         EXPECT_EQ(p.finish(), 130);
@@ -403,14 +384,14 @@ TEST(faults, NoColourAndADumbTerminal) {
     {
         pty_setup setup;
         setup.env = {"NO_COLOR="}; // empty: colours as usual
-        ptyrun p(setup);
+        pty_program p(setup);
         reach(p, false);
         EXPECT_NE(p.out.find("\x1b[44m"), std::string::npos);
         EXPECT_NE(p.out.find("\x1b[93m"), std::string::npos);
     }
     pty_setup setup;
     setup.env = {"TERM=dumb"};
-    ptyrun p(setup);
+    pty_program p(setup);
     p.send("a+b\n");
     ASSERT_TRUE(p.until([&] { return p.out.find("Syntax correct") != std::string::npos; }));
     p.send("\x04");

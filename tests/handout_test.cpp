@@ -3,7 +3,7 @@
 // across pages; the worksheet that pairs with its key; exercises made on
 // demand as the lines; and the edge cases a teacher meets.
 #include "engine/explain.h"
-#include "proc.h"
+#include "tests/support/program.h"
 
 #include <gtest/gtest.h>
 
@@ -105,12 +105,12 @@ tool_result run_tool(const std::vector<std::string> &args, const std::string &in
         if (f.fd >= 0) close(f.fd);
     int st = 0;
     waitpid(pid, &st, 0);
-    r.status = statusof(st);
+    r.status = status_of(st);
     return r;
 }
 
 outcome ipn(const std::vector<std::string> &args, const std::string &input = "") {
-    return runprog(input, nullptr, args);
+    return run_program(input, nullptr, args);
 }
 
 // ---- HTML read back --------------------------------------------------------
@@ -910,7 +910,7 @@ TEST(handout, NoExerciseStillMakesADocument) {
             }
     // Standard input on /dev/null, as a teacher would try it.
     int null = open("/dev/null", O_RDONLY);
-    auto r = runfd(null, nullptr, {"--steps"});
+    auto r = run_with_input(null, nullptr, {"--steps"});
     close(null);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("There are no exercises."), std::string::npos);
@@ -965,33 +965,17 @@ TEST(handout, OutputThatCannotBeWritten) {
     for (const char *kind : {"--steps", "--worksheet"})
         for (const char *format : {"html", "markdown"}) {
             SCOPED_TRACE(std::string(kind) + " " + format);
-            auto full = runprog("a+b\n", "/dev/full", {kind, "--format", format});
+            auto full = run_program("a+b\n", "/dev/full", {kind, "--format", format});
             EXPECT_EQ(full.status, 1);
             EXPECT_EQ(full.err, "ipn: cannot write the output: No space left on device\n");
-            auto closed = runprog("a+b\n", "", {kind, "--format", format});
+            auto closed = run_program("a+b\n", "", {kind, "--format", format});
             EXPECT_EQ(closed.status, 1);
             EXPECT_EQ(closed.err, "ipn: cannot write the output: Bad file descriptor\n");
         }
     // A reader that has already gone: the program ends quietly, with 0.
-    int out[2], err[2];
-    ASSERT_EQ(pipe(out), 0);
-    ASSERT_EQ(pipe(err), 0);
-    close(out[0]);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1), dup2(err[1], 2);
-        close(out[1]), close(err[0]), close(err[1]);
-        execipn({"--steps", "--format", "html", "--exercises", "1000", "--seed", "1"});
-    }
-    close(out[1]), close(err[1]);
-    std::string message;
-    char b[4096];
-    for (ssize_t n; (n = read(err[0], b, sizeof b)) > 0;) message.append(b, size_t(n));
-    close(err[0]);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    EXPECT_EQ(statusof(st), 0);
-    EXPECT_EQ(message, "");
+    auto gone = run_reader_gone({"--steps", "--format", "html", "--exercises", "1000", "--seed", "1"});
+    EXPECT_EQ(gone.status, 0);
+    EXPECT_EQ(gone.err, "");
 }
 
 // ---- The command line --------------------------------------------------------

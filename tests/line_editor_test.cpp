@@ -3,7 +3,7 @@
 #include "console/editor/line_editor.h"
 #include "console/model/conio.h"
 #include "console/model/screen.h"
-#include "screen_text.h"
+#include "tests/support/screen_text.h"
 
 #include <gtest/gtest.h>
 

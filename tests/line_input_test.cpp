@@ -1,13 +1,12 @@
 // The line input reading files in turn, in this process.
 #include "console/input/line_input.h"
 #include "console/model/screen.h"
+#include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -22,27 +21,16 @@ void note_failure(const char *name, int error) { failures.push_back({name, error
 // How many file descriptors this process has open.
 int open_fds() {
     int n = 0;
-    DIR *d = opendir("/proc/self/fd");
-    while (readdir(d)) n++;
-    closedir(d);
+    for (int fd = 0; fd < 1024; fd++)
+        if (fcntl(fd, F_GETFD) != -1) n++;
     return n;
 }
 
 struct files : ::testing::Test {
-    std::string dir;
+    scratch_folder dir;
     void SetUp() override {
-        char d[] = "/tmp/ipn-input-XXXXXX";
-        dir = mkdtemp(d);
         failures.clear();
         screen_init();
-    }
-    void TearDown() override {
-        if (system(("rm -rf '" + dir + "'").c_str()) != 0) {}
-    }
-    std::string file(const std::string &name, const std::string &bytes) {
-        std::string path = dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
     }
     // Every line that get reads, until it reports the end of input.
     std::vector<std::string> lines(char *(*get)(char *, int, line_info *)) {
@@ -55,14 +43,15 @@ struct files : ::testing::Test {
 };
 
 TEST_F(files, InTurnJoinedAndClosedWithFailuresReported) {
-    std::string one = file("one", "a\nb"), two = file("two", "c\n\nd");
-    std::string missing = dir + "/missing";
-    const char *names[] = {one.c_str(), missing.c_str(), two.c_str(), dir.c_str(), one.c_str()};
+    std::string one = dir.file("one", "a\nb"), two = dir.file("two", "c\n\nd");
+    std::string missing = dir / "missing";
+    const char *names[] = {one.c_str(), missing.c_str(), two.c_str(), dir.path.c_str(),
+                           one.c_str()};
     int fds = open_fds();
     read_from_files(names, 5, note_failure);
     EXPECT_EQ(lines(read_line), (std::vector<std::string>{"a", "bc", "", "da", "b"}));
     EXPECT_EQ(failures,
-              (std::vector<std::pair<std::string, int>>{{missing, ENOENT}, {dir, EISDIR}}));
+              (std::vector<std::pair<std::string, int>>{{missing, ENOENT}, {dir.path, EISDIR}}));
     EXPECT_EQ(open_fds(), fds) << "every file is closed at its end";
 }
 
@@ -82,7 +71,7 @@ TEST_F(files, AFileThatIsTheKeyboardIsTyped) {
         *info = {1, false};
         return s;
     });
-    std::string one = file("one", "a\nb"), two = file("two", "c\n");
+    std::string one = dir.file("one", "a\nb"), two = dir.file("two", "c\n");
     const char *names[] = {one.c_str(), tty.c_str(), two.c_str(), tty.c_str()};
     read_from_files(names, 4, note_failure);
     // The line left open before the keyboard's turn ends there.

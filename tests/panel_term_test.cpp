@@ -1,8 +1,9 @@
 // The teaching panel in a real terminal emulator: beside the screen on a
 // terminal of 130 columns, its step alone in the rows under the screen on
 // one of 80.
-#include "proc.h"
-#include "tmux.h"
+#include "tests/support/program.h"
+#include "tests/support/text.h"
+#include "tests/support/tmux.h"
 
 #include <gtest/gtest.h>
 
@@ -12,49 +13,26 @@ namespace {
 
 const char *title = "            Inverse Polish notation based on Dijkstra's algorithm";
 
-std::string trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
-
 // A row of a wide pane: the screen's text, and the panel's from column 82.
 std::string beside(const std::string &screen_text, const std::string &panel_text) {
     return screen_text + std::string(81 - screen_text.size(), ' ') + panel_text;
 }
 
-// The rows of the pane, each padded with blanks to the pane's width.
-std::vector<std::string> pane_rows(tmux &t, int width) {
-    std::vector<std::string> r;
-    std::string s = t.screen();
-    for (size_t at = 0; at < s.size();) {
-        size_t nl = s.find('\n', at);
-        if (nl == std::string::npos) nl = s.size();
-        std::string row = s.substr(at, nl - at);
-        row.resize(size_t(width), ' ');
-        r.push_back(row);
-        at = nl + 1;
-    }
-    return r;
-}
-
-// Every screen the plain display writes for the input, as its 25 rows.
-std::vector<std::vector<std::string>> plain_screens(const std::string &input) {
-    std::vector<std::vector<std::string>> all(1);
-    std::string out = runprog(input).out;
-    for (size_t at = 0; at < out.size();) {
-        size_t nl = out.find('\n', at);
-        std::string line = out.substr(at, nl - at);
-        at = nl + 1;
-        if (line == "\f")
-            all.emplace_back();
-        else
-            all.back().push_back(line);
-    }
-    all.pop_back();
-    return all;
+// Starts the program with args in the pane and gives it a+b: the trace
+// shows the first action.
+void first_action_of_a_plus_b(tmux &t, const std::string &args) {
+    ASSERT_TRUE(t.shows("sh>"));
+    t.start(args);
+    ASSERT_TRUE(t.row_is(1, title));
+    t.type("a+b");
+    t.key("Enter");
+    ASSERT_TRUE(t.row_is(8, "#                                       a"));
 }
 
 // The panel of a 130-column pane: its columns from 82 on, rows 1-based.
 struct panel_view {
     std::vector<std::string> rows;
-    std::string row(int y) const { return trimmed(rows[size_t(y - 1)].substr(81)); }
+    std::string row(int y) const { return without_trailing_blanks(rows[size_t(y - 1)].substr(81)); }
     std::string input() const { return row(12); }
     std::string caret() const { return row(13); }
     std::string title() const { return row(14); }
@@ -72,18 +50,19 @@ struct wide : ::testing::Test {
         ASSERT_EQ(t.size(), "130x30\n");
         ASSERT_TRUE(t.shows("sh>"));
         t.start();
-        ASSERT_TRUE(t.rowis(1, beside(title, "symbol        read  on stack")));
+        ASSERT_TRUE(t.row_is(1, beside(title, "symbol        read  on stack")));
     }
 
     // Waits until the left 80 columns show the screen; then returns the
     // panel beside it.
     panel_view at(const std::vector<std::string> &screen, const std::string &what) {
         std::vector<std::string> r;
-        auto left_is_screen = [&](const std::string &) {
-            r = pane_rows(t, 130);
+        auto left_is_screen = [&](const std::string &pane) {
+            r = padded_rows(pane, 130);
             if (r.size() < 25) return false;
             for (int y = 0; y < 25; y++)
-                if (trimmed(r[size_t(y)].substr(0, 80)) != screen[size_t(y)]) return false;
+                if (without_trailing_blanks(r[size_t(y)].substr(0, 80)) != screen[size_t(y)])
+                    return false;
             return true;
         };
         EXPECT_TRUE(t.until(left_is_screen)) << what << ":\n" << t.screen();
@@ -148,17 +127,17 @@ TEST_F(wide, EveryKeyWaitOfATrace) {
             }
             t.type(" ");
         }
-        ASSERT_TRUE(t.rowis(3, beside("Enter input string:", "(                6         1")));
+        ASSERT_TRUE(t.row_is(3, beside("Enter input string:", "(                6         1")));
     }
     // The keys of the prompt at the foot of the panel.
-    panel_view p{pane_rows(t, 130)};
+    panel_view p{t.rows(130)};
     EXPECT_EQ(p.row(22), "Keys");
     EXPECT_EQ(p.row(23), "Enter: convert the line");
     EXPECT_EQ(p.row(24), "Ctrl-U: clear it; Ctrl-D: end");
     EXPECT_EQ(p.row(25), "Ctrl-C: quit");
     t.key("C-d");
     ASSERT_TRUE(t.shows("rc=0"));
-    EXPECT_TRUE(t.modeskept());
+    EXPECT_TRUE(t.modes_kept());
 }
 
 // A refused line: the caret under the character or the pair at fault, and
@@ -194,8 +173,8 @@ TEST_F(wide, CaretUnderTheFault) {
         EXPECT_EQ(p.title(), "Why it is refused") << c.line;
         EXPECT_EQ(p.step(), c.why) << c.line;
         t.key("Enter");
-        ASSERT_TRUE(t.until([&](const std::string &) {
-            return trimmed(pane_rows(t, 130)[4].substr(0, 80)).empty();
+        ASSERT_TRUE(t.until([&](const std::string &pane) {
+            return without_trailing_blanks(padded_rows(pane, 130)[4].substr(0, 80)).empty();
         })) << c.line;
     }
 }
@@ -207,14 +186,14 @@ TEST(tall, TheRowsBelowHoldTheStep) {
     ASSERT_EQ(t.size(), "80x30\n");
     ASSERT_TRUE(t.shows("sh>"));
     t.start();
-    ASSERT_TRUE(t.rowis(1, title));
-    ASSERT_TRUE(t.rowis(26, "Type an expression and press Enter."));
+    ASSERT_TRUE(t.row_is(1, title));
+    ASSERT_TRUE(t.row_is(26, "Type an expression and press Enter."));
     t.type("a^b^c");
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(26, "Step 1 of 7: a is an operand: it goes straight to the tape."));
+    ASSERT_TRUE(t.row_is(26, "Step 1 of 7: a is an operand: it goes straight to the tape."));
     EXPECT_EQ(t.row(8), "#                                       a");
     for (int i = 0; i < 3; i++) t.type(" ");
-    ASSERT_TRUE(t.rowis(26, "Step 4 of 7: The symbol read, ^, has priority 5; the top of the "
+    ASSERT_TRUE(t.row_is(26, "Step 4 of 7: The symbol read, ^, has priority 5; the top of the "
                             "stack, ^, has 4."));
     EXPECT_EQ(t.row(27), "5 is above 4: ^ is pushed. The power groups to the right: the later ^ "
                          "is done");
@@ -223,7 +202,7 @@ TEST(tall, TheRowsBelowHoldTheStep) {
     for (int y = 29; y <= 30; y++) EXPECT_EQ(t.row(y), "") << y;
     t.key("C-c");
     ASSERT_TRUE(t.shows("rc=130"));
-    EXPECT_TRUE(t.modeskept());
+    EXPECT_TRUE(t.modes_kept());
 }
 
 } // namespace
@@ -234,17 +213,14 @@ namespace {
 TEST(no_panel, TheScreenAlone) {
     for (auto [w, h] : {std::pair{130, 30}, std::pair{80, 30}}) {
         tmux t{w, h};
-        ASSERT_TRUE(t.shows("sh>"));
-        t.start(" --no-panel");
-        ASSERT_TRUE(t.rowis(1, title));
-        t.type("a+b");
-        t.key("Enter");
-        ASSERT_TRUE(t.rowis(8, "#                                       a"));
-        auto r = pane_rows(t, w);
+        ASSERT_NO_FATAL_FAILURE(first_action_of_a_plus_b(t, " --no-panel"));
+        auto r = t.rows(w);
         for (int y = 0; y < h; y++) {
-            EXPECT_EQ(trimmed(r[size_t(y)].substr(80)), "") << w << "x" << h << ", row " << y + 1;
+            EXPECT_EQ(without_trailing_blanks(r[size_t(y)].substr(80)), "")
+                << w << "x" << h << ", row " << y + 1;
             if (y >= 25) {
-                EXPECT_EQ(trimmed(r[size_t(y)]), "") << w << "x" << h << ", row " << y + 1;
+                EXPECT_EQ(without_trailing_blanks(r[size_t(y)]), "")
+                    << w << "x" << h << ", row " << y + 1;
             }
         }
         t.key("C-c");
@@ -257,25 +233,19 @@ TEST(no_panel, TheScreenAlone) {
 TEST(play, ATraceRunsToItsEndByItself) {
     tmux t{130, 30};
     ASSERT_TRUE(t.shows("sh>"));
-    sh("printf 'a*(b+c)\\nd-e\\n' > " + t.dir + "/ex.txt");
-    t.start(" --play 0.1 " + t.dir + "/ex.txt");
+    t.start(" --play 0.1 " + t.dir.file("ex.txt", "a*(b+c)\nd-e\n"));
     ASSERT_TRUE(t.shows("rc=0"));
-    panel_view p{pane_rows(t, 130)};
+    panel_view p{t.rows(130)};
     EXPECT_EQ(p.title(), "This step");
     EXPECT_EQ(p.step(), "Type an expression and press Enter.");
-    EXPECT_TRUE(t.modeskept());
+    EXPECT_TRUE(t.modes_kept());
 }
 
 TEST(play, AKeyStillGoesOnAtOnce) {
     tmux t{80, 25};
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start(" --play 60");
-    ASSERT_TRUE(t.rowis(1, title));
-    t.type("a+b");
-    t.key("Enter");
-    ASSERT_TRUE(t.rowis(8, "#                                       a"));
+    ASSERT_NO_FATAL_FAILURE(first_action_of_a_plus_b(t, " --play 60"));
     t.type(" ");
-    ASSERT_TRUE(t.rowis(9, "#+                                      a"));
+    ASSERT_TRUE(t.row_is(9, "#+                                      a"));
     t.key("C-c");
     ASSERT_TRUE(t.shows("rc=130"));
 }

@@ -1,9 +1,13 @@
 // The main loop through the plain display, end to end through the built
 // program with its standard input from a file and its output in a pipe.
-#include "proc.h"
+#include "tests/support/program.h"
+#include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -15,15 +19,15 @@ const std::string frame[3] = {
 };
 
 // A whole screen as the plain display writes it, from its non-empty rows.
-std::string screentext(std::vector<std::pair<int, std::string>> rowsgiven) {
+std::string whole_screen(std::vector<std::pair<int, std::string>> rows_given) {
     std::string r[26];
-    for (auto &[y, t] : rowsgiven) r[y] = t;
+    for (auto &[y, t] : rows_given) r[y] = t;
     std::string s;
     for (int y = 1; y <= 25; y++) s += r[y] + "\n";
     return s + "\f\n";
 }
 
-std::string anykey(const std::string &before = "") {
+std::string any_key(const std::string &before = "") {
     return before + std::string(71 - before.size(), ' ') + "Any key";
 }
 
@@ -43,37 +47,37 @@ std::vector<std::string> screens(const std::string &out) {
 
 TEST(plain, BlankLinesShowOnlyThePrompt) {
     const std::string want =
-        screentext({{1, frame[0]}, {2, frame[1]}, {3, frame[2]}, {25, anykey()}});
+        whole_screen({{1, frame[0]}, {2, frame[1]}, {3, frame[2]}, {25, any_key()}});
     for (const char *line : {"\n", "   \t  \n", "\r\n"}) {
-        auto r = runprog(line);
+        auto r = run_program(line);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, want) << "line " << testing::PrintToString(std::string(line));
     }
     // A blank line longer than the buffer is still blank.
-    auto r = runprog(std::string(100000, ' ') + "\n");
+    auto r = run_program(std::string(100000, ' ') + "\n");
     EXPECT_EQ(r.out, want);
 }
 
 TEST(plain, EndOfInputAtThePrompt) {
-    auto r = runprog("");
+    auto r = run_program("");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
 }
 
 TEST(plain, ErrorScreenExactly) {
-    auto r = runprog("a + * b\n");
+    auto r = run_program("a + * b\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, screentext({{1, frame[0]},
-                                 {2, frame[1]},
-                                 {3, frame[2] + "a + * b"},
-                                 {4, " Compressed string:a+*b#"},
-                                 {5, "Error 3, invalid character pair"},
-                                 {25, anykey()}}));
+    EXPECT_EQ(r.out, whole_screen({{1, frame[0]},
+                                   {2, frame[1]},
+                                   {3, frame[2] + "a + * b"},
+                                   {4, " Compressed string:a+*b#"},
+                                   {5, "Error 3, invalid character pair"},
+                                   {25, any_key()}}));
 }
 
 TEST(plain, ConversionScreens) {
-    auto r = runprog("(a+b)*c\n");
+    auto r = run_program("(a+b)*c\n");
     auto s = screens(r.out);
     ASSERT_EQ(s.size(), 10u);
     const std::vector<std::pair<int, std::string>> head = {
@@ -86,7 +90,7 @@ TEST(plain, ConversionScreens) {
     };
     auto first = head;
     first.push_back({8, "#("});
-    EXPECT_EQ(s[0], screentext(first));
+    EXPECT_EQ(s[0], whole_screen(first));
     auto last = head;
     const char *trace[] = {"#(", "#(", "#(+", "#(+", "#(", "#", "#*", "#*", "#"};
     const char *tape[] = {"", "a", "a", "ab", "ab+", "ab+", "ab+", "ab+c", "ab+c*"};
@@ -96,12 +100,12 @@ TEST(plain, ConversionScreens) {
         last.push_back({8 + i, t});
     }
     last.push_back({24, "   input string:(a+b)*c#"});
-    last.push_back({25, anykey("   notation ipn:ab+c*")});
-    EXPECT_EQ(s[9], screentext(last));
+    last.push_back({25, any_key("   notation ipn:ab+c*")});
+    EXPECT_EQ(s[9], whole_screen(last));
 }
 
 TEST(plain, SeveralLinesAndALastLineWithoutLineEnd) {
-    auto r = runprog("a\n\nb+\nc");
+    auto r = run_program("a\n\nb+\nc");
     auto s = screens(r.out);
     ASSERT_EQ(s.size(), 2u + 1 + 1 + 2);
     EXPECT_NE(s[1].find("   notation ipn:a "), std::string::npos);
@@ -125,7 +129,7 @@ TEST(plain, LineTooLong) {
         {std::string("a").append(200, ' ') + "b", true}, // past the buffer, not blank
     };
     for (const auto &c : cases) {
-        auto r = runprog(c.line + "\nq\n");
+        auto r = run_program(c.line + "\nq\n");
         auto s = screens(r.out);
         ASSERT_GE(s.size(), 2u);
         bool err = s[0].find("\nError 6, line too long\n") != std::string::npos;
@@ -148,14 +152,14 @@ TEST(plain, ControlAndHighBytesNeverReachTheOutput) {
     std::string line = "a";
     for (int c = 1; c < 256; c++)
         if (c != '\n') line += char(c);
-    auto r = runprog(line.substr(0, 70) + "\n" + "\x1b[2J\x1b]0;x\a\xc3\xa9\n");
+    auto r = run_program(line.substr(0, 70) + "\n" + "\x1b[2J\x1b]0;x\a\xc3\xa9\n");
     for (unsigned char c : r.out)
         EXPECT_TRUE((c >= 32 && c <= 126) || c == '\n' || c == '\f') << int(c);
     EXPECT_NE(r.out.find("Enter input string:?[2J?]0;x???\n"), std::string::npos);
 }
 
 TEST(plain, NulByteIsACharacterOfClassOther) {
-    auto r = runprog(std::string("a\0+b\n", 5) + std::string("\0\n", 2));
+    auto r = run_program(std::string("a\0+b\n", 5) + std::string("\0\n", 2));
     auto s = screens(r.out);
     ASSERT_EQ(s.size(), 2u);
     EXPECT_NE(s[0].find("Enter input string:a?+b\n Compressed string:a?+b#\n"
@@ -165,7 +169,7 @@ TEST(plain, NulByteIsACharacterOfClassOther) {
 }
 
 TEST(plain, CrlfLineEnds) {
-    auto r = runprog("a+b\r\n(c)\r\n");
+    auto r = run_program("a+b\r\n(c)\r\n");
     auto s = screens(r.out);
     ASSERT_EQ(s.size(), 5u + 4u);
     EXPECT_NE(s[0].find("Enter input string:a+b\n Compressed string:a+b#\nSyntax correct\n"),
@@ -174,18 +178,18 @@ TEST(plain, CrlfLineEnds) {
 }
 
 TEST(plain, WhitespaceInTheEchoShowsAsBlanks) {
-    auto r = runprog("a\t+\vb\f\r\n");
+    auto r = run_program("a\t+\vb\f\r\n");
     EXPECT_NE(r.out.find("Enter input string:a + b\n"), std::string::npos);
 }
 
 TEST(plain, OutputErrors) {
     // Not every system has a device that is always full.
     if (access("/dev/full", W_OK) == 0) {
-        auto full = runprog("a\n", "/dev/full");
+        auto full = run_program("a\n", "/dev/full");
         EXPECT_EQ(full.status, 1);
         EXPECT_EQ(full.err, "ipn: cannot write the output: No space left on device\n");
     }
-    auto closed = runprog("a\n", "");
+    auto closed = run_program("a\n", "");
     EXPECT_EQ(closed.status, 1);
     EXPECT_EQ(std::count(closed.err.begin(), closed.err.end(), '\n'), 1);
     EXPECT_NE(closed.err.find("ipn: cannot write the output"), std::string::npos);
@@ -194,16 +198,14 @@ TEST(plain, OutputErrors) {
 // A closed standard input is the end of input; a read error is a message
 // and status 1.
 TEST(plain, InputClosedOrUnreadable) {
-    auto closed = runfd(-1);
+    auto closed = run_with_input(-1);
     EXPECT_EQ(closed.status, 0);
     EXPECT_EQ(closed.out, "");
     EXPECT_EQ(closed.err, "");
-    char dir[] = "/tmp/ipn-dir-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    int fd = open(dir, O_RDONLY);
-    auto unreadable = runfd(fd);
+    scratch_folder dir;
+    int fd = open(dir.path.c_str(), O_RDONLY);
+    auto unreadable = run_with_input(fd);
     close(fd);
-    rmdir(dir);
     EXPECT_EQ(unreadable.status, 1);
     EXPECT_EQ(unreadable.out, "");
     EXPECT_EQ(unreadable.err, "ipn: -: Is a directory\n");
@@ -216,13 +218,10 @@ TEST(plain, NonBlockingOutputWaitsForTheReader) {
     std::string input;
     for (int i = 0; i < 100; i++) input += "a+b*c^d^e-f/g%h\n";
     for (const std::vector<std::string> &args : {std::vector<std::string>{}, {"--steps"}}) {
-        const std::string want = runprog(input, nullptr, args).out;
+        const std::string want = run_program(input, nullptr, args).out;
         ASSERT_GT(want.size(), 65536u) << "more than a pipe holds";
-        char in[] = "/tmp/ipn-in-XXXXXX";
-        int fd = mkstemp(in);
-        ASSERT_EQ(write(fd, input.data(), input.size()), ssize_t(input.size()));
-        lseek(fd, 0, SEEK_SET);
-        unlink(in);
+        int fd = input_file(input);
+        ASSERT_GE(fd, 0) << "the input written";
         int po[2];
         ASSERT_EQ(pipe(po), 0);
         fcntl(po[1], F_SETFL, fcntl(po[1], F_GETFL) | O_NONBLOCK);
@@ -231,7 +230,7 @@ TEST(plain, NonBlockingOutputWaitsForTheReader) {
             dup2(fd, 0), dup2(po[1], 1);
             close(po[0]), close(po[1]), close(fd);
             setsid();
-            execipn(args);
+            exec_program(args);
         }
         close(po[1]), close(fd);
         usleep(300 * 1000); // the pipe fills meanwhile
@@ -241,14 +240,14 @@ TEST(plain, NonBlockingOutputWaitsForTheReader) {
         close(po[0]);
         int st = 0;
         waitpid(pid, &st, 0);
-        EXPECT_EQ(statusof(st), 0) << args.size();
+        EXPECT_EQ(status_of(st), 0) << args.size();
         EXPECT_TRUE(got == want) << args.size() << ": " << got.size() << " of " << want.size();
     }
 }
 
 // The step table takes a closed standard input as the end of input too.
 TEST(plain, StepsWithStandardInputClosed) {
-    auto closed = runfd(-1, nullptr, {"--steps"});
+    auto closed = run_with_input(-1, nullptr, {"--steps"});
     EXPECT_EQ(closed.status, 0);
     EXPECT_EQ(closed.err, "");
 }
@@ -265,11 +264,11 @@ TEST(plain, HugeLinesInConstantMemory) {
     };
     // Memory stays flat: the peak resident size (KiB) of a short line, plus
     // a little, is all a huge one may take.
-    const long base = runstream(1, 'x', "\na\n").maxrss;
+    const long base = run_streamed(1, 'x', "\na\n").max_resident;
     for (const auto &c : cases) {
-        auto r = runstream(c.size, c.fill, "\na\n");
+        auto r = run_streamed(c.size, c.fill, "\na\n");
         EXPECT_EQ(r.status, 0) << c.what;
-        EXPECT_LT(r.maxrss, base + 2048) << c.what << ": peak resident size in KiB";
+        EXPECT_LT(r.max_resident, base + 2048) << c.what << ": peak resident size in KiB";
         bool blank = c.fill == ' ';
         EXPECT_EQ(r.tail.find("Error 6, line too long") != std::string::npos, !blank) << c.what;
         EXPECT_NE(r.tail.find("   notation ipn:a "), std::string::npos) << c.what;

@@ -1,6 +1,6 @@
 // The plain display's text of the screen, kept up to date row by row.
 #include "console/plain/plain_display.h"
-#include "screen_text.h"
+#include "tests/support/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST(plain_screen_text, FollowsTheModelThroughScrollsAndRewrites) {
     screen_init();
     char out[plain_screen_max];
     for (int step = 0; step < 5000; step++) {
-        randomop(rng);
+        random_operation(rng);
         if (step % 2 == 0) {
             int n = plain_screen_text(out);
             ASSERT_EQ(std::string(out, size_t(n)), naive()) << "step " << step;
@@ -43,7 +43,7 @@ TEST(plain_display, SendsEveryScreenAcrossFlushes) {
     sent.clear();
     std::vector<std::string> want;
     for (int step = 0; step < 20000; step++) {
-        randomop(rng);
+        random_operation(rng);
         if (step % 3 == 0) plain_display.key(), want.push_back(naive());
         if (step % 997 == 0) plain_flush();
     }

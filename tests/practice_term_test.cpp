@@ -2,8 +2,9 @@
 // screen fits: the question and the feedback on the summary's rows, the
 // rest of the screen the trace's, and the score at the end beside the
 // summary, which keeps its rows.
-#include "proc.h"
-#include "tmux.h"
+#include "tests/support/program.h"
+#include "tests/support/text.h"
+#include "tests/support/tmux.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Every screen the plain display writes for the input, as its 25 rows.
-std::vector<std::vector<std::string>> plain_screens(const std::string &input) {
-    std::vector<std::vector<std::string>> all(1);
-    std::string out = runprog(input).out;
-    for (size_t at = 0; at < out.size();) {
-        size_t nl = out.find('\n', at);
-        std::string line = out.substr(at, nl - at);
-        at = nl + 1;
-        if (line == "\f")
-            all.emplace_back();
-        else
-            all.back().push_back(line);
-    }
-    all.pop_back();
-    return all;
-}
 
 TEST(practice_term, OnTheSmallestTerminal) {
     auto trace = plain_screens("(a+b)*c\n");
@@ -46,7 +30,7 @@ TEST(practice_term, OnTheSmallestTerminal) {
     EXPECT_EQ(t.row(7), "") << "no action yet";
     t.type("x"); // the bell, nothing else
     t.type("p");
-    ASSERT_TRUE(t.rowis(7, trace[0][7])) << t.screen();
+    ASSERT_TRUE(t.row_is(7, trace[0][7])) << t.screen();
     ASSERT_TRUE(t.until([&](const std::string &) { return t.row(23).rfind("Right: ", 0) == 0; }))
         << t.screen();
     t.type("o"); // wrong: a is an operand
@@ -55,21 +39,21 @@ TEST(practice_term, OnTheSmallestTerminal) {
     })) << t.screen();
     EXPECT_EQ(t.row(8), "") << "a wrong prediction performs nothing";
     t.type("T");
-    ASSERT_TRUE(t.rowis(8, trace[1][8])) << t.screen();
+    ASSERT_TRUE(t.row_is(8, trace[1][8])) << t.screen();
     t.key("Space"); // the answer: the push of +
-    ASSERT_TRUE(t.rowis(9, trace[2][9])) << t.screen();
+    ASSERT_TRUE(t.row_is(9, trace[2][9])) << t.screen();
     EXPECT_EQ(t.row(23).rfind("The answer: ", 0), 0u) << t.screen();
     t.type("todpto");
     // The summary as ever, the score beside its first row: 7 of 9.
     const std::string score = "7 of 9 predicted right";
     std::string first = trace[9][23];
     first += std::string(80 - first.size() - score.size(), ' ') + score;
-    ASSERT_TRUE(t.rowis(23, first)) << t.screen();
+    ASSERT_TRUE(t.row_is(23, first)) << t.screen();
     EXPECT_EQ(t.row(24), trace[9][24]);
     for (int y = 3; y <= 22; y++) EXPECT_EQ(t.row(y), trace[9][size_t(y)]) << "row " << y;
     t.key("C-c");
     ASSERT_TRUE(t.shows("rc=130"));
-    EXPECT_TRUE(t.modeskept());
+    EXPECT_TRUE(t.modes_kept());
 }
 
 // Resizing during practice: with room beside the screen the question goes
@@ -107,7 +91,7 @@ TEST(practice_term, ResizingMovesTheQuestion) {
         return t.row(23).rfind("Step 1 of 4: the symbol read is a;", 0) == 0;
     })) << t.screen();
     t.type("t");
-    ASSERT_TRUE(t.rowis(7, "#                                       a")) << t.screen();
+    ASSERT_TRUE(t.row_is(7, "#                                       a")) << t.screen();
     t.key("C-c");
     ASSERT_TRUE(t.shows("sh>"));
 }

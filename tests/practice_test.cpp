@@ -3,7 +3,8 @@
 // nothing and says why not; Space or Enter shows the answer. At the end, the
 // count of actions predicted right the first time.
 #include "engine/explain.h"
-#include "panel_harness.h"
+#include "tests/support/main_loop.h"
+#include "tests/support/same_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,6 @@
 #include <vector>
 
 namespace {
-
-// The two screens hold the same cells and the same cursor.
-::testing::AssertionResult same_screen(const screen &a, const screen &b) {
-    for (int y = 0; y < rows; y++)
-        for (int x = 0; x < cols; x++) {
-            const cell &p = a.c[y][x], &q = b.c[y][x];
-            if (p.ch != q.ch || p.fg != q.fg || p.bg != q.bg)
-                return ::testing::AssertionFailure()
-                       << "row " << y + 1 << ", column " << x + 1 << ": '" << glyph(p.ch)
-                       << "' where '" << glyph(q.ch) << "'";
-        }
-    if (a.x != b.x || a.y != b.y) return ::testing::AssertionFailure() << "the cursor differs";
-    return ::testing::AssertionSuccess();
-}
 
 bool starts_with(const char *s, const std::string &start) {
     return std::string(s).rfind(start, 0) == 0;

@@ -1,7 +1,7 @@
 // The screen model's operations, edge cases first.
 #include "console/model/conio.h"
 #include "console/model/screen.h"
-#include "screen_text.h"
+#include "tests/support/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +188,7 @@ TEST_F(model, EveryWayOfPrintingWritesAsPutch) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const char *ways[] = {"%s", "literal", "%c as char", "%c as int"};
     for (int round = 0; round < 3000; round++) {
-        for (int i = pick(0, 6); i > 0; i--) randomop(rng);
+        for (int i = pick(0, 6); i > 0; i--) random_operation(rng);
         std::string s;
         for (int i = pick(0, 200); i > 0; i--) {
             int c = pick(0, 9) == 0 ? '\n' : pick(0, 5) == 0 ? pick(1, 255) : pick(32, 126);

@@ -6,8 +6,9 @@
 #include "console/model/screen.h"
 #include "console/term/encoder.h"
 #include "console/term/screen_view.h"
-#include "screen_text.h"
-#include "vt.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/terminal_check.h"
+#include "tests/support/vt.h"
 
 #include <gtest/gtest.h>
 
@@ -33,19 +34,9 @@ struct short_form : ::testing::Test {
         term.feed(std::string(out, n));
         ASSERT_EQ(term.bad, "") << what;
         ASSERT_FALSE(term.scrolled) << what;
-        for (int r = 0; r < short_form_rows; r++) {
-            int y = r == 0 ? 0 : r + 1;
-            for (int x = 0; x < cols; x++) {
-                const cell &m = scr.c[y][x];
-                const vtcell &v = term.c[r][x];
-                ASSERT_EQ(v.ch, glyph(m.ch)) << what << " at " << x + 1 << "," << r + 1;
-                ASSERT_EQ(v.bg, sgr_background(m.bg)) << what << " at " << x + 1 << "," << r + 1;
-                if (v.ch != ' ') {
-                    ASSERT_EQ(v.fg, sgr_text_colour(m.fg))
-                        << what << " at " << x + 1 << "," << r + 1;
-                }
-            }
-        }
+        for (int r = 1; r <= short_form_rows; r++)
+            ASSERT_EQ(row_difference(term, r, scr, r == 1 ? 1 : r + 1), "")
+                << what << ", row " << r;
         ASSERT_EQ(term.x, scr.x - 1) << what;
         ASSERT_EQ(term.y, scr.y <= 2 ? 0 : scr.y - 2) << what;
     }
@@ -55,7 +46,7 @@ TEST_F(short_form, RandomOperationsAreShownWithoutRow2) {
     std::mt19937 rng(11);
     sync("first draw");
     for (int step = 0; step < 3000; step++) {
-        randomop(rng);
+        random_operation(rng);
         if (step % 3 == 0) sync("step " + std::to_string(step));
         if (HasFatalFailure()) return;
     }
@@ -79,7 +70,7 @@ TEST(no_colour, NoColourIsSentAndTheTextIsShownExactly) {
     std::mt19937 rng(5);
     static char out[rendermax];
     for (int step = 0; step < 1000; step++) {
-        randomop(rng);
+        random_operation(rng);
         std::string bytes(out, render(t, scr, nullptr, 0, out));
         for (size_t at = bytes.find("\x1b["); at != std::string::npos;
              at = bytes.find("\x1b[", at + 1))

@@ -1,8 +1,9 @@
 // Left in a real terminal emulator: from the summary back to the first key
 // wait of a trace that scrolls, every screen as the plain display wrote it
 // for the run straight through, on 25 rows and on 24.
-#include "proc.h"
-#include "tmux.h"
+#include "tests/support/program.h"
+#include "tests/support/text.h"
+#include "tests/support/tmux.h"
 
 #include <gtest/gtest.h>
 
@@ -11,34 +12,10 @@
 
 namespace {
 
-// Every screen the plain display writes for the input, as its 25 rows.
-std::vector<std::vector<std::string>> plain_screens(const std::string &input) {
-    std::vector<std::vector<std::string>> all(1);
-    std::string out = runprog(input).out;
-    for (size_t at = 0; at < out.size();) {
-        size_t nl = out.find('\n', at);
-        std::string line = out.substr(at, nl - at);
-        at = nl + 1;
-        if (line == "\f")
-            all.emplace_back();
-        else
-            all.back().push_back(line);
-    }
-    all.pop_back();
-    return all;
-}
-
 // The pane's rows, trailing blanks removed.
 std::vector<std::string> pane(tmux &t) {
-    std::vector<std::string> r;
-    std::string s = t.screen();
-    for (size_t at = 0; at < s.size();) {
-        size_t nl = s.find('\n', at);
-        if (nl == std::string::npos) nl = s.size();
-        std::string row = s.substr(at, nl - at);
-        r.push_back(row.erase(row.find_last_not_of(' ') + 1));
-        at = nl + 1;
-    }
+    std::vector<std::string> r = lines_of(t.screen());
+    for (auto &row : r) row = without_trailing_blanks(row);
     return r;
 }
 
@@ -79,7 +56,7 @@ TEST(step_back_term, LeftBackToEveryScreen) {
         shows(1, "forward again");
         t.key("C-c");
         ASSERT_TRUE(t.shows("rc=130"));
-        EXPECT_TRUE(t.modeskept());
+        EXPECT_TRUE(t.modes_kept());
     }
 }
 

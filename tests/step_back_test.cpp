@@ -2,7 +2,8 @@
 // those of the wait before, exactly as a run straight through showed them;
 // at the first wait it only rings the bell; under --play it pauses the play
 // for the rest of the line.
-#include "panel_harness.h"
+#include "tests/support/main_loop.h"
+#include "tests/support/same_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -11,24 +12,6 @@
 #include <vector>
 
 namespace {
-
-// The two screens show the same: every cell, the window, the colours and
-// the cursor. Row versions may differ.
-::testing::AssertionResult same_screen(const screen &a, const screen &b) {
-    for (int y = 0; y < rows; y++)
-        for (int x = 0; x < cols; x++) {
-            const cell &p = a.c[y][x], &q = b.c[y][x];
-            if (p.ch != q.ch || p.fg != q.fg || p.bg != q.bg)
-                return ::testing::AssertionFailure()
-                       << "row " << y + 1 << ", column " << x + 1 << ": '" << glyph(p.ch)
-                       << "' where '" << glyph(q.ch) << "'";
-        }
-    if (a.x != b.x || a.y != b.y) return ::testing::AssertionFailure() << "the cursor differs";
-    if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom ||
-        a.fg != b.fg || a.bg != b.bg)
-        return ::testing::AssertionFailure() << "the window or the colours differ";
-    return ::testing::AssertionSuccess();
-}
 
 // The panels say the same.
 ::testing::AssertionResult same_panel(const panel_text &a, const panel_text &b) {

@@ -2,19 +2,15 @@
 // columns against the trace screens of the plain display for the same lines,
 // the result against the summary, and the errors with their message and
 // caret.
-#include "proc.h"
+#include "tests/support/program.h"
+#include "tests/support/scratch.h"
+#include "tests/support/text.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <vector>
 
 namespace {
-
-std::string trimmed(std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    return s.erase(s.find_last_not_of(' ') + 1);
-}
 
 // A cell's text as Markdown shows it: a code span's inside, or prose with
 // its backslash escapes taken out.
@@ -27,30 +23,6 @@ std::string unquoted(std::string s) {
         shown += s[i];
     }
     return shown;
-}
-
-std::vector<std::string> lines_of(const std::string &text) {
-    std::vector<std::string> l;
-    for (size_t at = 0; at < text.size();) {
-        size_t nl = text.find('\n', at);
-        if (nl == std::string::npos) nl = text.size();
-        l.push_back(text.substr(at, nl - at));
-        at = nl + 1;
-    }
-    return l;
-}
-
-// Every screen of the plain display, as its 25 rows.
-std::vector<std::vector<std::string>> plain_screens(const std::string &input) {
-    std::vector<std::vector<std::string>> all(1);
-    for (const std::string &line : lines_of(runprog(input).out)) {
-        if (line == "\f")
-            all.emplace_back();
-        else
-            all.back().push_back(line);
-    }
-    all.pop_back();
-    return all;
 }
 
 // A trace line of a screen: the stack and the tape on the lowest row of the
@@ -109,7 +81,7 @@ std::vector<std::vector<std::string>> table_rows(const section &s) {
 
 outcome steps(const std::string &input, std::vector<std::string> args = {}) {
     args.insert(args.begin(), "--steps");
-    return runprog(input, nullptr, args);
+    return run_program(input, nullptr, args);
 }
 
 TEST(steps, AgreeWithTheTraceScreens) {
@@ -199,11 +171,10 @@ TEST(steps, ErrorsWithMessageAndCaret) {
 // A line too long for the buffer has its message and no caret; blank lines
 // have no section; files are read in turn.
 TEST(steps, LongAndBlankLinesAndFiles) {
-    char d[] = "/tmp/ipn-steps-XXXXXX";
-    const std::string dir = mkdtemp(d);
-    std::ofstream(dir + "/one") << "a*b\n\n   \n" << std::string(90, 'c') << "\n";
-    std::ofstream(dir + "/two") << "a)\n";
-    auto r = steps("", {dir + "/one", dir + "/two"});
+    scratch_folder dir;
+    const std::string one = dir.file("one", "a*b\n\n   \n" + std::string(90, 'c') + "\n");
+    const std::string two = dir.file("two", "a)\n");
+    auto r = steps("", {one, two});
     EXPECT_EQ(r.status, 0);
     auto s = sections(r.out);
     ASSERT_EQ(s.size(), 4u) << r.out;
@@ -213,7 +184,6 @@ TEST(steps, LongAndBlankLinesAndFiles) {
     for (const std::string &l : s[2].body) EXPECT_EQ(l.find('^'), std::string::npos) << l;
     EXPECT_EQ(s[3].heading, exercise(3, "a)#"));
     EXPECT_EQ(s[3].body[1], "Find the error: Error 5, right ) found before left (");
-    if (system(("rm -rf '" + dir + "'").c_str()) != 0) {}
 }
 
 // Blank lines alone make a document with no exercise, which says so.
@@ -226,7 +196,7 @@ TEST(steps, NoLinesAndOutputThatCannotBeWritten) {
     EXPECT_EQ(s[0].heading, "Priorities");
     EXPECT_EQ(r.out.rfind("---\ntitle: 'Infix to inverse Polish notation'\n---\n", 0), 0u);
     EXPECT_NE(r.out.find("\n\nThere are no exercises.\n"), std::string::npos);
-    r = runprog("a+b\n", "/dev/full", {"--steps"});
+    r = run_program("a+b\n", "/dev/full", {"--steps"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "ipn: cannot write the output: No space left on device\n");
 }
@@ -240,7 +210,7 @@ namespace {
 // do with --no-panel.
 TEST(teaching_options, PlayAndNoPanel) {
     const std::string input = "(a+b)*c\na+\n";
-    const std::string plain = runprog(input).out;
+    const std::string plain = run_program(input).out;
     const struct {
         std::vector<std::string> args;
         bool ok;
@@ -252,10 +222,8 @@ TEST(teaching_options, PlayAndNoPanel) {
         {{"--play", "nan"}, false}, {{"--play", "inf"}, false},
     };
     for (const auto &c : cases) {
-        std::string line;
-        for (const auto &a : c.args) line += ' ' + a;
-        SCOPED_TRACE("ipn" + line);
-        auto r = runprog(input, nullptr, c.args);
+        SCOPED_TRACE(command_line(c.args));
+        auto r = run_program(input, nullptr, c.args);
         if (c.ok) {
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(r.err, "");

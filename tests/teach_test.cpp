@@ -2,8 +2,9 @@
 // performed with the symbol it read marked, why a line was refused, the
 // end; at the prompt, what to do.
 #include "app/teach.h"
+#include "console/input/line_input.h"
 #include "console/model/panel.h"
-#include "panel_harness.h"
+#include "tests/support/main_loop.h"
 
 #include <gtest/gtest.h>
 

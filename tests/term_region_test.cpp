@@ -4,10 +4,10 @@
 // 24-row form, the notice of a terminal too small and a resize to one with
 // the panel, with every screen exact after each; and Ctrl-Z in a real
 // terminal emulator, the region whole while the program is stopped.
-#include "pty.h"
-#include "screen_text.h"
-#include "scroll_frames.h"
-#include "tmux.h"
+#include "tests/support/pty.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/scroll_frames.h"
+#include "tests/support/tmux.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,12 @@
 namespace {
 
 // Sends a key at every key wait until frame `upto`, each shown exactly.
-void step_to(ptyrun &p, const std::vector<trace_frame> &frames, size_t from, size_t upto,
+void step_to(pty_program &p, const std::vector<trace_frame> &frames, size_t from, size_t upto,
              panel_place where) {
     for (size_t i = from; i <= upto; i++) {
         if (i > from) p.send(" ");
-        ASSERT_TRUE(p.until([&] { return difference(p.screen, frames[i], where).empty(); }))
-            << "screen " << i << ": " << difference(p.screen, frames[i], where);
+        ASSERT_TRUE(p.until([&] { return frame_difference(p.screen, frames[i], where).empty(); }))
+            << "screen " << i << ": " << frame_difference(p.screen, frames[i], where);
         ASSERT_EQ(p.screen.bad, "");
     }
 }
@@ -60,7 +60,7 @@ TEST(region, EveryWayOutGivesTheWholeTerminalBack) {
                 std::string(o.name) + " on " + std::to_string(w) + "x" + std::to_string(h);
             pty_setup setup;
             setup.width = (unsigned short)w, setup.height = (unsigned short)h;
-            ptyrun p(setup);
+            pty_program p(setup);
             p.screen = vt(w, h);
             p.screen.has_margins = false;
             ASSERT_TRUE(p.until([&] {
@@ -82,7 +82,7 @@ TEST(region, EveryWayOutGivesTheWholeTerminalBack) {
                 << on << ": rows " << p.screen.top << " to " << p.screen.bottom;
             EXPECT_TRUE(p.screen.visible) << on;
             EXPECT_EQ(p.screen.bad, "") << on;
-            EXPECT_TRUE(p.modeskept()) << on;
+            EXPECT_TRUE(p.modes_kept()) << on;
         }
     }
 }
@@ -99,9 +99,9 @@ TEST(region, ResizesAndTheNoticeInTheMiddleOfATrace) {
     ASSERT_GT(at25.size(), scrolled_frame + 20);
     ASSERT_NE(text(at25[scrolled_frame].view, 23).rfind('#', 0), 0u)
         << "the last trace line takes two rows";
-    ptyrun p;
+    pty_program p;
     p.screen.has_margins = false;
-    ASSERT_TRUE(p.rowis(3, "Enter input string:"));
+    ASSERT_TRUE(p.row_is(3, "Enter input string:"));
     p.send(scrolling_line + "\r");
     step_to(p, at25, 0, scrolled_frame, panel_place::none);
     ASSERT_EQ(p.screen.top, 6);
@@ -114,7 +114,7 @@ TEST(region, ResizesAndTheNoticeInTheMiddleOfATrace) {
 
     p.resize(79, 24);
     p.screen.resize(79, 24);
-    ASSERT_TRUE(p.rowis(1, "This terminal is 79 x 24; ipn needs 80 x 24."));
+    ASSERT_TRUE(p.row_is(1, "This terminal is 79 x 24; ipn needs 80 x 24."));
     EXPECT_TRUE(whole(p.screen)) << "rows " << p.screen.top << " to " << p.screen.bottom;
     EXPECT_EQ(p.screen.bad, "");
 
@@ -131,13 +131,10 @@ TEST(region, ResizesAndTheNoticeInTheMiddleOfATrace) {
 // screens go on exactly.
 TEST(region, SuspendedTheShellHasTheWholeTerminal) {
     std::vector<trace_frame> frames = frames_for(scrolling_line + "\n", 80, 25);
-    auto region = [](tmux &t) {
-        return t.cmd("display-message -p '#{scroll_region_upper} #{scroll_region_lower}'");
-    };
     tmux t{80, 25};
     ASSERT_TRUE(t.shows("sh>"));
     // The shell goes on with no command after the program once it is stopped.
-    t.type("stty -g > " + t.dir + "/before; " + IPN_PATH);
+    t.type("stty -g > " + t.dir / "before" + "; " + IPN_PATH);
     t.key("Enter");
     ASSERT_TRUE(t.shows("Enter input string:"));
     t.type(scrolling_line);
@@ -166,21 +163,21 @@ TEST(region, SuspendedTheShellHasTheWholeTerminal) {
         if (i > 0) t.type(" ");
         ASSERT_TRUE(shows(i)) << "screen " << i << ":\n" << t.screen();
     }
-    ASSERT_EQ(region(t), "6 22\n");
+    ASSERT_EQ(t.scroll_region(), "6 22\n");
     t.key("C-z");
     ASSERT_TRUE(t.shows("Stopped"));
-    EXPECT_EQ(region(t), "0 24\n");
-    t.type("stty -g > " + t.dir + "/after; fg");
+    EXPECT_EQ(t.scroll_region(), "0 24\n");
+    t.type("stty -g > " + t.dir / "after" + "; fg");
     t.key("Enter");
     ASSERT_TRUE(shows(scrolled_frame)) << t.screen();
     for (size_t i = scrolled_frame + 1; i < frames.size(); i++) {
         t.type(" ");
         ASSERT_TRUE(shows(i)) << "screen " << i << ":\n" << t.screen();
     }
-    EXPECT_TRUE(t.modeskept()) << "while it was stopped";
+    EXPECT_TRUE(t.modes_kept()) << "while it was stopped";
     t.key("C-c");
     ASSERT_TRUE(t.shows("sh>"));
-    EXPECT_EQ(region(t), "0 24\n");
+    EXPECT_EQ(t.scroll_region(), "0 24\n");
 }
 
 } // namespace

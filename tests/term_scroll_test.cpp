@@ -4,9 +4,10 @@
 // wider terminals, in a real terminal emulator as text and on the small
 // terminal cell by cell. While the trace runs its window is the terminal's
 // scroll region; after the end the whole terminal is again.
-#include "pty.h"
-#include "scroll_frames.h"
-#include "tmux.h"
+#include "tests/support/pty.h"
+#include "tests/support/scroll_frames.h"
+#include "tests/support/text.h"
+#include "tests/support/tmux.h"
 
 #include <gtest/gtest.h>
 
@@ -29,47 +30,9 @@ void PrintTo(const size_case &c, std::ostream *os) { *os << c.name; }
 // row higher on 24 rows.
 std::pair<int, int> trace_window(int h) { return h >= rows ? std::pair{6, 22} : std::pair{5, 21}; }
 
-std::string trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
-
-// The frame as the rows of a pane of w x h, trailing blanks removed.
-std::string pane_of(const trace_frame &f, int w, int h, panel_place where) {
-    int height = h >= rows ? rows : short_form_rows;
-    std::string s;
-    for (int y = 0; y < h; y++) {
-        std::string r(size_t(w), ' ');
-        for (int x = 0; x < cols && y < height; x++) r[size_t(x)] = glyph(f.view.c[y][x].ch);
-        for (size_t py = 0; py < f.panel.size(); py++) {
-            int left = where == panel_place::beside ? cols + 1 : 0;
-            int top = where == panel_place::beside ? 0 : rows;
-            if (y != top + int(py)) continue;
-            for (size_t x = 0; x < f.panel[py].size(); x++)
-                r[size_t(left) + x] = glyph(f.panel[py][x].ch);
-        }
-        s += trimmed(r) + "\n";
-    }
-    return s;
-}
-
-// The pane's text, h rows with trailing blanks removed.
-std::string pane_text(const std::string &pane, int h) {
-    std::string s;
-    size_t at = 0;
-    for (int y = 0; y < h; y++) {
-        size_t end = pane.find('\n', at);
-        std::string r = pane.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        s += trimmed(r) + "\n";
-        at = end == std::string::npos ? pane.size() : end + 1;
-    }
-    return s;
-}
-
 // The row shows the prompt in the screen's columns.
 bool prompt_in(std::string row) {
-    return trimmed(row.substr(0, std::min(row.size(), size_t(cols)))) == "Enter input string:";
-}
-
-std::string region_of(tmux &t) {
-    return t.cmd("display-message -p '#{scroll_region_upper} #{scroll_region_lower}'");
+    return without_trailing_blanks(row.substr(0, std::min(row.size(), size_t(cols)))) == "Enter input string:";
 }
 
 struct in_emulator : ::testing::TestWithParam<size_case> {};
@@ -86,9 +49,9 @@ TEST_P(in_emulator, EveryScreenOfAScrollingTraceIsExact) {
     t.type(scrolling_line);
     t.key("Enter");
     for (size_t i = 0; i < frames.size(); i++) {
-        std::string want = pane_of(frames[i], c.w, c.h, where), last;
+        std::string want = frame_text(frames[i], c.w, c.h, where), last;
         bool same = t.until([&](const std::string &pane) {
-            last = pane_text(pane, c.h);
+            last = first_rows(pane, c.h);
             return last == want;
         });
         ASSERT_TRUE(same) << "screen " << i << ", expected:\n" << want << "shown:\n" << last;
@@ -102,7 +65,7 @@ TEST_P(in_emulator, EveryScreenOfAScrollingTraceIsExact) {
     // panel's too: drawing may pay more there than keeping the region.
     auto [top, bottom] = trace_window(c.h);
     if (where != panel_place::beside) {
-        EXPECT_EQ(region_of(t), std::to_string(top) + " " + std::to_string(bottom) + "\n")
+        EXPECT_EQ(t.scroll_region(), std::to_string(top) + " " + std::to_string(bottom) + "\n")
             << "the trace window is the scroll region";
     }
     t.type(" ");
@@ -110,8 +73,8 @@ TEST_P(in_emulator, EveryScreenOfAScrollingTraceIsExact) {
         t.until([&](const std::string &) { return prompt_in(t.row(c.h >= rows ? 3 : 2)); }));
     t.key("C-d");
     ASSERT_TRUE(t.shows("rc=0"));
-    EXPECT_EQ(region_of(t), "0 " + std::to_string(c.h - 1) + "\n");
-    EXPECT_TRUE(t.modeskept());
+    EXPECT_EQ(t.scroll_region(), "0 " + std::to_string(c.h - 1) + "\n");
+    EXPECT_TRUE(t.modes_kept());
 }
 
 INSTANTIATE_TEST_SUITE_P(sizes, in_emulator,
@@ -131,7 +94,7 @@ TEST_P(cell_by_cell, EveryScreenOfAScrollingTraceIsExact) {
     pty_setup setup;
     setup.width = (unsigned short)c.w, setup.height = (unsigned short)c.h;
     if (!c.panel) setup.args = {"--no-panel"};
-    ptyrun p(setup);
+    pty_program p(setup);
     p.screen = vt(c.w, c.h);
     p.screen.has_margins = false; // as most terminals, tmux among them
     int prompt_row = c.h >= rows ? 3 : 2;
@@ -139,8 +102,8 @@ TEST_P(cell_by_cell, EveryScreenOfAScrollingTraceIsExact) {
     p.send(scrolling_line + "\r");
     bool region_kept = false; // the trace window has been the scroll region
     for (size_t i = 0; i < frames.size(); i++) {
-        ASSERT_TRUE(p.until([&] { return difference(p.screen, frames[i], where).empty(); }))
-            << "screen " << i << ": " << difference(p.screen, frames[i], where);
+        ASSERT_TRUE(p.until([&] { return frame_difference(p.screen, frames[i], where).empty(); }))
+            << "screen " << i << ": " << frame_difference(p.screen, frames[i], where);
         ASSERT_EQ(p.screen.bad, "");
         ASSERT_FALSE(p.screen.scrolled);
         region_kept |= std::pair{p.screen.top, p.screen.bottom} == trace_window(c.h);

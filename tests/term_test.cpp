@@ -1,7 +1,10 @@
 // The terminal display end to end, in a real terminal emulator.
-#include "tmux.h"
+#include "tests/support/tmux.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -14,21 +17,21 @@ struct terminal : ::testing::Test {
         ASSERT_EQ(t.size(), "80x25\n");
         ASSERT_TRUE(t.shows("sh>"));
         t.start();
-        ASSERT_TRUE(t.rowis(1, title));
-        ASSERT_TRUE(t.rowis(3, "Enter input string:"));
+        ASSERT_TRUE(t.row_is(1, title));
+        ASSERT_TRUE(t.row_is(3, "Enter input string:"));
     }
     // Presses a key and waits until row y shows what it should.
     void step(int y, const std::string &want) {
         t.type(" ");
-        ASSERT_TRUE(t.rowis(y, want)) << "row " << y << ":\n" << t.screen();
+        ASSERT_TRUE(t.row_is(y, want)) << "row " << y << ":\n" << t.screen();
     }
 };
 
 TEST_F(terminal, ConversionKeyByKeyWithColours) {
     t.type("(a + b)*c");
-    ASSERT_TRUE(t.rowis(3, "Enter input string:(a + b)*c"));
+    ASSERT_TRUE(t.row_is(3, "Enter input string:(a + b)*c"));
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(4, " Compressed string:(a+b)*c#"));
+    ASSERT_TRUE(t.row_is(4, " Compressed string:(a+b)*c#"));
     EXPECT_EQ(t.row(5), "Syntax correct");
     EXPECT_EQ(t.row(6), "Stack                                   Output tape");
     EXPECT_EQ(t.row(7), "");
@@ -55,21 +58,21 @@ TEST_F(terminal, ConversionKeyByKeyWithColours) {
     std::string summary = t.colours(25);
     EXPECT_TRUE(has(summary, "44m") && has(summary, "36m")) << summary; // cyan on blue
     t.type("x");
-    ASSERT_TRUE(t.rowis(8, ""));
+    ASSERT_TRUE(t.row_is(8, ""));
     EXPECT_EQ(t.row(3), "Enter input string:");
     t.key("C-d");
     ASSERT_TRUE(t.shows("rc=0"));
     EXPECT_NE(t.screen().find("Enter input string:"), std::string::npos); // the frame stays
-    EXPECT_TRUE(t.modeskept());
+    EXPECT_TRUE(t.modes_kept());
 }
 
 TEST_F(terminal, ErrorMessageRow) {
     t.type("a)+(b");
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(5, "Error 5, right ) found before left ("));
+    ASSERT_TRUE(t.row_is(5, "Error 5, right ) found before left ("));
     EXPECT_EQ(t.row(25), std::string(71, ' ') + "Any key");
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(5, ""));
+    ASSERT_TRUE(t.row_is(5, ""));
     t.key("C-d");
     ASSERT_TRUE(t.shows("rc=0"));
 }
@@ -77,30 +80,30 @@ TEST_F(terminal, ErrorMessageRow) {
 TEST_F(terminal, CtrlCEndsWithStatus130) {
     t.type("a+b");
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(8, "#                                       a"));
+    ASSERT_TRUE(t.row_is(8, "#                                       a"));
     t.key("C-c");
     ASSERT_TRUE(t.shows("rc=130"));
-    EXPECT_TRUE(t.modeskept());
+    EXPECT_TRUE(t.modes_kept());
 }
 
 TEST_F(terminal, ArrowKeyIsOneKeyPress) {
     t.type("a+b");
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(8, "#                                       a"));
+    ASSERT_TRUE(t.row_is(8, "#                                       a"));
     t.key("Up");
-    ASSERT_TRUE(t.rowis(9, "#+                                      a"));
+    ASSERT_TRUE(t.row_is(9, "#+                                      a"));
     t.key("F5");
-    ASSERT_TRUE(t.rowis(10, "#+                                      ab"));
+    ASSERT_TRUE(t.row_is(10, "#+                                      ab"));
     // Had the sequences counted as several keys, the trace would be further on.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(t.row(11), "");
 }
 
 TEST_F(terminal, PasteArrivesWhole) {
-    t.cmd("set-buffer " + quote("((a+b)*(c-d))^e^f") + " \\; paste-buffer");
-    ASSERT_TRUE(t.rowis(3, "Enter input string:((a+b)*(c-d))^e^f"));
+    t.command("set-buffer " + quote("((a+b)*(c-d))^e^f") + " \\; paste-buffer");
+    ASSERT_TRUE(t.row_is(3, "Enter input string:((a+b)*(c-d))^e^f"));
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(5, "Syntax correct"));
+    ASSERT_TRUE(t.row_is(5, "Syntax correct"));
 }
 
 TEST_F(terminal, LineEditing) {
@@ -108,23 +111,23 @@ TEST_F(terminal, LineEditing) {
     std::string e = "a";
     for (int i = 0; i < 32; i++) e += "+a";
     t.type(e);
-    ASSERT_TRUE(t.rowis(4, "+a+a"));
+    ASSERT_TRUE(t.row_is(4, "+a+a"));
     for (int i = 0; i < 5; i++) t.key("BSpace");
-    ASSERT_TRUE(t.rowis(4, ""));
+    ASSERT_TRUE(t.row_is(4, ""));
     EXPECT_EQ(t.row(3), "Enter input string:" + e.substr(0, 60));
     t.key("C-u");
-    ASSERT_TRUE(t.rowis(3, "Enter input string:"));
+    ASSERT_TRUE(t.row_is(3, "Enter input string:"));
     // At most 79 characters are taken.
     t.type(std::string(85, 'b'));
-    ASSERT_TRUE(t.rowis(4, std::string(18, 'b')));
+    ASSERT_TRUE(t.row_is(4, std::string(18, 'b')));
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(5, "Error 6, line too long"));
+    ASSERT_TRUE(t.row_is(5, "Error 6, line too long"));
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(3, "Enter input string:"));
+    ASSERT_TRUE(t.row_is(3, "Enter input string:"));
     t.type("x");
     t.key("C-d"); // not the end of input on a line that holds something
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(5, "Syntax correct"));
+    ASSERT_TRUE(t.row_is(5, "Syntax correct"));
 }
 
 TEST(terminalsize, LargerTerminalKeepsTheScreenTopLeft) {
@@ -134,17 +137,17 @@ TEST(terminalsize, LargerTerminalKeepsTheScreenTopLeft) {
     // Fill the terminal, so that the clearing of the cells outside shows.
     t.type("for i in $(seq 30); do printf '%099d\\n' 0; done");
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(29, std::string(99, '0')));
+    ASSERT_TRUE(t.row_is(29, std::string(99, '0')));
     t.start();
-    ASSERT_TRUE(t.rowis(1, title));
+    ASSERT_TRUE(t.row_is(1, title));
     for (int y = 2; y <= 30; y++) EXPECT_EQ(t.row(y).find('0'), std::string::npos) << y;
     t.type("a");
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(8, "#                                       a"));
+    ASSERT_TRUE(t.row_is(8, "#                                       a"));
     EXPECT_EQ(t.row(6), "Stack                                   Output tape");
     t.key("C-c");
     ASSERT_TRUE(t.shows("rc=130"));
-    EXPECT_TRUE(t.modeskept());
+    EXPECT_TRUE(t.modes_kept());
 }
 
 TEST(terminalsize, SmallerTerminalShowsANoticeUntilItFits) {
@@ -154,10 +157,10 @@ TEST(terminalsize, SmallerTerminalShowsANoticeUntilItFits) {
     t.start();
     ASSERT_TRUE(t.shows("This terminal is 70 x 20; ipn needs 80 x 24."));
     t.resize(80, 25);
-    ASSERT_TRUE(t.rowis(3, "Enter input string:"));
+    ASSERT_TRUE(t.row_is(3, "Enter input string:"));
     EXPECT_EQ(t.row(1), title);
     t.type("a+b");
-    ASSERT_TRUE(t.rowis(3, "Enter input string:a+b"));
+    ASSERT_TRUE(t.row_is(3, "Enter input string:a+b"));
     // One row short of the screen is still enough; one more is not, nor is
     // one column short.
     for (auto [w, h] : {std::pair{60, 25}, {80, 23}, {79, 24}}) {
@@ -165,12 +168,12 @@ TEST(terminalsize, SmallerTerminalShowsANoticeUntilItFits) {
         ASSERT_TRUE(t.shows("This terminal is " + std::to_string(w) + " x " + std::to_string(h) +
                             "; ipn needs 80 x 24."));
         t.resize(80, 24);
-        ASSERT_TRUE(t.rowis(2, "Enter input string:a+b"));
+        ASSERT_TRUE(t.row_is(2, "Enter input string:a+b"));
     }
     t.resize(80, 25);
-    ASSERT_TRUE(t.rowis(3, "Enter input string:a+b"));
+    ASSERT_TRUE(t.row_is(3, "Enter input string:a+b"));
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(5, "Syntax correct"));
+    ASSERT_TRUE(t.row_is(5, "Syntax correct"));
 }
 
 // Two panes, one of 80 x 24 and one of 80 x 25, given the same keys: the
@@ -182,8 +185,8 @@ struct short_terminal : ::testing::Test {
             ASSERT_TRUE(t->shows("sh>"));
             t->start();
         }
-        ASSERT_TRUE(full.rowis(1, title));
-        ASSERT_TRUE(short_form.rowis(1, title));
+        ASSERT_TRUE(full.row_is(1, title));
+        ASSERT_TRUE(short_form.row_is(1, title));
     }
     void type(const std::string &keys) {
         full.type(keys);
@@ -205,8 +208,13 @@ struct short_terminal : ::testing::Test {
             << expected << "shown:\n"
             << short_form.screen();
         if (!colours) return;
+        std::vector<std::string> short_looks = short_form.every_row_looks(),
+                                 full_looks = full.every_row_looks();
+        ASSERT_EQ(short_looks.size(), 24u);
+        ASSERT_EQ(full_looks.size(), 25u);
         for (int r = 1; r <= 24; r++)
-            EXPECT_EQ(short_form.looks(r), full.looks(r == 1 ? 1 : r + 1)) << "row " << r;
+            EXPECT_EQ(short_looks[size_t(r - 1)], full_looks[size_t(r == 1 ? 0 : r)])
+                << "row " << r;
     }
     // Gives both panes a key and waits until the full one has taken it.
     void press(const std::string &key) {
@@ -221,83 +229,86 @@ TEST_F(short_terminal, EveryRowButTheRuleThroughAWholeTrace) {
     same(true);
     // 22 actions: the trace scrolls from the seventeenth.
     type("a + b*c^d^e-f/g%h");
-    ASSERT_TRUE(full.rowis(3, "Enter input string:a + b*c^d^e-f/g%h"));
+    ASSERT_TRUE(full.row_is(3, "Enter input string:a + b*c^d^e-f/g%h"));
     same();
     press("\r");
-    ASSERT_TRUE(full.rowis(8, "#                                       a"));
+    ASSERT_TRUE(full.row_is(8, "#                                       a"));
     same(true);
     for (int action = 2; action <= 22; action++) {
         press(" ");
         same(action == 17);
     }
-    ASSERT_TRUE(full.rowis(23, std::string("#").append(39, ' ') + "abcde^^*+fg/h%-"));
+    ASSERT_TRUE(full.row_is(23, std::string("#").append(39, ' ') + "abcde^^*+fg/h%-"));
     press(" ");
-    ASSERT_TRUE(full.rowis(24, "   input string:a+b*c^d^e-f/g%h#"));
+    ASSERT_TRUE(full.row_is(24, "   input string:a+b*c^d^e-f/g%h#"));
     same(true);
     press(" ");
-    ASSERT_TRUE(full.rowis(3, "Enter input string:"));
+    ASSERT_TRUE(full.row_is(3, "Enter input string:"));
     same(true);
 }
 
 TEST_F(short_terminal, GrowsToTheFullScreenAndBack) {
     type("a*b\r");
-    ASSERT_TRUE(full.rowis(8, "#                                       a"));
+    ASSERT_TRUE(full.row_is(8, "#                                       a"));
     same();
     short_form.resize(80, 25);
     ASSERT_TRUE(
-        short_form.rowis(2, "            -----------------------------------------------------"));
+        short_form.row_is(2, "            -----------------------------------------------------"));
     ASSERT_TRUE(short_form.until([&](const std::string &s) { return s == full.screen(); }));
-    for (int r = 1; r <= 25; r++) EXPECT_EQ(short_form.looks(r), full.looks(r)) << "row " << r;
+    std::vector<std::string> short_looks = short_form.every_row_looks(),
+                             full_looks = full.every_row_looks();
+    ASSERT_EQ(short_looks.size(), 25u);
+    ASSERT_EQ(full_looks.size(), 25u);
+    for (size_t r = 0; r < 25; r++) EXPECT_EQ(short_looks[r], full_looks[r]) << "row " << r + 1;
     type(" ");
-    ASSERT_TRUE(full.rowis(9, "#*                                      a"));
+    ASSERT_TRUE(full.row_is(9, "#*                                      a"));
     ASSERT_TRUE(short_form.until([&](const std::string &s) { return s == full.screen(); }));
     short_form.resize(80, 24);
     same(true);
     press(" ");
-    ASSERT_TRUE(full.rowis(10, "#*                                      ab"));
+    ASSERT_TRUE(full.row_is(10, "#*                                      ab"));
     same(true);
     short_form.key("C-c");
     ASSERT_TRUE(short_form.shows("rc=130"));
-    EXPECT_TRUE(short_form.modeskept());
+    EXPECT_TRUE(short_form.modes_kept());
 }
 
 TEST(terminalfile, LinesFromAFileKeysFromTheTerminal) {
     tmux t{80, 25};
     ASSERT_TRUE(t.shows("sh>"));
-    sh("printf 'a*b\\n\\n' > " + t.dir + "/ex.txt");
-    t.start(" < " + t.dir + "/ex.txt");
-    ASSERT_TRUE(t.rowis(3, "Enter input string:a*b"));
-    ASSERT_TRUE(t.rowis(8, "#                                       a"));
+    t.start(" < " + t.dir.file("ex.txt", "a*b\n\n"));
+    ASSERT_TRUE(t.row_is(3, "Enter input string:a*b"));
+    ASSERT_TRUE(t.row_is(8, "#                                       a"));
     for (int i = 0; i < 4; i++) t.key("Space");
-    ASSERT_TRUE(t.rowis(25, "   notation ipn:ab*" + std::string(52, ' ') + "Any key"));
+    ASSERT_TRUE(t.row_is(25, "   notation ipn:ab*" + std::string(52, ' ') + "Any key"));
     t.key("Space");
-    ASSERT_TRUE(t.rowis(25, std::string(71, ' ') + "Any key")); // the blank line
+    ASSERT_TRUE(t.row_is(25, std::string(71, ' ') + "Any key")); // the blank line
     t.key("Space");
     ASSERT_TRUE(t.shows("rc=0"));
-    EXPECT_TRUE(t.modeskept());
+    EXPECT_TRUE(t.modes_kept());
 }
 
 TEST(terminalfile, FilesThenTypedLinesThenFilesAgain) {
     tmux t{80, 25};
     ASSERT_TRUE(t.shows("sh>"));
-    sh("printf 'a' > " + t.dir + "/one; printf 'c\\n' > " + t.dir + "/two");
+    const std::string one = t.dir.file("one", "a"), two = t.dir.file("two", "c\n");
+    const std::string missing = t.dir / "missing";
     // The missing file's message waits until the terminal is the shell's again.
-    t.start(" " + t.dir + "/one " + t.dir + "/missing - " + t.dir + "/two");
-    ASSERT_TRUE(t.rowis(3, "Enter input string:a"));
+    t.start(" " + one + " " + missing + " - " + two);
+    ASSERT_TRUE(t.row_is(3, "Enter input string:a"));
     for (int i = 0; i < 2; i++) t.key("Space");
-    ASSERT_TRUE(t.rowis(3, "Enter input string:"));
+    ASSERT_TRUE(t.row_is(3, "Enter input string:"));
     t.type("b");
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(8, "#                                       b"));
+    ASSERT_TRUE(t.row_is(8, "#                                       b"));
     EXPECT_EQ(t.screen().find("missing"), std::string::npos);
     for (int i = 0; i < 2; i++) t.key("Space");
-    ASSERT_TRUE(t.rowis(3, "Enter input string:"));
+    ASSERT_TRUE(t.row_is(3, "Enter input string:"));
     t.key("C-d");
-    ASSERT_TRUE(t.rowis(3, "Enter input string:c"));
+    ASSERT_TRUE(t.row_is(3, "Enter input string:c"));
     for (int i = 0; i < 2; i++) t.key("Space");
-    ASSERT_TRUE(t.shows("ipn: " + t.dir + "/missing: No such file or directory\nrc=1"))
-        << t.screen();
-    EXPECT_TRUE(t.modeskept());
+    ASSERT_TRUE(t.shows("ipn: " + missing + ": No such file or directory\nrc=1")) << t.screen();
+    EXPECT_TRUE(t.modes_kept());
 }
 
 } // namespace
@@ -307,24 +318,24 @@ namespace {
 TEST(terminaljobs, CtrlZSuspendsAndTheResumeDrawsTheScreenAgain) {
     tmux t{80, 25};
     ASSERT_TRUE(t.shows("sh>"));
-    t.type("stty -g > " + t.dir + "/before; " + IPN_PATH);
+    t.type("stty -g > " + t.dir.path + "/before; " + IPN_PATH);
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(1, title));
+    ASSERT_TRUE(t.row_is(1, title));
     t.type("a*b");
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(8, "#                                       a"));
+    ASSERT_TRUE(t.row_is(8, "#                                       a"));
     t.key("C-z");
     ASSERT_TRUE(t.shows("Stopped"));
     // While it is stopped the terminal is the shell's again.
-    t.type("stty -g > " + t.dir + "/after; clear; fg");
+    t.type("stty -g > " + t.dir.path + "/after; clear; fg");
     t.key("Enter");
-    ASSERT_TRUE(t.rowis(1, title));
+    ASSERT_TRUE(t.row_is(1, title));
     EXPECT_EQ(t.row(3), "Enter input string:a*b");
     EXPECT_EQ(t.row(5), "Syntax correct");
     EXPECT_EQ(t.row(8), "#                                       a");
     t.key("Space");
-    ASSERT_TRUE(t.rowis(9, "#*                                      a"));
-    EXPECT_TRUE(t.modeskept());
+    ASSERT_TRUE(t.row_is(9, "#*                                      a"));
+    EXPECT_TRUE(t.modes_kept());
     t.key("C-c");
     ASSERT_TRUE(t.shows("sh>"));
 }

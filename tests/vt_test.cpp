@@ -1,6 +1,6 @@
 // The small terminal of vt.h against hand-worked results for the sequences
 // that move rows: the encoder's exactness tests are only as good as it is.
-#include "vt.h"
+#include "tests/support/vt.h"
 
 #include <gtest/gtest.h>
 

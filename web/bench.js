@@ -12,10 +12,10 @@ const median = a => [...a].sort((x, y) => x - y)[a.length >> 1];
 const percentile = (a, p) => [...a].sort((x, y) => x - y)[Math.min(a.length - 1, Math.floor(a.length * p))];
 const ms = v => v.toFixed(2) + ' ms';
 
-// In the page: presses count keys, or clicks Back count times, one at each
-// rest, and measures each from the key to the rest (the program has run and
-// the grid is up to date) and to the frame painted after it.
-function measure_in_page(count, what) {
+// In the page: installs window.ipn_timing, the waits the measures share: for
+// the program's rest after wait number n (or its end), and for the frame
+// painted after the next.
+function install_timing() {
     const d = document.body.dataset;
     const next_rest = n => new Promise(resolve => {
         const watch = new MutationObserver(() => {
@@ -27,6 +27,15 @@ function measure_in_page(count, what) {
         watch.observe(document.body, {attributes: true});
     });
     const painted = () => new Promise(r => requestAnimationFrame(() => setTimeout(r)));
+    window.ipn_timing = {next_rest, painted};
+}
+
+// In the page: presses count keys, or clicks Back count times, one at each
+// rest, and measures each from the key to the rest (the program has run and
+// the grid is up to date) and to the frame painted after it.
+function measure_in_page(count, what) {
+    const d = document.body.dataset;
+    const {next_rest, painted} = window.ipn_timing;
     return (async () => {
         const to_rest = [], to_paint = [];
         for (let i = 0; i < count && d.wait !== 'end'; i++) {
@@ -50,16 +59,7 @@ function measure_in_page(count, what) {
 // frame painted after it.
 function paste_in_page(size) {
     const d = document.body.dataset;
-    const next_rest = n => new Promise(resolve => {
-        const watch = new MutationObserver(() => {
-            if (d.wait === 'end' || (Number(d.waits) >= n && d.wait)) {
-                watch.disconnect();
-                resolve();
-            }
-        });
-        watch.observe(document.body, {attributes: true});
-    });
-    const painted = () => new Promise(r => requestAnimationFrame(() => setTimeout(r)));
+    const {next_rest, painted} = window.ipn_timing;
     const timed = async (n, what) => {
         await painted();
         const t0 = performance.now();
@@ -103,6 +103,7 @@ function paste_in_page(size) {
 
         const page = await web.open_page(browser);
         await web.choose(page, 'long.txt');
+        await page.evaluate(install_timing);
         const keys = await page.evaluate(measure_in_page, 280, 'key');
         console.log(`key press to rest, ${keys.to_rest.length} keys of long.txt: median ` +
                     `${ms(median(keys.to_rest))}, 99th percentile ${ms(percentile(keys.to_rest, 0.99))}`);
@@ -117,6 +118,7 @@ function paste_in_page(size) {
 
         for (const [size, name] of [[50 * 1024, '50 KB'], [1024 * 1024, '1 MB']]) {
             const page = await web.open_page(browser);
+            await page.evaluate(install_timing);
             const r = await page.evaluate(paste_in_page, size);
             if (r.row_5 !== 'Error 6, line too long') throw new Error(`the ${name} line: ${r.row_5}`);
             console.log(`a line of ${name} pasted at the prompt: ${ms(r.paste.rest)} to rest, ` +

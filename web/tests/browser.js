@@ -43,10 +43,28 @@ async function launch() {
     return browser;
 }
 
-// Opens the page in a new tab of the browser and waits for the program's
-// first wait. Errors on the page fail the test that reads the page next.
+// One browser for every suite of the process: started for the first that
+// asks for it, closed when the last has let it go.
+let shared_browser = null, browser_users = 0;
+function use_browser() {
+    browser_users++;
+    if (!shared_browser) shared_browser = launch();
+    return shared_browser;
+}
+async function release_browser() {
+    if (--browser_users > 0 || !shared_browser) return;
+    const browser = shared_browser;
+    shared_browser = null;
+    await (await browser).close();
+}
+
+// Opens the page in a new window of the browser and waits for the program's
+// first wait. Each page has a window of its own, so that pages of suites
+// that run side by side are all shown: a tab behind another gets no
+// animation frames. Errors on the page fail the test that reads the page
+// next.
 async function open_page(browser, viewport = {width: 1280, height: 800}) {
-    const page = await browser.newPage();
+    const page = await browser.newPage({type: 'window'});
     await page.setViewport(viewport);
     page.errors = [];
     page.on('pageerror', e => page.errors.push(String(e)));
@@ -245,6 +263,19 @@ async function click(page, id) {
     return rest(page);
 }
 
+// The page of a suite whose tests each start at the first wait of typed
+// lines: a new one for the first test, then the same one begun again (with
+// Restart, or by choosing typed lines again after an exercise file), in a
+// fraction of the time a page load takes.
+async function restarted(browser, page) {
+    if (!page) return open_page(browser);
+    if ((await page.$eval('#source', s => s.value)) !== '')
+        await choose(page, '');
+    else
+        await click(page, 'restart');
+    return page;
+}
+
 // Activates a control of the page from the page's own script, which takes a
 // round trip where a click with the mouse takes several frames, and waits
 // for the program's next rest: for runs of many clicks.
@@ -259,6 +290,7 @@ async function activate(page, id) {
     return state;
 }
 
-module.exports = {repo, page_file, find_chromium, launch, open_page, rest, rest_in_page, screen,
-                  press, press_key, paste, send, choose, click, activate, plain_screens, twin_waits,
-                  shown_panel, cells_difference, bytes_of};
+module.exports = {repo, page_file, find_chromium, launch, use_browser, release_browser, open_page,
+                  rest, rest_in_page, screen, press, press_key, paste, send, choose, click,
+                  restarted, activate, plain_screens, twin_waits, shown_panel, cells_difference,
+                  bytes_of};

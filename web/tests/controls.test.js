@@ -8,9 +8,15 @@ const path = require('node:path');
 const {after, before, test} = require('node:test');
 const web = require('./browser.js');
 
-let browser;
-before(async () => (browser = await web.launch()));
-after(() => browser.close());
+// The tests that start at the first wait of typed lines share one page;
+// the test of Restart has a page of its own, to compare Restart with a
+// page just loaded.
+let browser, page;
+before(async () => (browser = await web.use_browser()));
+after(async () => {
+    if (page) await page.close();
+    await web.release_browser();
+});
 
 const examples_dir = path.join(web.repo, 'examples');
 
@@ -52,7 +58,7 @@ const sessions = [
 
 for (const s of sessions) {
     test('Back returns every previous screen exactly: ' + s.name, async () => {
-        const page = await web.open_page(browser);
+        page = await web.restarted(browser, page);
         const rests = await s.run(page);
         // Back three times, then the same keys forward again: the same screens.
         // Each Back counts one wait.
@@ -67,21 +73,22 @@ for (const s of sessions) {
         for (let i = last - 2; i >= 0; i--)
             same(await web.activate(page, 'back'), rests[i], `back to rest ${i}`);
         assert.ok(await back_disabled(page), 'Back is disabled at the first screen');
-        await page.close();
     });
 }
 
 // Collects, in the page, row 25, the kind of every wait from now on, and
-// what the page shows then.
+// what the page shows then, until window.rests_watch is disconnected.
 const watch_rests = page => page.evaluate(rest_source => {
     const read = eval(rest_source);
     window.rests_seen = [];
-    new MutationObserver(() => {
+    window.rests_watch = new MutationObserver(() => {
         const d = document.body.dataset;
         if (d.wait) window.rests_seen.push(
             {wait: d.wait, row_25: document.getElementById('screen').lastChild.textContent.trim(),
              shown: read(0)});
-    }).observe(document.body, {attributes: true, attributeFilter: ['data-waits', 'data-wait']});
+    });
+    window.rests_watch.observe(document.body, {attributes: true,
+                                               attributeFilter: ['data-waits', 'data-wait']});
 }, '(' + web.rest_in_page.toString() + ')');
 
 const fastest = page => page.$eval('#speed', s => {
@@ -90,7 +97,7 @@ const fastest = page => page.$eval('#speed', s => {
 });
 
 test('Play goes on without a key to the end of a trace, then waits for a line', async () => {
-    const page = await web.open_page(browser);
+    page = await web.restarted(browser, page);
     const line = ['(', 'a', '+', 'b', ')', '*', 'c', 'Enter'];
     const model = web.twin_waits(null, [...Buffer.from('(a+b)*c'), 13, ...Array(20).fill(32)]);
     const prompt = model.findIndex((m, i) => i > line.length && m.wait === 'line');
@@ -101,7 +108,10 @@ test('Play goes on without a key to the end of a trace, then waits for a line', 
     const shown = await web.rest(page, page.waits + prompt - line.length);
     assert.strictEqual(shown.wait, 'line');
     assert.strictEqual(web.cells_difference(shown.cells, model[prompt].cells), null);
-    const seen = await page.evaluate(() => window.rests_seen);
+    const seen = await page.evaluate(() => {
+        window.rests_watch.disconnect();
+        return window.rests_seen;
+    });
     assert.ok(seen.some(r => r.wait === 'key' && r.row_25.startsWith('notation ipn:ab+c*') &&
                              r.row_25.endsWith('Any key')),
               'the end of the trace was shown');
@@ -119,11 +129,10 @@ test('Play goes on without a key to the end of a trace, then waits for a line', 
     const typed = page.waits;
     await web.press_key(page, 'Enter');
     assert.strictEqual((await web.rest(page, typed + 3)).wait, 'line');
-    await page.close();
 });
 
 test('Play runs an exercise file to its end and stops', async () => {
-    const page = await web.open_page(browser);
+    page = await web.restarted(browser, page);
     await web.choose(page, 'errors.txt');
     const first = page.waits;
     await fastest(page);
@@ -132,7 +141,6 @@ test('Play runs an exercise file to its end and stops', async () => {
     assert.strictEqual(shown.wait, 'end');
     assert.strictEqual(page.waits, first + 5, 'one wait for each line but the first');
     assert.strictEqual(await page.$eval('#play', b => b.textContent), 'Play');
-    await page.close();
 });
 
 test('Restart and the choice of exercise begin a new run', async () => {

@@ -13,10 +13,13 @@ const examples_dir = path.join(web.repo, 'examples');
 let browser, page;
 
 before(async () => {
-    browser = await web.launch();
+    browser = await web.use_browser();
     page = await web.open_page(browser);
 });
-after(() => browser.close());
+after(async () => {
+    await page.close();
+    await web.release_browser();
+});
 
 for (const name of fs.readdirSync(examples_dir).filter(n => n.endsWith('.txt')).sort()) {
     test(name, async () => {

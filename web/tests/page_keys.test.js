@@ -12,8 +12,8 @@ const {after, before, test} = require('node:test');
 const web = require('./browser.js');
 
 let browser;
-before(async () => (browser = await web.launch()));
-after(() => browser.close());
+before(async () => (browser = await web.use_browser()));
+after(() => web.release_browser());
 
 const examples_dir = path.join(web.repo, 'examples');
 const plain_of = name => web.plain_screens(fs.readFileSync(path.join(examples_dir, name)));

@@ -7,9 +7,13 @@ const assert = require('node:assert');
 const {after, before, test} = require('node:test');
 const web = require('./browser.js');
 
-let browser;
-before(async () => (browser = await web.launch()));
-after(() => browser.close());
+// The tests that start at the first wait of typed lines share one page.
+let browser, page;
+before(async () => (browser = await web.use_browser()));
+after(async () => {
+    if (page) await page.close();
+    await web.release_browser();
+});
 
 const long_line = 'a+'.repeat(42) + 'a'; // 85 bytes
 const long_expression = 'a+b*c-d/e%f^g+h*(i-j)/k%l-m+n*o^p^q-r/s+t*u-v%w+x*y-z+1+2*3-4/5+6*7-8';
@@ -63,7 +67,7 @@ function check(shown, model, i) {
 
 for (const c of cases) {
     test('the panel at every wait: ' + c.name, async () => {
-        const page = await web.open_page(browser);
+        page = await web.restarted(browser, page);
         const bytes = [...Buffer.from(c.line), 13];
         const model = web.twin_waits(null, [...bytes, ...Array(40).fill(32)]);
         let shown = await web.screen(page);
@@ -84,18 +88,16 @@ for (const c of cases) {
         assert.strictEqual(shown.wait, 'line');
         check(shown, model, i);
         assert.strictEqual(shown.panel.step, 'Type an expression and press Enter.');
-        await page.close();
     });
 }
 
 test('the panel at the end of input says so', async () => {
-    const page = await web.open_page(browser);
+    page = await web.restarted(browser, page);
     await web.press(page, 'Control+D');
     const shown = await web.screen(page);
     assert.strictEqual(shown.wait, 'end');
     check(shown, web.twin_waits(null, [4]), 1);
     assert.strictEqual(shown.panel.step, 'The input has ended: every line has been read.');
-    await page.close();
 });
 
 // In the page: where the parts of the page are, and whether anything is
@@ -156,7 +158,7 @@ test('beside the screen on a wide window, below it on a narrow one, nothing cut'
 });
 
 test('a long expression shows the part around the symbol being read', async () => {
-    const page = await web.open_page(browser);
+    page = await web.restarted(browser, page);
     let shown = await web.paste(page, long_expression + '\n');
     let cut_left = false;
     while (shown.wait === 'key') {
@@ -177,5 +179,4 @@ test('a long expression shows the part around the symbol being read', async () =
         [shown] = await web.send(page);
     }
     assert.ok(cut_left, 'the start was cut off towards the end');
-    await page.close();
 });

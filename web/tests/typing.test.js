@@ -8,9 +8,12 @@ const assert = require('node:assert');
 const {after, before, test} = require('node:test');
 const web = require('./browser.js');
 
-let browser;
-before(async () => (browser = await web.launch()));
-after(() => browser.close());
+let browser, page;
+before(async () => (browser = await web.use_browser()));
+after(async () => {
+    if (page) await page.close();
+    await web.release_browser();
+});
 
 // The keys of a case: each string a run of typed characters, except the
 // names of keys.
@@ -39,11 +42,11 @@ const cases = [
     {name: 'Ctrl-D on an empty line ends input', keys: ['Control+D'], wait: 'end'},
 ];
 
-// Opens a fresh page, checks it against the model at its first wait, and
-// returns the page and the model for these bytes (then spaces for the keys
-// that follow).
+// Brings the page to the first wait of a new run, checks it against the
+// model there, and returns the page and the model for these bytes (then
+// spaces for the keys that follow).
 async function start(bytes) {
-    const page = await web.open_page(browser);
+    page = await web.restarted(browser, page);
     const model = web.twin_waits(null, [...bytes, ...Array(300).fill(32)]);
     check(await web.screen(page), model, 0);
     return {page, model};
@@ -91,7 +94,6 @@ for (const c of cases) {
         for (const [row, text] of Object.entries(c.rows || {}))
             assert.strictEqual(shown.text[row - 1], text, `row ${row}`);
         await finish(page, model, at);
-        await page.close();
     });
 }
 
@@ -107,7 +109,6 @@ test('a pasted line is typed, its line end as Enter', async () => {
     shown = await web.paste(page, second);
     check(shown, model, keys.length);
     assert.strictEqual(shown.text[2], 'Enter input string:(a+b)');
-    await page.close();
 });
 
 test('any key goes on at a key wait; a modifier alone is no key', async () => {
@@ -122,5 +123,4 @@ test('any key goes on at a key wait; a modifier alone is no key', async () => {
         check(await web.press(page, key), model, ++at);
     }
     assert.strictEqual((await web.screen(page)).wait, 'line');
-    await page.close();
 });

@@ -1,31 +1,21 @@
-// Reading the screen model as text, and random console operations on it.
-#pragma once
+#include "tests/support/screen_text.h"
 
 #include "console/model/conio.h"
-#include "console/model/screen.h"
+#include "tests/support/text.h"
 
-#include <random>
-#include <string>
-
-// Row y (1-based) of a screen as text, trailing blanks removed.
-inline std::string text(const screen &s, int y) {
+std::string text(const screen &s, int y) {
     std::string r;
     for (int x = 0; x < cols; x++) r += glyph(s.c[y - 1][x].ch);
-    return r.erase(r.find_last_not_of(' ') + 1);
+    return without_trailing_blanks(r);
 }
 
-// Columns from..to (1-based) of row y, as text with trailing blanks removed.
-inline std::string text(const screen &s, int y, int from, int to) {
+std::string text(const screen &s, int y, int from, int to) {
     std::string r = text(s, y);
     r.resize(cols, ' ');
-    r = r.substr(from - 1, to - from + 1);
-    return r.erase(r.find_last_not_of(' ') + 1);
+    return without_trailing_blanks(r.substr(from - 1, to - from + 1));
 }
 
-// Performs one console operation chosen at random: windows (some of full
-// width, whose rows move whole when they scroll), colours, clearing, cursor
-// moves, line deletion, line feeds and runs of text of any bytes.
-inline void randomop(std::mt19937 &rng) {
+void random_operation(std::mt19937 &rng) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     switch (pick(0, 10)) {
     case 0: window(1, pick(1, 25), 80, pick(1, 25)); break;
