@@ -792,9 +792,13 @@ void converted() {
 const line_watch table_watch = {
     .checked = checked, .after_action = action_row, .trace_drawn = false};
 
-// Writes the handout h to doc.sink.
+// Writes the handout h to doc.sink, a document of its own however many
+// were written before it.
 int write_document(const handout &h) {
     doc.h = h;
+    doc.pending_size = 0;
+    doc.write_failed = doc.reader_gone = false;
+    doc.exercises = 0;
     doc.m = h.format == handout_format::html ? &html_markup : &markdown_markup;
     // What is written goes out before a read that may wait, as lines are
     // typed or come slowly through a pipe.
