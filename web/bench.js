@@ -1,6 +1,7 @@
 // Prints the figures of the web edition: the page's size raw and gzipped,
 // the time from opening the file to the first frame, the time per key press
-// and per Back, and the time a long pasted line takes and Back after it.
+// and per Back, the time a long pasted line takes and Back after it, and
+// the time the page takes to make the largest handouts.
 // Build the page first with web/build.
 // Usage: node web/bench.js
 'use strict';
@@ -124,6 +125,30 @@ function paste_in_page(size) {
             console.log(`a line of ${name} pasted at the prompt: ${ms(r.paste.rest)} to rest, ` +
                         `${ms(r.paste.paint)} painted; Back after it: ${ms(r.back.rest)} to rest, ` +
                         `${ms(r.back.paint)} painted`);
+            await page.close();
+        }
+
+        // A handout of the most exercises a set holds, made in the page
+        // (the click runs the program to the end of the document) and
+        // opened in a tab.
+        for (const what of ['worksheet', 'answer_key']) {
+            const page = await web.open_page(browser);
+            const opened = new Promise(resolve => page.once('popup', resolve));
+            const took = await page.evaluate(what => {
+                document.getElementById('handouts_button').click();
+                document.getElementById('new_count').value = '1000';
+                document.getElementById('new_seed').value = '42';
+                document.getElementById('of_new').checked = true;
+                const t0 = performance.now();
+                document.getElementById(what).click();
+                return performance.now() - t0;
+            }, what);
+            const tab = await opened;
+            const size = await page.evaluate(url => fetch(url).then(r => r.text()).then(t => t.length),
+                                             tab.url());
+            console.log(`the ${what.replace('_', ' ')} of 1000 exercises from the page: ${ms(took)}, ` +
+                        `${size} characters`);
+            await tab.close();
             await page.close();
         }
     } finally {

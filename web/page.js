@@ -5,10 +5,17 @@
 // run starts from the power-on state. The program reaches the page through
 // Module.page (console/web/web_page.cpp): it hands over every row that
 // changed, the teaching panel's text when it changed, and the cursor, says
-// when it begins to read a line, takes the keys ready with keys_ready, waits
-// for a key with key(kind) when there are none, and says end() when its
-// input has ended. The panel's words are the program's; the page only
-// places them, as the terminal display does.
+// when it begins to read a line and, for a line typed, what it read (for the
+// handouts), takes the keys ready with keys_ready, waits for a key with
+// key(kind) when there are none, and says end() when its input has ended.
+// It reads page.practice at its start: whether the run is one of practice,
+// each action predicted before it is shown. The panel's words are the
+// program's; the page only places them, as the terminal display does.
+//
+// A run can also be a job that writes a text for the page instead of
+// showing screens (Module.page.job, app/web_main.cpp): the exercises made
+// from a seed, or a handout, the same HTML as the command line's. It runs to
+// its end at once and hands the text over with write().
 //
 // The engine is deterministic, so Back needs no saved states: it starts a
 // run at the beginning of the line that holds the action before the last and
@@ -31,6 +38,16 @@
     const speed_text_el = document.getElementById('speed_text');
     const restart_el = document.getElementById('restart');
     const source_el = document.getElementById('source');
+    const practice_el = document.getElementById('practice');
+    const predictions_el = document.getElementById('predictions');
+    const prediction_els = [...predictions_el.querySelectorAll('button')];
+    const help_el = document.getElementById('help');
+    const handouts_button_el = document.getElementById('handouts_button');
+    const notice_el = document.getElementById('notice');
+    const handouts_el = document.getElementById('handouts');
+    const link_line_el = document.getElementById('link_line');
+    const link_said_el = document.getElementById('link_said');
+    const link_text_el = document.getElementById('link_text');
     const stage_el = document.getElementById('stage');
     const panel_el = document.getElementById('panel');
     const panel_parts = {};
@@ -183,7 +200,10 @@
         input: null,   // the bytes of the exercise file, or null: lines are typed
         line_at: [0],  // the offset in input of each line
         keys: [],      // the keys taken, in order
-        line_starts: [] // {keys, line}: keys taken before the program began to read line
+        line_starts: [], // {keys, line}: keys taken before the program began to read line
+        typed_lines: [], // the lines typed and read, in order, as a file would hold them
+        practice: false, // the runs are of practice: each action predicted before it is shown
+        floor: 0,        // the keys taken before the mode last changed: Back goes back no further
     };
     let run = null;         // the current run
     // Keys typed while the program was not waiting, from pending.at on.
@@ -212,6 +232,8 @@
             wait: ''
         };
         run = r;
+        // The run reads the start's line and those after it again.
+        session.typed_lines.length = Math.min(session.typed_lines.length, start.line);
         pending.keys = [];
         pending.at = 0;
         // The versions of the panel count anew in each run; the panel shows
@@ -221,6 +243,7 @@
         clearTimeout(play_timer);
         const current = () => run === r;
         r.page = {
+            practice: session.practice,
             // The bytes the program reads from, starting at its first line.
             lines() {
                 if (!session.input) return null;
@@ -232,6 +255,10 @@
                 session.line_starts.push({keys: start.keys + r.taken,
                                           line: start.line + r.lines_begun});
                 r.lines_begun++;
+            },
+            line_read(heap, at, n) {
+                if (!current()) return;
+                session.typed_lines[start.line + r.lines_begun - 1] = heap.slice(at, at + n);
             },
             row(y, heap, cells_at, text_at) {
                 if (!current()) return;
@@ -342,10 +369,15 @@
     }
 
     // Shows where the run stands: what it waits for, the controls, the status.
+    // A prediction can be made at a key wait only: at a line wait its key
+    // would be typed.
     function show_state(r) {
         document.body.dataset.wait = r.wait;
-        back_el.disabled = session.keys.length === 0;
-        set_status(r.wait === 'key' ? 'Any key: the next action.'
+        back_el.disabled = session.keys.length <= session.floor;
+        for (const el of prediction_els) el.disabled = r.wait !== 'key';
+        const key_wait = session.practice ? 'Practice: the panel lists the keys of this wait.'
+                                          : 'Any key: the next action.';
+        set_status(r.wait === 'key' ? key_wait
                    : r.wait === 'line' ? 'Type an expression and press Enter.'
                    : r.wait === 'end' ? 'The input has ended: Restart begins again.' : '');
     }
@@ -357,12 +389,50 @@
     function restart() {
         session.keys = [];
         session.line_starts = [];
+        session.typed_lines = [];
+        session.floor = 0;
         launch({keys: 0, line: 0});
+    }
+
+    // Practice on or off, for the runs from now on.
+    const help_text = {
+        false: 'Type an expression and press Enter; then any key performs the next action.\n' +
+               'Backspace and Ctrl-U edit the line; Ctrl-D on an empty line ends.',
+        true: 'Type an expression and press Enter; then predict each action before it is ' +
+              'shown, with the buttons or their keys, or press Space for the answer.\n' +
+              'Backspace and Ctrl-U edit the line; Ctrl-D on an empty line ends.'
+    };
+    function set_practice(on) {
+        session.practice = on;
+        practice_el.setAttribute('aria-pressed', String(on));
+        predictions_el.hidden = !on;
+        help_el.textContent = help_text[on];
+        fit();
+    }
+
+    // The switch of practice: the line on the page begins again in the new
+    // mode, typed as far as it was. The keys taken before it were taken in
+    // the other mode, so Back goes back no further than the line's
+    // beginning.
+    function toggle_practice() {
+        stop_playing();
+        set_practice(!session.practice);
+        const i = session.line_starts.length - 1;
+        const start = i >= 0 ? session.line_starts[i] : {keys: 0, line: 0};
+        let end = start.keys;
+        if (!session.input) {
+            while (end < session.keys.length && !line_end(session.keys[end])) end++;
+            if (end < session.keys.length) end++;
+        }
+        session.keys.length = end;
+        session.line_starts.length = Math.max(i, 0);
+        session.floor = start.keys;
+        launch(start);
     }
 
     // One action back: the screen before the last key the program took.
     function back() {
-        if (session.keys.length === 0) return;
+        if (session.keys.length <= session.floor) return;
         session.keys.pop();
         const n = session.keys.length;
         const i = session.line_starts.findLastIndex(s => s.keys <= n);
@@ -447,6 +517,7 @@
     }
 
     document.addEventListener('keydown', e => {
+        if (handouts_el.open) return; // the dialog's keys are its own
         if (e.key === 'Tab' && !e.altKey && !e.ctrlKey && !e.metaKey) tab_round(e);
         if (e.defaultPrevented || for_control(e)) return;
         const bytes = key_bytes(e);
@@ -459,7 +530,7 @@
 
     // Pasted text is typed, a line end as Enter.
     document.addEventListener('paste', e => {
-        if (e.target instanceof HTMLInputElement) return;
+        if (handouts_el.open || e.target instanceof HTMLInputElement) return;
         const text = e.clipboardData.getData('text').replace(/\r\n?/g, '\n');
         e.preventDefault();
         for (const b of utf8.encode(text)) give_key(b === 10 ? 13 : b);
@@ -477,8 +548,11 @@
         back();
     });
     control(play_el, toggle_play);
+    control(practice_el, toggle_practice);
+    for (const el of prediction_els) control(el, () => give_key(el.dataset.key.charCodeAt(0)));
     control(restart_el, () => {
         stop_playing();
+        clear_notice();
         restart();
     });
     speed_el.addEventListener('input', show_speed);
@@ -499,8 +573,11 @@
     function load_source() {
         loaded_source = source_el.value;
         const example = ipn_examples.find(e => e.name === loaded_source);
-        set_input(example ? latin1(example.text) : null);
+        set_input(loaded_source === generated_entry ? generated.bytes
+                  : example ? latin1(example.text) : null);
         stop_playing();
+        clear_notice();
+        link_line_el.hidden = true;
         restart();
     }
     source_el.addEventListener('keydown', e => {
@@ -523,6 +600,312 @@
     source_el.addEventListener('blur', () => {
         if (source_el.value !== loaded_source) load_source();
     });
+
+    // The notice under the controls: what became of a run for a handout, or
+    // of the address's fragment.
+    const set_notice = text => notice_el.replaceChildren(text);
+    const clear_notice = () => notice_el.replaceChildren();
+
+    // Runs the program for a job (see the top) and returns the bytes it
+    // wrote. lines: the bytes of the lines of a handout, or null.
+    function run_job(job) {
+        const parts = [];
+        let size = 0;
+        const page = {
+            job,
+            lines: () => job.lines,
+            write(heap, at, n) {
+                parts.push(heap.slice(at, at + n));
+                size += n;
+            }
+        };
+        create_ipn({page, onAbort: what => set_notice('The program stopped: ' + what)});
+        const out = new Uint8Array(size);
+        let k = 0;
+        for (const part of parts) {
+            out.set(part, k);
+            k += part.length;
+        }
+        return out;
+    }
+
+    // A seed, a whole number of 64 bits (a BigInt), as a job takes it.
+    const seed_halves = seed => ({seed_low: Number(seed & 0xffffffffn),
+                                  seed_high: Number(seed >> 32n)});
+    function random_seed() {
+        const h = crypto.getRandomValues(new Uint32Array(2));
+        return (BigInt(h[0]) << 32n) | BigInt(h[1]);
+    }
+
+    // Decimal digits, no sign, for a whole number from min to max (BigInts):
+    // the number as a BigInt, or null for anything else.
+    function whole_number(text, min, max) {
+        if (!/^[0-9]{1,20}$/.test(text)) return null;
+        const n = BigInt(text);
+        return n >= min && n <= max ? n : null;
+    }
+    // As the command line takes them with --exercises and --seed.
+    const read_count = text => whole_number(text, 1n, 1000n);
+    const read_seed = text => whole_number(text, 0n, (1n << 64n) - 1n);
+
+    // A set of exercises made from a seed, as the command line's --exercises
+    // makes them: once made, an entry of the exercise list, loaded.
+    const generated_entry = 'generated';
+    let generated = null; // {count, seed, bytes}: the set of that entry
+    function load_generated(count, seed) {
+        const bytes = run_job({what: 'exercises', count, ...seed_halves(seed), lines: null});
+        generated = {count, seed, bytes};
+        let option = [...source_el.options].find(o => o.value === generated_entry);
+        if (!option) {
+            option = document.createElement('option');
+            option.value = generated_entry;
+            source_el.appendChild(option);
+        }
+        option.textContent = `${count} exercises, seed ${seed}`;
+        source_el.value = generated_entry;
+        load_source();
+    }
+
+    // The bytes the engine takes for white space.
+    const white = new Set([9, 10, 11, 12, 13, 32]);
+    const blank = line => line.every(b => white.has(b));
+
+    // ---- Handouts
+
+    const count_el = document.getElementById('new_count');
+    const seed_el = document.getElementById('new_seed');
+    const of_new_el = document.getElementById('of_new');
+    const here_text_el = document.getElementById('here_text');
+    const handouts_notice_el = document.getElementById('handouts_notice');
+    seed_el.value = String(random_seed());
+
+    // What the lines on the page are, for the dialog.
+    function here_text() {
+        if (loaded_source === generated_entry)
+            return `the ${generated.count} exercises of seed ${generated.seed} on the page`;
+        if (session.input) return 'the exercises of ' + loaded_source;
+        const n = session.typed_lines.filter(l => !blank(l)).length;
+        return `the lines typed so far (${n})`;
+    }
+
+    // The job's lines for the lines on the page: the set loaded, made again
+    // from its seed, the exercise file whole, or the lines typed so far.
+    function lines_here() {
+        if (loaded_source === generated_entry)
+            return {count: generated.count, ...seed_halves(generated.seed), lines: null};
+        if (session.input) return {count: -1, lines: session.input};
+        const lines = session.typed_lines;
+        const text = new Uint8Array(lines.reduce((n, l) => n + l.length + 1, 0));
+        let k = 0;
+        for (const line of lines) {
+            text.set(line, k);
+            k += line.length;
+            text[k++] = 10;
+        }
+        return {count: -1, lines: text};
+    }
+
+    // The new exercises the dialog asks for, as a job's lines, or null when
+    // its fields do not say a count and a seed.
+    function lines_new() {
+        const count = read_count(count_el.value.trim()), seed = read_seed(seed_el.value.trim());
+        if (count === null || seed === null) {
+            handouts_notice_el.textContent =
+                'How many: a whole number from 1 to 1000; the seed: a whole number of up to 20 digits.';
+            return null;
+        }
+        return {count: Number(count), seed};
+    }
+
+    // Makes the handout (what: 'worksheet' or 'key') and opens it as a
+    // document in a new tab, to print or save; where the browser opens none,
+    // it is saved as a file. Its address stays valid while the page is open,
+    // so that the tab can save it or load it again.
+    function make_handout(what) {
+        let job;
+        if (of_new_el.checked) {
+            const n = lines_new();
+            if (!n) return;
+            job = {count: n.count, ...seed_halves(n.seed), lines: null};
+        } else {
+            job = lines_here();
+        }
+        const bytes = run_job({what, ...job});
+        const url = URL.createObjectURL(new Blob([bytes], {type: 'text/html;charset=utf-8'}));
+        const name = what === 'key' ? 'the answer key' : 'the worksheet';
+        if (window.open(url, '_blank')) {
+            handouts_notice_el.textContent = `Opened ${name} in a new tab: print or save it there.`;
+            return;
+        }
+        const a = document.createElement('a');
+        a.href = url;
+        a.download = what === 'key' ? 'answer-key.html' : 'worksheet.html';
+        a.click();
+        handouts_notice_el.textContent = `Saved ${name} as ${a.download}.`;
+    }
+
+    handouts_button_el.addEventListener('click', () => {
+        here_text_el.textContent = here_text();
+        handouts_notice_el.textContent = '';
+        handouts_el.showModal();
+    });
+    handouts_el.addEventListener('close', () => screen_el.focus());
+    for (const el of [count_el, seed_el]) el.addEventListener('input', () => (of_new_el.checked = true));
+    document.getElementById('worksheet').addEventListener('click', () => make_handout('worksheet'));
+    document.getElementById('answer_key').addEventListener('click', () => make_handout('key'));
+    document.getElementById('handouts_close').addEventListener('click', () => handouts_el.close());
+    document.getElementById('new_load').addEventListener('click', () => {
+        const n = lines_new();
+        if (!n) return;
+        handouts_el.close();
+        load_generated(n.count, n.seed);
+    });
+
+    // ---- Links to an exercise
+    //
+    // The address's fragment says what the page starts with, in parts
+    // joined by &, each at most once:
+    //   expr=LINE            LINE typed and Enter pressed: its bytes, those
+    //                        other than letters, digits and -_.~!*'() as %XX;
+    //                        one line, with no control byte but the tab
+    //   exercises=N, seed=S  N exercises (1 to 1000) made from the seed S
+    //                        (0 to 2^64 - 1; a new one when left out)
+    //   practice             in practice; without it, not
+    // expr and exercises do not go together. Anything else is ignored, with
+    // a notice, and never taken for more than text.
+
+    // The bytes of a percent-encoded value, characters left as they are
+    // taken as UTF-8; null for a % without two hex digits after it.
+    function percent_decoded(value) {
+        const bytes = [];
+        for (let i = 0; i < value.length;) {
+            if (value[i] === '%') {
+                const hex = value.slice(i + 1, i + 3);
+                if (!/^[0-9A-Fa-f]{2}$/.test(hex)) return null;
+                bytes.push(parseInt(hex, 16));
+                i += 3;
+            } else {
+                const c = String.fromCodePoint(value.codePointAt(i));
+                bytes.push(...utf8.encode(c));
+                i += c.length;
+            }
+        }
+        return bytes;
+    }
+    const plain_in_link = /^[A-Za-z0-9\-_.~!*'()]$/;
+    const percent_encoded = bytes => Array.from(bytes, b => {
+        const c = String.fromCharCode(b);
+        return plain_in_link.test(c) ? c : '%' + b.toString(16).toUpperCase().padStart(2, '0');
+    }).join('');
+    const in_line = b => b === 9 || (b >= 32 && b !== 127);
+
+    // What a fragment asks for: {expr} the bytes of a line, or {count, seed}
+    // (seed undefined when left out), or neither, and {practice}; null when
+    // it does not parse.
+    function read_fragment(fragment) {
+        const asked = {practice: false};
+        const text = fragment.replace(/^#/, '');
+        if (text === '') return asked;
+        const seen = new Set();
+        for (const part of text.split('&')) {
+            const eq = part.indexOf('=');
+            const name = eq < 0 ? part : part.slice(0, eq);
+            const value = eq < 0 ? null : part.slice(eq + 1);
+            if (seen.has(name)) return null;
+            seen.add(name);
+            if (name === 'practice' && value === null) {
+                asked.practice = true;
+            } else if (name === 'expr' && value) {
+                asked.expr = percent_decoded(value);
+                if (!asked.expr || !asked.expr.every(in_line)) return null;
+            } else if (name === 'exercises' && value !== null) {
+                asked.count = read_count(value);
+                if (asked.count === null) return null;
+            } else if (name === 'seed' && value !== null) {
+                asked.seed = read_seed(value);
+                if (asked.seed === null) return null;
+            } else {
+                return null;
+            }
+        }
+        if (seen.has('seed') && !seen.has('exercises')) return null;
+        if (seen.has('expr') && seen.has('exercises')) return null;
+        return asked;
+    }
+
+    // Starts the page as the address's fragment says; returns whether it
+    // did. A fragment that does not parse changes nothing but the notice.
+    function follow_fragment() {
+        const asked = read_fragment(location.hash);
+        if (!asked) {
+            set_notice('The part of the address after # is not one the page reads ' +
+                       '(#expr=..., #practice, #exercises=N&seed=S), and is ignored.');
+            return false;
+        }
+        link_line_el.hidden = true;
+        if (asked.practice !== session.practice) set_practice(asked.practice);
+        if (asked.count !== undefined) {
+            load_generated(Number(asked.count), asked.seed ?? random_seed());
+        } else {
+            source_el.value = '';
+            load_source();
+        }
+        if (asked.expr) for (const b of [...asked.expr, 13]) give_key(b);
+        return true;
+    }
+    window.addEventListener('hashchange', follow_fragment);
+
+    // The line of the exercise on the page: of the lines read so far, typed
+    // or from the file, the last that is not blank; null when there is none.
+    function current_line() {
+        let lines = session.typed_lines;
+        if (session.input) {
+            const begun = session.line_starts.length ? session.line_starts.at(-1).line : 0;
+            lines = [];
+            for (let i = 0; i <= begun && i < session.line_at.length; i++) {
+                const end = i + 1 < session.line_at.length ? session.line_at[i + 1] - 1
+                                                           : session.input.length;
+                let line = session.input.subarray(session.line_at[i], end);
+                if (line.at(-1) === 13) line = line.subarray(0, line.length - 1);
+                lines.push(line);
+            }
+        }
+        for (let i = lines.length - 1; i >= 0; i--)
+            if (!blank(lines[i])) return lines[i];
+        return null;
+    }
+
+    // The address of the exercise on the page and its mode: the set of
+    // exercises made from a seed, or the line of the exercise; practice.
+    function current_link() {
+        const parts = [];
+        if (loaded_source === generated_entry) {
+            parts.push('exercises=' + generated.count, 'seed=' + generated.seed);
+        } else {
+            const line = current_line();
+            // A line with a control byte has no link: it could not be read.
+            if (line && line.every(in_line)) parts.push('expr=' + percent_encoded(line));
+        }
+        if (session.practice) parts.push('practice');
+        return location.href.replace(/#.*$/, '') + (parts.length ? '#' + parts.join('&') : '');
+    }
+
+    // Shows the link under the controls, and copies it where the browser
+    // lets the page write to the clipboard.
+    async function show_link() {
+        const address = current_link();
+        link_text_el.href = address;
+        link_text_el.textContent = address;
+        link_said_el.textContent = 'The link to this:';
+        link_line_el.hidden = false;
+        try {
+            await navigator.clipboard.writeText(address);
+            link_said_el.textContent = 'Copied the link to this:';
+        } catch {
+            link_said_el.textContent = 'The link to this, to copy:';
+        }
+    }
+    control(document.getElementById('link'), show_link);
 
     // The width of a cell for each pixel of its height, in the screen's font.
     function cell_width_ratio() {
@@ -556,7 +939,7 @@
         const room_w = document.documentElement.clientWidth - parseFloat(stage_style.paddingLeft) -
                        parseFloat(stage_style.paddingRight) - 8;
         const below = document.getElementById('controls').offsetHeight +
-                      status_el.offsetHeight + document.getElementById('help').offsetHeight;
+                      predictions_el.offsetHeight + status_el.offsetHeight + help_el.offsetHeight;
         const by_h = Math.floor((window.innerHeight - below - 40) / rows);
         const alone = Math.max(least_h, Math.min(by_h, Math.floor(room_w / (cols * width_ratio))));
         const beside = Math.min(Math.max(least_h, by_h),
@@ -590,5 +973,5 @@
     fit();
     screen_el.focus();
     set_input(null);
-    restart();
+    if (!follow_fragment()) restart();
 })();

@@ -6,6 +6,7 @@
 #include "console/model/screen.h"
 #include "console/web/web_page.h"
 
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -108,9 +109,25 @@ void web_close() {
     page_end();
 }
 
+// Tells the page of the line s just typed, as a file would hold it: the
+// bytes kept, and when more were typed than kept, one byte for them, white
+// space or not as they were. What becomes of a line depends on no more of
+// the bytes past the kept ones than that: whether there are any, and
+// whether one of them is not white space.
+void tell_typed(const char *s, const line_info &info) {
+    char line[1024]; // lines are read into niz, far shorter
+    size_t k = strnlen(s, sizeof line - 1);
+    memcpy(line, s, k);
+    if (info.len > long(k)) line[k++] = info.tail ? 'x' : ' ';
+    page_line_read(line, k);
+}
+
 char *web_line(char *s, int n, line_info *info) {
     page_line_begins();
-    return web.typed ? edit_line(s, n, info, typed_key, ring_bell) : file_line(s, n, info);
+    if (!web.typed) return file_line(s, n, info);
+    char *line = edit_line(s, n, info, typed_key, ring_bell);
+    if (line) tell_typed(line, *info);
+    return line;
 }
 
 // The page always shows the panel, beside the screen or below it.

@@ -21,6 +21,8 @@ EM_JS(const unsigned char *, js_lines, (size_t * size), {
 
 EM_JS(void, js_line_begins, (), { Module['page'].line_begins(); });
 
+EM_JS(void, js_line_read, (const char *s, size_t n), { Module['page'].line_read(HEAPU8, s, n); });
+
 EM_JS(void, js_row, (int y, const void *cells, const char *text),
       { Module['page'].row(y, HEAPU8, cells, text); });
 
@@ -64,6 +66,8 @@ EM_JS(void, js_end, (), { Module['page'].end(); });
 const unsigned char *page_lines(size_t *size) { return js_lines(size); }
 
 void page_line_begins() { js_line_begins(); }
+
+void page_line_read(const char *s, size_t n) { js_line_read(s, n); }
 
 void page_row(int y, const cell *cells, const char *text) { js_row(y, cells, text); }
 

@@ -26,6 +26,10 @@ const unsigned char *page_lines(size_t *size);
 // The program begins to read a line.
 void page_line_begins();
 
+// The program has read a line typed on the page: s[0 .. n), the bytes a
+// file would hold for the line to be read the same, without its line end.
+void page_line_read(const char *s, size_t n);
+
 // Row y (0-based) has changed: its cells and its text as displays show it,
 // 80 of each.
 void page_row(int y, const cell *cells, const char *text);

@@ -5,7 +5,7 @@
 'use strict';
 const {describe} = require('node:test');
 
-const suites = ['examples', 'typing', 'controls', 'panel', 'page_keys'];
+const suites = ['examples', 'typing', 'controls', 'panel', 'page_keys', 'handouts', 'links', 'practice'];
 
 describe('the web page', {concurrency: suites.length}, () => {
     for (const name of suites) describe(name, {concurrency: 1}, () => require(`./${name}.test.js`));

@@ -5,12 +5,14 @@ const child_process = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const url = require('url');
 const puppeteer = require('puppeteer-core');
 
 const repo = path.resolve(__dirname, '..', '..');
 
-// The page: IPN_HTML, or the one web/build makes.
+// The page: IPN_HTML, or the one web/build makes; its address.
 const page_file = () => process.env.IPN_HTML || path.join(repo, 'build-web', 'ipn.html');
+const page_address = () => url.pathToFileURL(page_file()).href;
 
 // The browser: IPN_CHROMIUM, or chromium found on PATH.
 function find_chromium() {
@@ -58,18 +60,23 @@ async function release_browser() {
     await (await browser).close();
 }
 
-// Opens the page in a new window of the browser and waits for the program's
-// first wait. Each page has a window of its own, so that pages of suites
-// that run side by side are all shown: a tab behind another gets no
-// animation frames. Errors on the page fail the test that reads the page
-// next.
-async function open_page(browser, viewport = {width: 1280, height: 800}) {
+// Opens the page in a new window of the browser, at the address's fragment
+// given ('' for none), and waits for the program's first wait. Each page has
+// a window of its own, so that pages of suites that run side by side are all
+// shown: a tab behind another gets no animation frames. Errors on the page,
+// and a dialog it opens (as markup run as script would), fail the test that
+// reads the page next.
+async function open_page(browser, viewport = {width: 1280, height: 800}, fragment = '') {
     const page = await browser.newPage({type: 'window'});
     await page.setViewport(viewport);
     page.errors = [];
     page.on('pageerror', e => page.errors.push(String(e)));
     page.on('console', m => m.type() === 'error' && page.errors.push(m.text()));
-    await page.goto('file://' + page_file());
+    page.on('dialog', d => {
+        page.errors.push('a dialog opened: ' + d.message());
+        d.dismiss();
+    });
+    await page.goto(page_address() + fragment);
     page.waits = 0;
     await rest(page);
     return page;
@@ -148,10 +155,11 @@ function plain_screens(input) {
 // native page (web_twin.cpp), for lines from file or typed, and the keys
 // given as the page gives them (bytes, -1 for a key without one):
 // [{wait, cells, panel}], wait being 'key', 'line' or 'end', panel the panel
-// as the display handed it over, or null.
-function twin_waits(file, keys) {
+// as the display handed it over, or null. {practice: true}: in practice.
+function twin_waits(file, keys, {practice = false} = {}) {
     const twin = process.env.IPN_TWIN || path.join(repo, 'build', 'web', 'tests', 'web_twin');
-    const out = child_process.execFileSync(twin, file ? [file] : [],
+    const args = [...(practice ? ['--practice'] : []), ...(file ? [file] : [])];
+    const out = child_process.execFileSync(twin, args,
                                            {input: keys.join(' '), maxBuffer: 1 << 30});
     const lines = out.toString('latin1').split('\n');
     const waits = [];
@@ -228,6 +236,14 @@ async function paste(page, text) {
     return rest(page, page.waits + Buffer.byteLength(text));
 }
 
+// Types a line with its Enter, as a paste, and goes on through its trace to
+// the next prompt.
+async function type_line(page, line) {
+    let shown = await paste(page, line + '\n');
+    while (shown.wait === 'key') [shown] = await send(page);
+    return shown;
+}
+
 // Sends count key presses to the page's key handling directly, one at each
 // rest, without the browser's input, which takes a frame or two for each
 // key: for runs of many keys whose kind is not under test. Returns what the
@@ -290,7 +306,7 @@ async function activate(page, id) {
     return state;
 }
 
-module.exports = {repo, page_file, find_chromium, launch, use_browser, release_browser, open_page,
-                  rest, rest_in_page, screen, press, press_key, paste, send, choose, click,
-                  restarted, activate, plain_screens, twin_waits, shown_panel, cells_difference,
-                  bytes_of};
+module.exports = {repo, page_file, page_address, find_chromium, launch, use_browser,
+                  release_browser, open_page, rest, rest_in_page, screen, press, press_key, paste,
+                  type_line, send, choose, click, restarted, activate, plain_screens, twin_waits,
+                  shown_panel, cells_difference, bytes_of};

@@ -41,15 +41,17 @@ test('Tab goes round the screen and the enabled controls, with no other stop', a
     const round = async () => {
         const seen = [];
         do seen.push(await keys(page, 'Tab'));
-        while (seen.length < 10 && seen[seen.length - 1] !== 'screen');
+        while (seen.length < 20 && seen[seen.length - 1] !== 'screen');
         return seen;
     };
     // Back is disabled before the first key.
-    assert.deepStrictEqual(await round(), ['play', 'speed', 'restart', 'source', 'screen']);
+    const controls = ['play', 'practice', 'speed', 'restart', 'handouts_button', 'link', 'source',
+                      'screen'];
+    assert.deepStrictEqual(await round(), controls);
     assert.strictEqual(await keys(page, 'Shift+Tab'), 'source', 'Shift-Tab from the screen');
     assert.strictEqual(await keys(page, 'Tab'), 'screen');
     await web.press(page, 'a');
-    assert.deepStrictEqual(await round(), ['back', 'play', 'speed', 'restart', 'source', 'screen']);
+    assert.deepStrictEqual(await round(), ['back', ...controls]);
     await page.close();
 });
 
@@ -83,7 +85,7 @@ test('the exercise list: arrow keys move in it, Enter or leaving it loads the en
     shown = await web.rest(page);
     assert.deepStrictEqual(shown.text, plain_of('long.txt')[0], 'leaving the list loads long.txt');
     assert.strictEqual(await focused(page), 'screen');
-    assert.strictEqual(await keys(page, 'Shift+Tab', 'Home', 'Shift+Tab'), 'restart');
+    assert.strictEqual(await keys(page, 'Shift+Tab', 'Home', 'Shift+Tab'), 'link');
     shown = await web.rest(page);
     assert.deepStrictEqual(shown.text, start.text, 'leaving the list on "Type your own"');
     await page.close();
@@ -118,7 +120,7 @@ test('the speed control is faster to the right and says its steps a second', asy
     assert.strictEqual(first.spoken, '1 step a second');
     // From the slowest to the fastest with the keys of the slider: each
     // step to the right a higher speed, and Play as fast as the label says.
-    assert.strictEqual(await keys(page, 'Tab', 'Tab', 'Tab', 'Home'), 'speed');
+    assert.strictEqual(await keys(page, 'Tab', 'Tab', 'Tab', 'Tab', 'Home'), 'speed');
     let last = 0;
     for (;;) {
         const s = await speed(page);

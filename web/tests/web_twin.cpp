@@ -3,15 +3,18 @@
 // app, engine, teaching panel and display as the web edition's main, with the
 // page's functions below.
 //
-// Usage: web_twin [FILE] < KEYS. Lines come from FILE, or are typed with
-// the keys of KEYS, which are also the keys pressed: decimal key codes as
-// the page gives them, separated by white space, -2 to -5 for the arrows up,
-// down, right and left, -1 for any other key that sends no byte of its own. At every wait it writes
-// "wait key" or "wait line", then the 25 rows of the screen model, each 80 cells as hex: two digits
-// each of byte, text colour and background, then "panel " and the panel as the display last handed
-// it over, as one line of JSON (its version, table, keys, input_title, input, mark_at, mark_width,
-// step_title and step), or "panel null" before it has been. At the end of input it writes "end" and
-// the final screen and panel; when KEYS runs out it stops.
+// Usage: web_twin [--practice] [FILE] < KEYS; --practice for practice,
+// where each action is predicted before it is shown. Lines come from FILE,
+// or are typed with the keys of KEYS, which are also the keys pressed:
+// decimal key codes as the page gives them, separated by white space, -2 to
+// -5 for the arrows up, down, right and left, -1 for any other key that
+// sends no byte of its own. At every wait it writes "wait key" or "wait
+// line", then the 25 rows of the screen model, each 80 cells as hex: two
+// digits each of byte, text colour and background, then "panel " and the
+// panel as the display last handed it over, as one line of JSON (its
+// version, table, keys, input_title, input, mark_at, mark_width, step_title
+// and step), or "panel null" before it has been. At the end of input it
+// writes "end" and the final screen and panel; when KEYS runs out it stops.
 #include "app/app.h"
 #include "app/teach.h"
 #include "console/model/display.h"
@@ -79,6 +82,8 @@ const unsigned char *page_lines(size_t *size) {
 
 void page_line_begins() {}
 
+void page_line_read(const char *, size_t) {}
+
 void page_row(int y, const cell *cells, const char *) {
     for (int x = 0; x < cols; x++) shown[y][x] = cells[x];
 }
@@ -129,6 +134,8 @@ void page_bell() {}
 void page_end() { dump("end"); }
 
 int main(int argc, char **argv) {
+    bool practice = argc > 1 && std::string(argv[1]) == "--practice";
+    if (practice) argc--, argv++;
     if (argc > 1) {
         std::ifstream f(argv[1], std::ios::binary);
         if (!f) {
@@ -141,9 +148,9 @@ int main(int argc, char **argv) {
     screen_init();
     use_expression_line_rules();
     web_open();
-    teach_open(panel_keys::page);
+    teach_open(panel_keys::page, {.practice = practice});
     active_display = &web_display;
-    int status = ipn();
+    int status = ipn(practice);
     teach_ended();
     active_display->close();
     return status;
