@@ -5,6 +5,7 @@
 #include "app/teach.h"
 #include "console/input/line_input.h"
 #include "console/model/display.h"
+#include "console/system/held_text.h"
 #include "console/term/term_display.h"
 
 #include <cstdio>
@@ -20,8 +21,6 @@ struct input_reports {
     // Messages held back while the terminal display has the terminal that
     // standard error also writes to; they follow when it gives it back.
     bool hold = false;
-    char held[4096];
-    size_t held_size = 0;
 };
 input_reports reports;
 
@@ -33,17 +32,13 @@ void report_input_failure(const char *name, int error) {
         fprintf(stderr, "ipn: %s: %s\n", name, strerror(error));
         return;
     }
-    size_t room = sizeof reports.held - reports.held_size;
-    int n =
-        snprintf(reports.held + reports.held_size, room, "ipn: %s: %s\n", name, strerror(error));
-    if (n > 0 && size_t(n) < room) reports.held_size += size_t(n);
+    // In pieces: a name may be of any length.
+    const char *pieces[] = {"ipn: ", name, ": ", strerror(error), "\n"};
+    for (const char *piece : pieces) hold_error_text(piece);
 }
 
 // Writes the messages held back, after the display has been closed.
-void write_held_messages() {
-    if (reports.held_size > 0 && write(2, reports.held, reports.held_size) < 0) {}
-    reports.held_size = 0;
-}
+void write_held_messages() { write_held_error_text(); }
 
 // Whether the exercises asked for are the lines of input rather than the
 // output: they are for the handouts, and for practice, where the student

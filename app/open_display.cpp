@@ -19,7 +19,9 @@
 #include <unistd.h>
 #endif
 
-void use_expression_line_rules() { set_line_rules({is_white, char(0x80)}); }
+// A NUL is a control character: it is kept as DEL, another one, so that the
+// explanation names it as what it is.
+void use_expression_line_rules() { set_line_rules({is_white, char(0x7f)}); }
 
 #ifdef __EMSCRIPTEN__
 

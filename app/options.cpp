@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,12 +16,24 @@ template <bool options::*flag> bool set_flag(options &o, const char *) {
     return true;
 }
 
+// Whether s is a decimal number as people write it: digits with a point
+// between or either side of them, and nothing else (no sign, exponent,
+// hexadecimal or blank, which strtod would take).
+bool is_decimal(const char *s) {
+    size_t whole = strspn(s, "0123456789");
+    s += whole;
+    size_t fraction = 0;
+    if (*s == '.') fraction = strspn(++s, "0123456789"), s += fraction;
+    return whole + fraction > 0 && !*s;
+}
+
 // Takes the seconds of --play: a decimal number from 0.1 to 60.
 bool take_play(options &o, const char *argument) {
+    if (!is_decimal(argument)) return false;
     char *end = nullptr;
     errno = 0;
     double seconds = strtod(argument, &end);
-    if (end == argument || *end || errno || !std::isfinite(seconds)) return false;
+    if (*end || errno) return false;
     if (seconds < 0.1 || seconds > 60) return false;
     o.play_ms = int(std::lround(seconds * 1000));
     return true;
@@ -130,9 +143,15 @@ bool usage_error() {
     return false;
 }
 
-// Standard output flushed; 0, or 1 with a message when it could not be written.
+// A reader that closes the pipe early has had all it wanted: the write
+// says so, rather than the signal ending the program.
+void quiet_when_the_reader_goes() { signal(SIGPIPE, SIG_IGN); }
+
+// Standard output flushed; 0, or 1 with a message when it could not be
+// written. A reader gone ends quietly, with 0.
 int output_status() {
     if (fflush(stdout) == 0 && !ferror(stdout)) return 0;
+    if (errno == EPIPE) return 0;
     fprintf(stderr, "ipn: cannot write the output: %s\n", strerror(errno));
     return 1;
 }
@@ -203,6 +222,7 @@ bool parse_options(int argc, char **argv, options *o) {
 }
 
 int write_help() {
+    quiet_when_the_reader_goes();
     fputs("Usage: ipn [OPTION]... [FILE]...\n"
           "Converts arithmetic expressions from infix into inverse Polish notation with\n"
           "the operator-precedence method, one action per key press, on an 80 x 25 screen.\n"
@@ -236,6 +256,7 @@ int write_help() {
 }
 
 int write_version() {
+    quiet_when_the_reader_goes();
     printf("ipn %s\n", IPN_VERSION);
     return output_status();
 }

@@ -82,8 +82,9 @@ void keys(byte_source &in) {
 }
 
 // Where the sequence at the start of s, an ESC, ends at the latest: after
-// its final byte or its string terminator, or where it is cut by the start
-// of the next sequence; at the end of s when s stops first.
+// its final byte, the three bytes of a mouse report or its string
+// terminator, or where it is cut by the start of the next sequence; at the
+// end of s when s stops first.
 size_t sequence_end(const std::string &s) {
     auto inside = [&](size_t i) { return s[i] >= 0x20 && s[i] <= 0x3f; };
     size_t n = s.size(), i = n > 1 && s[1] == 0x1b ? 2 : 1; // ESC ESC: Alt with a sequence
@@ -91,6 +92,7 @@ size_t sequence_end(const std::string &s) {
     if (s[i] == 0x1b) return i;                      // a third ESC begins the next key
     if (s[i] == '[' && i + 1 < n && s[i + 1] == '[') // a console function key
         return i + 2 < n && s[i + 2] >= 0x20 && s[i + 2] <= 0x7e ? i + 3 : i + 2;
+    if (s[i] == '[' && i + 1 < n && s[i + 1] == 'M') return std::min(n, i + 5); // X10 mouse
     if (s[i] == '[' || s[i] == 'O') {
         for (i++; i < n && inside(i);) i++;
         return i < n && s[i] >= 0x40 && s[i] <= 0x7e ? i + 1 : i;

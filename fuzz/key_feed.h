@@ -35,11 +35,15 @@ class key_feed {
     // takes the bytes of a sequence as they come, so a press is made of
     // every byte taken since the last one; when the byte that ends a press
     // also begins the next sequence (the ESC after a string), it is the
-    // next press's.
+    // next press's. A string that turns out typed gives its bytes back, all
+    // but its ESC and introducer, to be read again.
     bool take(bool pause_over) {
         size_t from = keys->pos;
         int k = keys->next(pause_over);
-        begun.append(reinterpret_cast<char *>(keys->b) + from, keys->pos - from);
+        if (keys->pos >= from)
+            begun.append(reinterpret_cast<char *>(keys->b) + from, keys->pos - from);
+        else
+            begun.resize(begun.size() - (from - keys->pos));
         if (k < 0) return false;
         std::string next;
         if (keys->in_sequence() && !begun.empty()) next = begun.back(), begun.pop_back();
@@ -63,10 +67,12 @@ class key_feed {
     }
 
     // No byte comes within the escape wait: a started sequence is taken as
-    // it stands.
+    // it stands; the bytes a typed string gave back are taken, and a
+    // sequence they leave started waits out a pause of its own.
     void pause() {
         while (take(false)) {}
-        if (keys->in_sequence()) take(true);
+        while (keys->in_sequence() && take(true))
+            while (take(false)) {}
     }
 
     // The key presses of the pieces fed one after the other, input ending

@@ -51,6 +51,14 @@ inline std::string string_body(byte_source &in, int n) {
     return s;
 }
 
+// A byte that a reply in a string of the introducer can begin with: a digit
+// for OSC, a parameter byte for DCS, any printable byte for the others.
+inline char reply_start(byte_source &in, char introducer) {
+    if (introducer == ']') return char(in.pick('0', '9'));
+    if (introducer == 'P') return char(in.pick(0x20, 0x3f));
+    return char(in.pick(0x20, 0x7e));
+}
+
 // The key after ESC in an Alt key: any byte that begins no other kind of
 // sequence.
 inline char alt_byte(byte_source &in) {
@@ -70,7 +78,7 @@ inline sent_key next(byte_source &in) {
         for (int i = in.pick(0, most); i > 0; i--) s += inside(in);
         return s;
     };
-    switch (in.byte() % 16) {
+    switch (in.byte() % 17) {
     case 0:
     case 1: { // printable ASCII
         int c = in.pick(32, 126);
@@ -96,7 +104,12 @@ inline sent_key next(byte_source &in) {
     case 5: { // a control sequence: cursor keys, editing keys, function keys
         char f = char(in.pick(0x40, 0x7e));
         std::string s = parameters("\x1b[", 6);
-        sequence(s + (f == '[' && s.size() == 2 ? '~' : f));
+        if (s.size() == 2 && f == 'M') { // an X10 mouse report: three bytes of any value
+            for (int i = 0; i < 3; i++) s += char(in.byte());
+            sequence("\x1b[M" + s.substr(2));
+        } else {
+            sequence(s + (f == '[' && s.size() == 2 ? '~' : f));
+        }
         break;
     }
     case 6: sequence(parameters("\x1bO", 2) + char(in.pick(0x40, 0x7e))); break; // SS3
@@ -110,16 +123,22 @@ inline sent_key next(byte_source &in) {
             sequence("\x1b\x1b" + parameters(kind ? "[" : "O", 3) + char(in.pick('A', 'D')));
         break;
     }
-    case 10: { // a string a terminator ends: OSC, DCS, SOS, PM or APC
+    case 10: { // a reply in a string a terminator ends: OSC, DCS, SOS, PM or APC
         static const char introducer[] = "]PX^_";
-        std::string s = std::string("\x1b") + introducer[in.pick(0, 4)];
-        s += string_body(in, in.pick(0, 40));
-        int end = in.pick(0, 2);
-        if (end == 2) { // cut short by the next sequence
-            sequence(s);
+        char intro = introducer[in.pick(0, 4)];
+        std::string alt = std::string("\x1b") + intro;
+        std::string body = reply_start(in, intro) + string_body(in, in.pick(0, 40));
+        int end = in.pick(0, 3);
+        if (end == 2) { // cut short by the next sequence: typed, Alt with the introducer
+            sequence(alt);
+            for (char c : body) one((unsigned char)c, std::string(1, c));
             sequence("\x1b[A");
+        } else if (end == 3) { // Alt with the introducer, then a key no reply begins with
+            sequence(alt);
+            char c = stray(in);
+            one((unsigned char)c, std::string(1, c));
         } else {
-            sequence(s + (end ? "\a" : "\x1b\\"));
+            sequence(alt + body + (end ? "\a" : "\x1b\\"));
         }
         break;
     }
@@ -131,11 +150,19 @@ inline sent_key next(byte_source &in) {
     }
     case 12: sequence(parameters("\x1b[", 255) + '~'); break; // a long sequence
     case 13: { // the start of a sequence, then a pause
-        static const char *const starts[] = {"\x1b",        "\x1b[",    "\x1b[1;",   "\x1bO",
-                                             "\x1b[[",      "\x1bO5",   "\x1bP",     "\x1b]0;title",
-                                             "\x1b]0;\x1b", "\x1b\x1b", "\x1b\x1b[", "\x1b\x1b]"};
-        std::string s = starts[in.pick(0, 11)];
+        static const char *const starts[] = {
+            "\x1b",  "\x1b[", "\x1b[1;",  "\x1bO",     "\x1b[[",    "\x1bO5", "\x1bP",   "\x1b]",
+            "\x1bX", "\x1b_", "\x1b\x1b", "\x1b\x1b[", "\x1b\x1b]", "\x1b[M", "\x1b[M !"};
+        std::string s = starts[in.pick(0, 14)];
         one(code_of_sequence(s), s);
+        k.incomplete = true;
+        break;
+    }
+    case 15: { // a string not ended before a pause: typed, Alt with its introducer
+        bool cut_at_esc = in.byte() & 1;
+        sequence("\x1b]");
+        for (char c : std::string("0;title")) one((unsigned char)c, std::string(1, c));
+        if (cut_at_esc) one(0x1b, "\x1b"); // a lone ESC, taken at a pause of its own
         k.incomplete = true;
         break;
     }

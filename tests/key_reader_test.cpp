@@ -61,16 +61,26 @@ TEST(keys, Parse) {
         {"\x1b]11;rgb:0000/0000/0000\x07", false, key_sequence, 24}, // OSC, BEL
         {"\x1b]11;?\x1b\\x", false, key_sequence, 8},                // OSC, ST
         {"\x1bP1$r0m\x1b\\", false, key_sequence, 9},                // DCS
-        {"\x1b]0;t\x1b[D", false, key_sequence, 5}, // ESC ends a string, begins a sequence
-        {"\x1b", false, -1, 0},                     // more may come
+        // A string that another sequence cuts was typed: Alt-], then its bytes.
+        {"\x1b]0;t\x1b[D", false, key_sequence, 2},
+        {"\x1bPa", false, key_sequence, 2},      // Alt-Shift-P, then a key no reply begins with
+        {"\x1b]a", false, key_sequence, 2},      // Alt-], the same
+        {"\x1bP\x1bP", false, key_sequence, 2},  // a held Alt-Shift-P
+        {"\x1b[M !\"x", false, key_sequence, 6}, // an X10 mouse report
+        {"\x1b[M\xe0\x1b!x", false, key_sequence, 6}, // its bytes may be any
+        {"\x1b[1M", false, key_sequence, 4},          // M after a parameter ends a sequence
+        {"\x1b", false, -1, 0},                       // more may come
         {"\x1b[1;", false, -1, 0},
         {"\x1bO", false, -1, 0},
         {"\x1b[[", false, -1, 0},
         {"\x1b]11;rgb:00", false, -1, 0},
+        {"\x1bP", false, -1, 0},
+        {"\x1b[M !", false, -1, 0},
         {"\x1b", true, 0x1b, 1}, // a lone Escape
         {"\x1b[1;", true, key_sequence, 4},
-        {"\x1b]11;rgb:00", true, key_sequence, 11},
-        {"\x1b[1\x01", false, key_sequence, 3}, // malformed: the stray byte is a key of its own
+        {"\x1b]11;rgb:00", true, key_sequence, 2}, // not ended before the pause: typed
+        {"\x1bP", true, key_sequence, 2},          // Alt-Shift-P alone
+        {"\x1b[1\x01", false, key_sequence, 3},    // malformed: the stray byte is a key of its own
         {"\x1b[1\x1b[A", false, key_sequence, 3},
         {"\x1b[\x01", false, key_sequence, 2}, // cut before its final byte: no arrow
     };
@@ -110,7 +120,10 @@ TEST(keys, SequencesInPiecesAndOfAnyLength) {
     } cases[] = {
         {"an arrow in three reads", {"\x1b", "[", "D"}, {key_left}},
         {"an arrow, then a letter", {"\x1b[", "Cb"}, {key_right, 'b'}},
-        {"a string, then an arrow after its ESC", {"\x1b]0;t\x1b", "[D"}, {seq, key_left}},
+        // No reply is cut by an arrow: what came before it was typed.
+        {"a string cut by an arrow after its ESC",
+         {"\x1b]0;t\x1b", "[D"},
+         {seq, '0', ';', 't', key_left}},
         {"Alt-Escape, then an arrow", {"\x1b\x1b\x1b", "[D"}, {seq, key_left}},
         {"a split OSC reply",
          {"\x1b]11;rgb:", "0000/0000/0000",
@@ -121,7 +134,24 @@ TEST(keys, SequencesInPiecesAndOfAnyLength) {
         {"a control sequence of 10,000 bytes",
          {"\x1b[", std::string(10000, '1'), "~z"},
          {seq, 'z'}},
-        {"a string of 10,000 bytes", {"\x1b]", std::string(10000, 'x'), "\x07z"}, {seq, 'z'}},
+        {"a string of 10,000 bytes", {"\x1b]", std::string(10000, '1'), "\x07z"}, {seq, 'z'}},
+        // Longer than the buffer, a string is a reply past doubt, even without its end.
+        {"a string longer than the buffer, cut by a pause",
+         {"\x1b]1" + std::string(5000, 'x')},
+         {seq}},
+        {"Alt-] and Alt-Shift-P, then typing",
+         {"\x1b]", "a", "+", "\x1bP", "b"},
+         {seq, 'a', '+', seq, 'b'}},
+        {"Alt-] then digits, a reply's start but no reply's end",
+         {"\x1b]", "1", "+", "2"},
+         {seq, '1', '+', '2'}},
+        {"a held Alt-Shift-P", {"\x1bP\x1bP\x1bP"}, {seq, seq, seq}},
+        {"a DCS reply cut by an arrow was typed",
+         {"\x1bP1$r", "0m\x1b[A"},
+         {seq, '1', '$', 'r', '0', 'm', key_up}},
+        {"a string cut at a pause after ESC", {"\x1b]0;", "\x1b"}, {seq, '0', ';', 0x1b}},
+        {"Alt-Alt-], then typing", {"\x1b\x1b]a"}, {seq, 'a'}},
+        {"an X10 mouse report in pieces", {"\x1b[", "M", " !", "\"x"}, {seq, 'x'}},
         {"a lone Escape, taken at the pause", {"a\x1b"}, {'a', 0x1b}},
         {"a started sequence, taken at the pause", {"\x1b[1;"}, {seq}},
         {"keys after keys", {"ab\r"}, {'a', 'b', '\r'}},

@@ -205,9 +205,10 @@ TEST(steps, NoLinesAndOutputThatCannotBeWritten) {
 
 namespace {
 
-// --play takes a number of seconds from 0.1 to 60, decimals allowed; the
-// plain display never waits, so its screens stay the same with it, as they
-// do with --no-panel.
+// --play takes a number of seconds from 0.1 to 60 written in decimal: no
+// sign, exponent, hexadecimal or blank, on either side. The plain display
+// never waits, so its screens stay the same with it, as they do with
+// --no-panel.
 TEST(teaching_options, PlayAndNoPanel) {
     const std::string input = "(a+b)*c\na+\n";
     const std::string plain = run_program(input).out;
@@ -219,7 +220,11 @@ TEST(teaching_options, PlayAndNoPanel) {
         {{"--play", "1"}, true},    {{"--no-panel"}, true},      {{"--play", "0.09"}, false},
         {{"--play", "0"}, false},   {{"--play", "60.5"}, false}, {{"--play", "-1"}, false},
         {{"--play", "x"}, false},   {{"--play", "1s"}, false},   {{"--play", ""}, false},
-        {{"--play", "nan"}, false}, {{"--play", "inf"}, false},
+        {{"--play", "nan"}, false}, {{"--play", "inf"}, false},  {{"--play", ".5"}, true},
+        {{"--play", "60."}, true},  {{"--play", "0x1"}, false},  {{"--play", " 1"}, false},
+        {{"--play", "1 "}, false},  {{"--play", "\t1"}, false},  {{"--play", "+1"}, false},
+        {{"--play", "1e1"}, false}, {{"--play", "."}, false},    {{"--play", "1.2.3"}, false},
+        {{"--play", "1,5"}, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(command_line(c.args));

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 void (*before_blocking_read)() = nullptr;
@@ -34,9 +35,11 @@ struct line_source {
     bool own_fd = false;    // fd was opened here and is closed at the file's end
     bool typed_now = false; // the file is the keyboard, read through typed
 
-    // The terminal whose lines are typed, by its device, and how they are read.
+    // The terminal whose lines are typed, by its device and whether it is the
+    // controlling terminal, and how they are read.
     bool keyboard_known = false;
     dev_t keyboard_device = 0;
+    bool keyboard_controls = false;
     char *(*typed)(char *s, int n, line_info *info) = nullptr;
 
     const unsigned char *memory = nullptr; // the memory source, when there is one
@@ -48,11 +51,39 @@ struct line_source {
 
 line_source in;
 
-// Whether f is the terminal that typed lines come from.
+// Whether descriptor f, a terminal, is the controlling terminal.
+bool is_controlling_terminal(int f) {
+    pid_t session = getsid(0);
+    return session >= 0 && tcgetsid(f) == session;
+}
+
+// Whether f is the terminal that typed lines come from, whatever name reached
+// it: /dev/tty is the controlling terminal under a device of its own.
 bool is_keyboard(int f) {
     if (!in.typed || !in.keyboard_known || !isatty(f)) return false;
     struct stat a;
-    return fstat(f, &a) == 0 && a.st_rdev == in.keyboard_device;
+    if (fstat(f, &a) == 0 && a.st_rdev == in.keyboard_device) return true;
+    return in.keyboard_controls && is_controlling_terminal(f);
+}
+
+// Opens name for reading without waiting for it. A blocking open of a FIFO
+// waits for a writer, and one of some devices for the device, outside the
+// wait where the signals and the keyboard are watched; opened non-blocking,
+// the wait before the first read waits for it instead (a FIFO opened so
+// shows readable once a writer has written or come and gone; where the
+// system shows it readable at once, one without a writer reads as empty).
+// The open never makes a terminal the controlling one.
+int open_for_reading(const char *name) {
+    int fd;
+    do fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd >= 0 && !can_wait_for(fd)) {
+        // Only where the wait takes low descriptors alone.
+        close(fd);
+        errno = EMFILE;
+        return -1;
+    }
+    return fd;
 }
 
 // Closes the file being read, if it was opened here.
@@ -70,8 +101,7 @@ bool next_file() {
         if (strcmp(in.name, "-") == 0) {
             in.fd = 0;
         } else {
-            do in.fd = open(in.name, O_RDONLY | O_CLOEXEC);
-            while (in.fd < 0 && errno == EINTR);
+            in.fd = open_for_reading(in.name);
             if (in.fd < 0) {
                 if (in.failed) in.failed(in.name, errno);
                 continue;
@@ -144,6 +174,7 @@ void read_typed_lines(int keyboard, char *(*reader)(char *s, int n, line_info *i
     struct stat k;
     in.keyboard_known = keyboard >= 0 && fstat(keyboard, &k) == 0;
     in.keyboard_device = in.keyboard_known ? k.st_rdev : 0;
+    in.keyboard_controls = in.keyboard_known && is_controlling_terminal(keyboard);
     in.typed = reader;
     if (in.fd >= 0 && !in.memory) in.typed_now = is_keyboard(in.fd);
 }
@@ -152,26 +183,43 @@ char *read_line(char *s, int n, line_info *info) {
     if (in.pos == in.end && !fill()) return nullptr;
     long len = 0;
     bool tail = false;
+    // A CR just before the LF is part of the line end, not of the line: it
+    // leaves the length, and one past the kept bytes that is not white space
+    // counts for tail only once it is known that no LF follows it.
+    bool ends_in_cr = false, cr_pending = false, line_end = false;
     for (;;) {
         if (in.pos == in.end && !fill()) break;
         // Take the run up to the next line end in one piece.
         unsigned char *from = in.bytes + in.pos;
         unsigned char *nl = static_cast<unsigned char *>(memchr(from, '\n', in.end - in.pos));
         size_t run = (nl ? nl : in.bytes + in.end) - from;
+        if (run > 0) {
+            if (cr_pending) tail = true, cr_pending = false; // the line went on after it
+            ends_in_cr = from[run - 1] == '\r';
+        }
         size_t i = 0;
         for (; i < run && len < n - 1; i++, len++)
             s[len] = from[i] ? char(from[i]) : in.rules.nul_as;
         // Past the kept bytes only whether one is not white space matters,
         // and how many there are: a count past what a long holds (32 bits on
         // some systems) stays at its largest.
-        for (size_t k = i; k < run && !tail; k++) tail = !in.rules.white(char(from[k]));
+        for (size_t k = i; k < run && !tail; k++) {
+            if (in.rules.white(char(from[k]))) continue;
+            if (from[k] == '\r' && k + 1 == run)
+                cr_pending = true;
+            else
+                tail = true;
+        }
         len = long(run - i) > LONG_MAX - len ? LONG_MAX : len + long(run - i);
         in.pos += run;
         if (nl) {
             in.pos++;
+            line_end = true;
             break;
         }
     }
+    if (line_end && ends_in_cr && len < LONG_MAX) len--;
+    if (cr_pending && !line_end) tail = true; // input ended after the CR: it is the line's
     s[len < n - 1 ? len : n - 1] = 0;
     info->len = len;
     info->tail = tail;

@@ -20,8 +20,10 @@ void set_line_rules(const line_rules &rules);
 // bytes joined would give them: a last line without a line end goes on with
 // the first line of the next file. "-" is standard input; no names at all
 // read standard input alone. Each file is opened when its turn comes and
-// closed at its end. A file that cannot be opened or read is passed to
-// failed with the error number, and reading goes on with the next file.
+// closed at its end; the open never waits (a FIFO without a writer is waited
+// for by the wait before the read, as a line is). A file that cannot be
+// opened or read is passed to failed with the error number, and reading goes
+// on with the next file.
 void read_from_files(const char *const *names, int count,
                      void (*failed)(const char *name, int error));
 
@@ -33,7 +35,8 @@ void read_from_memory(const void *data, size_t size);
 // a line at a time through typed, which echoes the line itself and returns
 // nullptr at the end of what is typed; then reading goes on with the next
 // file. A line left without a line end just before such a file ends there.
-// The terminal is known by its device: the descriptor is not kept.
+// The terminal is known by its device, or, when keyboard is the controlling
+// terminal, as that (which /dev/tty names too): the descriptor is not kept.
 void read_typed_lines(int keyboard, char *(*typed)(char *s, int n, line_info *info));
 
 // Called just before a read of the file descriptor, which may block; the
@@ -46,10 +49,11 @@ extern void (*before_blocking_read)();
 // and the keyboard meanwhile.
 extern void (*await_input)(int fd);
 
-// Reads one line into s without its line end, keeping at most n - 1 bytes
-// and a NUL. Returns s, or nullptr when input ends before the line's first
-// byte, or a file read through read_typed_lines comes first. No echo. A read
-// error is reported like a file that does not open, and the next file follows.
+// Reads one line into s without its line end (LF, or CR LF), keeping at most
+// n - 1 bytes and a NUL; info->len counts the line without its line end too.
+// Returns s, or nullptr when input ends before the line's first byte, or a
+// file read through read_typed_lines comes first. No echo. A read error is
+// reported like a file that does not open, and the next file follows.
 char *read_line(char *s, int n, line_info *info);
 
 // Shows a line read from a file after the prompt as if it had been typed:

@@ -3,10 +3,23 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/select.h>
 #include <unistd.h>
+#if IPN_WAIT_WITH_POLL
+#include <poll.h>
+#else
+#include <sys/select.h>
+#endif
 
 namespace {
+
+#if IPN_WAIT_WITH_POLL
+
+bool wait_one(int fd, bool for_write, int ms) {
+    pollfd p = {fd, short(for_write ? POLLOUT : POLLIN), 0};
+    return poll(&p, 1, ms) != 0;
+}
+
+#else
 
 bool wait_one(int fd, bool for_write, int ms) {
     fd_set set;
@@ -17,9 +30,17 @@ bool wait_one(int fd, bool for_write, int ms) {
                   ms < 0 ? nullptr : &limit) != 0;
 }
 
+#endif
+
 constexpr long ns_per_ms = 1000000, ns_per_s = 1000000000;
 
 } // namespace
+
+#if IPN_WAIT_WITH_POLL
+bool can_wait_for(int fd) { return fd >= 0; }
+#else
+bool can_wait_for(int fd) { return fd >= 0 && fd < FD_SETSIZE; }
+#endif
 
 bool wait_readable(int fd, int ms) { return wait_one(fd, false, ms); }
 

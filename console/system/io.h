@@ -7,10 +7,26 @@
 #include <cstddef>
 #include <ctime>
 
+// How the program waits for descriptors. Where poll works on every kind of
+// file, terminals among them, as on Linux, the waits take descriptors of any
+// number, and the terminal's wait lets the caught signals in with ppoll.
+// Elsewhere (poll fails on terminals on some systems) they use select and
+// pselect, which take descriptors below FD_SETSIZE only.
+#ifndef IPN_WAIT_WITH_POLL
+#ifdef __linux__
+#define IPN_WAIT_WITH_POLL 1
+#else
+#define IPN_WAIT_WITH_POLL 0
+#endif
+#endif
+
+// Whether the waits here and the terminal's wait take fd.
+bool can_wait_for(int fd);
+
 // Waits until fd can be read, or until ms milliseconds have passed (-1: no
 // limit). False when the time passed first; a signal that interrupts the
-// wait ends it too, and the read that follows finds out why. fd must be
-// below FD_SETSIZE.
+// wait ends it too, and the read that follows finds out why. fd must be one
+// that can_wait_for takes.
 bool wait_readable(int fd, int ms = -1);
 
 // The same until fd can take more bytes: an output left non-blocking by the

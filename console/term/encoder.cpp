@@ -520,12 +520,14 @@ size_t render(term_state &t, const screen &s, term_block *const *blocks, int cou
     // one kept. The blocks count in each try, as rows moved across the
     // whole width take their cells along.
     move_plan p;
-    term_state moved = t; // t after the moves of p
+    // The copies of t, each the size of the screen, live off the stack.
+    static term_state moved, drawn_only, tried;
+    moved = t; // t after the moves of p
     size_t best = 0;
     row_move m;
     while (p.n < move_plan::most && find_row_move(moved, s, &m)) {
         if (p.n == 0) {
-            term_state drawn_only = t;
+            drawn_only = t;
             best = update(drawn_only, s, p, bl, true, out);
         }
         move_plan chosen = p;
@@ -547,7 +549,7 @@ size_t render(term_state &t, const screen &s, term_block *const *blocks, int cou
                     if (set_bg >= 0 && (set_bg == moved.bg || across)) continue;
                     move_plan q = p;
                     q.move[q.n++] = {m, k, set_bg, margins};
-                    term_state tried = t;
+                    tried = t;
                     size_t n = update(tried, s, q, bl, true, out);
                     if (n < best) best = n, chosen = q;
                 }

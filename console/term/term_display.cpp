@@ -15,9 +15,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/select.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -107,15 +107,17 @@ const screen &shown_screen() {
     return panel_on_screen(panel, scr);
 }
 
-// Reads the terminal's size; any change of it, or of whether the screen
-// fits, asks for the terminal to be cleared and drawn again.
+// Reads the terminal's size. Any change of it, or of whether the screen
+// fits, asks for the terminal to be cleared and drawn again, the panel
+// placed anew: a terminal may move or drop what it shows when its size
+// changes. The same size changes nothing, and nothing is drawn for it.
 void measure() {
     winsize ws = {};
     if (ioctl(output_fd(), TIOCGWINSZ, &ws) < 0 || ws.ws_col == 0)
         ws.ws_col = cols, ws.ws_row = rows;
     bool fits = ws.ws_col >= cols && ws.ws_row >= short_form_rows;
-    if (term.too_small == fits || ws.ws_col != term.width || ws.ws_row != term.height)
-        term.redraw_whole = true;
+    if (term.too_small != fits && ws.ws_col == term.width && ws.ws_row == term.height) return;
+    term.redraw_whole = true;
     term.too_small = !fits;
     term.width = term.shown.width = ws.ws_col, term.height = term.shown.lines = ws.ws_row;
     term.shown.height = term.height >= rows ? rows : short_form_rows;
@@ -177,7 +179,7 @@ void present() {
 // Acts on the signals that came in.
 void act_on_signals() {
     if (quit_signal) quit_by_signal(quit_signal);
-    if (stop_asked) stop_asked = 0, suspend_process();
+    if (stop_asked) stop_asked = 0, suspend_process(false);
     if (resumed) {
         resumed = 0;
         raw_mode();
@@ -187,12 +189,18 @@ void act_on_signals() {
     if (resized) resized = 0, measure();
 }
 
-// The keyboard has gone (the terminal was closed): the end, as at the end of
-// input, with nothing more written.
-[[noreturn]] void keyboard_gone() {
+// The keyboard has gone (the terminal was closed; read's errno, or 0 for
+// an end of file): the end, with nothing more written to the terminal. What
+// was still to be worked through was not, which is no success: status 1.
+// Giving the terminal back writes the messages held; nothing is left for
+// what runs at exit, and the program ends at once, before the signals that
+// come with a closed terminal (SIGHUP, and SIGCONT from the shell).
+[[noreturn]] void keyboard_gone(int error) {
     output_lost();
     release_terminal();
-    exit(0);
+    dprintf(2, "ipn: cannot read the keyboard: %s\n",
+            error ? strerror(error) : "the terminal was closed");
+    _exit(1);
 }
 
 // Acts at once on the keys among b[0 .. n) that end or suspend the program,
@@ -200,10 +208,10 @@ void act_on_signals() {
 size_t act_on_control_keys(unsigned char *b, size_t n) {
     size_t left = 0;
     for (size_t i = 0; i < n; i++) {
-        if (is_control_key(b[i], VINTR)) quit_by_signal(SIGINT);
-        if (is_control_key(b[i], VQUIT)) quit_by_signal(SIGQUIT);
+        if (is_control_key(b[i], VINTR)) quit_by_key(SIGINT);
+        if (is_control_key(b[i], VQUIT)) quit_by_key(SIGQUIT);
         if (is_control_key(b[i], VSUSP))
-            suspend_process();
+            suspend_process(true);
         else
             b[left++] = b[i];
     }
@@ -221,7 +229,7 @@ bool read_keyboard() {
     if (!keep) to = spill, room = sizeof spill;
     ssize_t n = read(keyboard_fd(), to, room);
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return false;
-    if (n <= 0) keyboard_gone();
+    if (n <= 0) keyboard_gone(n < 0 ? errno : 0);
     size_t left = act_on_control_keys(to, size_t(n));
     if (!keep || left == 0) return false;
     term.keys.added(left);
@@ -246,22 +254,38 @@ bool await(int fd, bool for_write, int ms, bool draw) {
     }
 }
 
+// Waits while the notice is shown, until the terminal is large enough for
+// the screen again; meanwhile the keys are dropped and the signals acted on.
+void await_screen_fits() {
+    while (term.too_small) {
+        act_on_signals();
+        present();
+        wait_end e = wait_for(-1, false, keyboard_fd(), -1);
+        act_on_signals();
+        if (e.keys) read_keyboard();
+    }
+}
+
 // The next key press, waiting at most ms milliseconds for it (-1: no
-// limit); -1 when the time passed first.
+// limit); -1 when the time passed first. The time runs only while the
+// screen is shown: behind the notice nothing can be seen, and no key taken,
+// so the wait starts afresh once the screen is back.
 int next_key(int ms) {
-    const deadline end = after_ms(ms);
+    deadline end = after_ms(ms);
     for (;;) {
-        if (!term.too_small) {
-            int k = term.keys.next(false);
-            if (k >= 0) return k;
+        if (term.too_small) {
+            await_screen_fits();
+            end = after_ms(ms);
         }
+        int k = term.keys.next(false);
+        if (k >= 0) return k;
         int left = ms_until(end);
         if (left == 0) return -1;
-        if (term.keys.in_sequence() && !term.too_small) {
+        if (term.keys.in_sequence()) {
             // The rest of a sequence comes soon after its start, or not at all.
             int wait = left >= 0 && left < split_sequence_ms ? left : split_sequence_ms;
-            if (!await(-1, false, wait, true)) return term.keys.next(true);
-        } else if (!await(-1, false, left, true)) {
+            if (!await(-1, false, wait, true) && !term.too_small) return term.keys.next(true);
+        } else if (!await(-1, false, left, true) && !term.too_small) {
             return -1;
         }
     }
@@ -320,8 +344,7 @@ bool term_open() {
     int kbd = isatty(0) ? own_descriptor(0, O_RDONLY)
                         : open("/dev/tty", O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     int out = own_descriptor(1, O_WRONLY);
-    // The wait's descriptor sets hold only descriptors below FD_SETSIZE.
-    bool usable = kbd >= 0 && kbd < FD_SETSIZE && out < FD_SETSIZE;
+    bool usable = can_wait_for(kbd) && can_wait_for(out);
     if (!usable || !take_terminal(kbd, out)) {
         if (kbd > 2) close(kbd);
         if (out > 2) close(out);

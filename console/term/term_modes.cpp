@@ -29,6 +29,11 @@ struct taken_terminal {
     int caught_count = 0;
     bool handlers_in = false; // the handlers are installed
     sigset_t wait_mask;       // the mask to wait with: the caught signals let in
+
+    // The stack the crash handlers run on: a fault may be a stack overflow,
+    // which leaves no room on the program's own stack to give the terminal
+    // back.
+    alignas(16) char crash_stack[64 * 1024];
 };
 
 taken_terminal tty;
@@ -108,9 +113,13 @@ void install_handlers() {
     catch_signal(SIGCONT, false);
     // Ignored at start, Ctrl-Z has nothing to come back to: it stays ignored.
     catch_signal(SIGTSTP, true);
+    stack_t alternate = {};
+    alternate.ss_sp = tty.crash_stack;
+    alternate.ss_size = sizeof tty.crash_stack;
+    bool on_stack = sigaltstack(&alternate, nullptr) == 0;
     struct sigaction sa = {};
     sa.sa_handler = on_crash;
-    sa.sa_flags = SA_RESETHAND;
+    sa.sa_flags = SA_RESETHAND | (on_stack ? SA_ONSTACK : 0);
     sigemptyset(&sa.sa_mask);
     for (int s : crashing) sigaction(s, &sa, nullptr);
     sigprocmask(SIG_BLOCK, &tty.caught, &tty.wait_mask);
@@ -212,29 +221,48 @@ bool is_control_key(int key, int function) {
            key == tty.saved_modes.c_cc[function];
 }
 
-void quit_by_signal(int sig) {
-    give_back_terminal();
-    // Ctrl-C ends with status 130 as a plain exit, so that the shell goes on
-    // with the commands after ours; the other signals end us as by default.
-    if (sig == SIGINT) _exit(130);
+namespace {
+
+// Sends sig, its default action restored and let in, to the program alone or
+// with whole_job to the terminal's foreground job as well, when the program
+// is in it: what the terminal sends for a key typed without raw mode, so that
+// the other programs of a pipeline act on it too.
+void send_default(int sig, bool whole_job) {
     signal(sig, SIG_DFL);
+    // Sent while still blocked, so that it reaches the others before it
+    // acts on us; it acts as it is let in.
+    if (whole_job && tty.keyboard >= 0 && tcgetpgrp(tty.keyboard) == getpgrp())
+        kill(0, sig);
+    else
+        raise(sig);
     sigset_t s;
     sigemptyset(&s);
     sigaddset(&s, sig);
     sigprocmask(SIG_UNBLOCK, &s, nullptr);
-    raise(sig);
+}
+
+[[noreturn]] void end_by(int sig, bool whole_job) {
+    give_back_terminal();
+    // The signal's own default action ends us, so that the shell sees what
+    // ended us (a shell stops a list of commands whose program Ctrl-C ended)
+    // and shows 128 + its number, 130 for Ctrl-C.
+    send_default(sig, whole_job);
     _exit(128 + sig);
 }
 
-void suspend_process() {
+} // namespace
+
+void quit_by_signal(int sig) { end_by(sig, false); }
+
+void quit_by_key(int sig) { end_by(sig, true); }
+
+void suspend_process(bool by_key) {
     if (sigismember(&tty.caught, SIGTSTP) != 1) return; // ignored from the start
     give_back_terminal();
-    signal(SIGTSTP, SIG_DFL);
     sigset_t s;
     sigemptyset(&s);
     sigaddset(&s, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &s, nullptr);
-    raise(SIGTSTP); // stops here until the shell continues us
+    send_default(SIGTSTP, by_key); // stops here until the shell continues us
     sigprocmask(SIG_BLOCK, &s, nullptr);
     struct sigaction sa = {};
     sa.sa_handler = on_signal;

@@ -55,10 +55,16 @@ void output_lost();
 // Is key the terminal's key for the control function (VINTR, VQUIT, VSUSP)?
 bool is_control_key(int key, int function);
 
-// Ends the program as sig would, the terminal given back first. Ctrl-C ends
-// with status 130.
+// Ends the program by sig's default action, the terminal given back first:
+// the shell sees the signal, and shows 130 for Ctrl-C's.
 [[noreturn]] void quit_by_signal(int sig);
 
+// The same for the terminal's key for sig (Ctrl-C, Ctrl-\), which raw mode
+// turns into a byte: sig goes to the whole foreground job, as the terminal
+// sends it for any program, so that a pipeline ends with us.
+[[noreturn]] void quit_by_key(int sig);
+
 // Stops the process as Ctrl-Z would, the terminal given back first and taken
-// again when the shell continues it.
-void suspend_process();
+// again when the shell continues it. by_key: Ctrl-Z was typed, and the whole
+// foreground job stops, as quit_by_key ends it.
+void suspend_process(bool by_key);

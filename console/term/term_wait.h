@@ -15,5 +15,6 @@ struct wait_end {
 // keyboard kbd (-1: none) has bytes, until a caught signal comes in, or until
 // ms milliseconds have passed (-1: no limit). A signal that came in before
 // the call ends it at once; one that came with a ready descriptor has its
-// flag set on return. fd and kbd must be below FD_SETSIZE.
+// flag set on return. fd and kbd must be descriptors that can_wait_for
+// (console/system/io.h) takes.
 wait_end wait_for(int fd, bool for_write, int kbd, int ms);

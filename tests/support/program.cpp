@@ -27,7 +27,8 @@ int status_of(int wait_status) {
     return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
 }
 
-outcome run_with_input(int in, const char *outpath, const std::vector<std::string> &args) {
+outcome run_with_input(int in, const char *outpath, const std::vector<std::string> &args,
+                       void (*in_child)()) {
     int po[2], pe[2];
     if (pipe(po) != 0 || pipe(pe) != 0) return {"", "pipe", -1};
     pid_t pid = fork();
@@ -46,6 +47,7 @@ outcome run_with_input(int in, const char *outpath, const std::vector<std::strin
         close(po[0]), close(pe[0]), close(po[1]), close(pe[1]);
         if (in > 2) close(in);
         setsid(); // no controlling terminal: the plain display in every case
+        if (in_child) in_child();
         exec_program(args);
     }
     close(po[1]), close(pe[1]);
@@ -101,10 +103,10 @@ int input_file(const std::string &input) {
 }
 
 outcome run_program(const std::string &input, const char *outpath,
-                    const std::vector<std::string> &args) {
+                    const std::vector<std::string> &args, void (*in_child)()) {
     int fd = input_file(input);
     if (fd < 0) return {"", "the input could not be written", -1};
-    outcome r = run_with_input(fd, outpath, args);
+    outcome r = run_with_input(fd, outpath, args, in_child);
     close(fd);
     return r;
 }

@@ -26,9 +26,11 @@ struct outcome {
 // Runs the program with the arguments args and the descriptor in as
 // standard input (-1: closed), with no controlling terminal, and waits for
 // it. Standard output is captured, or with outpath it is that file opened
-// for writing ("" closes it instead).
+// for writing ("" closes it instead). in_child, when given, runs in the
+// child just before it becomes the program, its standard descriptors in
+// place: limits, descriptors taken, an output replaced.
 outcome run_with_input(int in, const char *outpath = nullptr,
-                       const std::vector<std::string> &args = {});
+                       const std::vector<std::string> &args = {}, void (*in_child)() = nullptr);
 
 // Runs the program with the arguments args, standard input empty and
 // standard output a pipe whose reader has already gone, and waits for it;
@@ -42,7 +44,7 @@ int input_file(const std::string &input);
 // Runs the program as run_with_input does, with standard input a file that
 // holds input.
 outcome run_program(const std::string &input, const char *outpath = nullptr,
-                    const std::vector<std::string> &args = {});
+                    const std::vector<std::string> &args = {}, void (*in_child)() = nullptr);
 
 // What a streamed run leaves: the output's last 64 KiB, its size, and the
 // peak resident size of the program in KiB.

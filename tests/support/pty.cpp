@@ -43,6 +43,7 @@ pid_t pty_spawn(int *master, const pty_setup &setup, termios *before) {
         for (int fd : {s, out, in, err, *master})
             if (fd > 2) close(fd);
         for (const std::string &e : setup.env) putenv(const_cast<char *>(e.c_str()));
+        if (setup.in_child) setup.in_child();
         exec_program(setup.args);
     }
     return pid;

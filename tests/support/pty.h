@@ -5,6 +5,7 @@
 #include "tests/support/vt.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -25,6 +26,9 @@ struct pty_setup {
     std::vector<std::string> env;  // NAME=value for the program's environment
     std::vector<std::string> args; // the program's arguments
     unsigned short width = 80, height = 25;
+    // Runs in the child just before it becomes the program, its standard
+    // descriptors in place: limits, descriptors taken, signals ignored.
+    std::function<void()> in_child;
 };
 
 // Starts the program on a new pseudo-terminal and sets *master to the

@@ -256,8 +256,8 @@ bool tmux::row_is(int y, const std::string &text) {
 }
 
 void tmux::start(const std::string &args) {
-    type("stty -g > " + dir.path + "/before; " + IPN_PATH + args + "; echo rc=$?; stty -g > " +
-         dir.path + "/after");
+    type("PROMPT_COMMAND='echo rc=$?; stty -g > " + dir.path +
+         "/after; unset PROMPT_COMMAND'; stty -g > " + dir.path + "/before; " + IPN_PATH + args);
     key("Enter");
 }
 
