@@ -12,7 +12,8 @@
 // row 5; a line that passes is converted with its trace and summary. w is
 // told of each moment as it happens. The line is copied into niz unless it
 // is niz itself; the screen model is drawn on as the engine does, whether or
-// not a display shows it. Returns what became of the line.
+// not a display shows it, the trace lines unless w leaves them out. Returns
+// what became of the line.
 //
 // Nothing but line and info decides the way: the same line taken again
 // goes through the same moments in the same order.

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <span>
 
 namespace {
@@ -26,6 +27,24 @@ struct piece {
     piece_kind kind;
     const char *s; // the text, already visible; for a blank its name
 };
+
+// A column of a table: its heading, which is also the class of its column
+// in HTML, and the cell of the rule under the heading row in Markdown,
+// which aligns the column and gives it its width there.
+struct column {
+    const char *name;
+    const char *rule;
+};
+
+// A cell of a table's row: prose or code, visible text (see visible) of a
+// few hundred bytes at most; a cell of nullptr is left blank.
+struct table_cell {
+    bool code;
+    const char *s;
+};
+
+// The most columns a table has.
+constexpr int table_columns_max = 8;
 
 // The parts a handout is made of, each written in one format. The writer of
 // the document's structure below calls only these; text handed to them is
@@ -44,23 +63,38 @@ struct markup {
     void (*paragraph)(const char *role, const piece *p, int n);
     // The lines lines[0 .. n) as they are, in a fixed-width font.
     void (*block)(const char *const *lines, int n);
-    void (*table_begin)();
-    // A row of the table of a conversion; a cell given as nullptr is blank.
-    void (*table_row)(const char *step, const char *read, const char *action, const char *stack,
-                      const char *tape);
+    // A table of the columns c[0 .. n), n at most table_columns_max, and
+    // its rows, a cell for each column, written straight into the output.
+    void (*table_begin)(const column *c, int n);
+    void (*table_row)(const table_cell *c, int n);
     void (*table_end)();
-    // The table of an evaluation, its rows ended by table_end; a cell
-    // given as nullptr is blank.
-    void (*values_table_begin)();
-    void (*values_table_row)(const char *step, const char *read, const char *action,
-                             const char *values);
 };
 
 extern const markup markdown_markup, html_markup;
 
+// The columns of the table of a conversion. The rules set the widths for a
+// renderer that takes them from there, as the HTML has them: room to write
+// the action and the tape.
+const column conversion_columns[] = {
+    {"step", "-----:"},
+    {"read", ":----:"},
+    {"action", ":-------------------------------"},
+    {"stack", ":------------------"},
+    {"tape", ":-----------------------------------"},
+};
+
+// The columns of the table of an evaluation: as wide as the conversion's
+// first three, and the rest for the value stack.
+const column evaluation_columns[] = {
+    {"step", "-----:"},
+    {"read", ":----:"},
+    {"action", ":-------------------------------"},
+    {"value stack", ":------------------------------------------------------"},
+};
+
 // One row of the table of a conversion: the step, the symbol read, what
 // was done, the stack and the tape after it, each as it is shown.
-struct table_row {
+struct conversion_row {
     char step[8];
     char read[8];
     char action[explain_max];
@@ -76,7 +110,7 @@ constexpr int conversion_rows_max = 128;
 // rows, kept until the conversion ends.
 struct conversion {
     char expression[4 * 80 + 1];
-    table_row row[conversion_rows_max];
+    conversion_row row[conversion_rows_max];
     int rows;
 };
 
@@ -87,10 +121,9 @@ constexpr int rows_kept_whole = 36;
 
 // The document being written, and how far it has come.
 struct document {
-    int fd = 1; // where it goes
-    // Or, when set, what takes it instead.
-    void (*sink)(const char *, size_t) = nullptr;
-    handout h; // what it is asked to be
+    void (*sink)(const char *s, size_t n) = nullptr; // where it goes, a piece at a time
+    int fd = 1;                                      // for write_to_fd
+    handout h;                                       // what it is asked to be
     const markup *m = &markdown_markup;
     char pending[1 << 16]; // written, not yet sent
     size_t pending_size = 0;
@@ -102,23 +135,35 @@ struct document {
 };
 document doc;
 
-// Sends what is pending, to the sink or to the descriptor; on a descriptor a
-// reader gone or an output that fails ends the sending for good, the
-// failure reported once.
-void flush_output() {
-    if (doc.sink && doc.pending_size > 0) {
-        doc.sink(doc.pending, doc.pending_size);
-    } else if (doc.pending_size > 0 && !doc.write_failed && !doc.reader_gone) {
-        write_result r = write_all(doc.fd, doc.pending, doc.pending_size);
-        if (r.end == write_end::failed && r.error == EPIPE) {
-            doc.reader_gone = true;
-        } else if (r.end == write_end::failed) {
-            report_write_error(r.error);
-            doc.write_failed = true;
-        }
+// The sink of a document written to the descriptor doc.fd: a reader gone
+// or an output that fails ends the writing for good, the failure reported
+// once.
+void write_to_fd(const char *s, size_t n) {
+    if (doc.write_failed || doc.reader_gone) return;
+    write_result r = write_all(doc.fd, s, n);
+    if (r.end == write_end::failed && r.error == EPIPE) {
+        doc.reader_gone = true;
+    } else if (r.end == write_end::failed) {
+        report_write_error(r.error);
+        doc.write_failed = true;
     }
+}
+
+// Hands what is pending to the sink.
+void flush_output() {
+    if (doc.pending_size > 0) doc.sink(doc.pending, doc.pending_size);
     doc.pending_size = 0;
 }
+
+// Room for n bytes at the end of the output (n at most the size of the
+// pending buffer), what is pending sent first when they would not fit:
+// the caller writes there and says with commit where it stopped.
+char *reserve(size_t n) {
+    if (sizeof doc.pending - doc.pending_size < n) flush_output();
+    return doc.pending + doc.pending_size;
+}
+
+void commit(const char *end) { doc.pending_size = size_t(end - doc.pending); }
 
 // Appends the bytes s[0 .. n) to the output.
 void put(const char *s, size_t n) {
@@ -136,6 +181,8 @@ void put(const char *s, size_t n) {
 void put(const char *s) { put(s, strlen(s)); }
 
 // ---- Text made visible -------------------------------------------------
+
+const char hex_digits[] = "0123456789ABCDEF";
 
 // How many characters the byte c takes once visible: itself, \\ for a
 // backslash, \xHH for a byte that is not printable ASCII.
@@ -166,20 +213,25 @@ int printable_utf8(const unsigned char *s, size_t n) {
 // for the handout's own words such as its title, a backslash stays and a
 // printable UTF-8 character is kept whole.
 const char *visible(const char *s, size_t n, char *to, size_t size, bool text_ok = false) {
-    size_t k = 0;
     const unsigned char *u = (const unsigned char *)s;
-    for (size_t i = 0; i < n;) {
+    // Printable ASCII but the backslash, as nearly every byte is, in one copy.
+    size_t k = 0;
+    while (k < n && k + 2 <= size && u[k] >= 32 && u[k] <= 126 && u[k] != '\\') k++;
+    memcpy(to, s, k);
+    for (size_t i = k; i < n;) {
         int len = text_ok && u[i] >= 0x80 ? printable_utf8(u + i, n - i) : 0;
         size_t width = len > 0                   ? size_t(len)
                        : text_ok && u[i] == '\\' ? 1
                                                  : size_t(visible_width(u[i]));
         if (k + width + 1 > size) break;
-        if (len > 0 || width == 1)
+        if (len > 0 || width == 1) {
             memcpy(to + k, s + i, width);
-        else if (width == 2)
+        } else if (width == 2) {
             memcpy(to + k, "\\\\", 2);
-        else
-            snprintf(to + k, 5, "\\x%02X", u[i]);
+        } else {
+            const char hex[] = {'\\', 'x', hex_digits[u[i] >> 4], hex_digits[u[i] & 15]};
+            memcpy(to + k, hex, sizeof hex);
+        }
         k += width;
         i += len > 0 ? size_t(len) : 1;
     }
@@ -198,24 +250,55 @@ void visible_caret(syntax_fault fault, char *to, size_t size) {
     to[k] = 0;
 }
 
-// ---- Markdown ----------------------------------------------------------
+// ---- Rows of a table, written straight into the output -------------------
 
-// Prose for Markdown: every character that could start emphasis, a link, a
-// code span, raw markup, a table cell, a superscript or subscript or
-// mathematics is escaped; at the start of a block also the characters that
-// could start a heading, a list or a quote. With in_quotes, for a value in
-// single quotes, a quote is doubled too.
-void md_text(const char *s, bool block_start, bool in_quotes = false) {
-    const char *digits_end = s;
-    while (block_start && *digits_end >= '0' && *digits_end <= '9') digits_end++;
-    for (const char *p = s; *p; p++) {
-        bool special = strchr("\\`*_[]<|~^$&", *p) != nullptr ||
-                       (block_start && p == s && strchr("#+-=>", *p) != nullptr) ||
-                       (p == digits_end && p > s && (*p == '.' || *p == ')'));
-        if (special) put("\\", 1);
-        if (in_quotes && *p == '\'') put("'", 1);
-        put(p, 1);
+// What a format writes for each byte of a text: the byte itself, or up to
+// six others in its place. An entry is 8 bytes, copied whole; n of them
+// count.
+struct escape {
+    char s[7];
+    unsigned char n;
+};
+
+struct escape_table {
+    escape of[256];
+
+    // Each byte as it is but those of `after_backslash`, each written after
+    // a backslash, and those of entity, each written as the text that
+    // follows it there, up to a blank.
+    constexpr escape_table(const char *after_backslash, const char *entity) : of() {
+        for (int c = 0; c < 256; c++) of[c] = {{char(c)}, 1};
+        for (const char *p = after_backslash; *p; p++) of[(unsigned char)*p] = {{'\\', *p}, 2};
+        for (const char *p = entity; *p;) {
+            escape &e = of[(unsigned char)*p++];
+            e.n = 0;
+            while (*p && *p != ' ') e.s[e.n++] = *p++;
+            if (*p) p++;
+        }
     }
+};
+
+// The characters that Markdown escapes in prose that does not start a block.
+constexpr const char md_specials[] = "\\`*_[]<|~^$&";
+
+constexpr escape_table md_escapes(md_specials, "");
+constexpr escape_table html_escapes("", "&&amp; <&lt; >&gt; \"&quot;");
+
+// Writes s[0 .. n) at p as the table has each byte; returns the end. There
+// is room for 8 bytes a byte.
+char *escaped(char *p, const char *s, size_t n, const escape_table &t) {
+    for (size_t i = 0; i < n; i++) {
+        const escape &e = t.of[(unsigned char)s[i]];
+        memcpy(p, &e, sizeof e);
+        p += e.n;
+    }
+    return p;
+}
+
+// Writes the n bytes of the literal s at p; returns the end.
+template <size_t size> char *literal(char *p, const char (&s)[size]) {
+    memcpy(p, s, size - 1);
+    return p + size - 1;
 }
 
 // The longest run of backticks in s, to choose a fence that no run closes.
@@ -228,21 +311,66 @@ int longest_backtick_run(const char *s) {
     return longest;
 }
 
+// Writes the Markdown code span of s (n bytes) at p, which has room for
+// 3 n + 4 bytes; returns the end. Markdown shows the span as it is; its
+// fence is longer than any run of backticks in it, and a span that begins
+// or ends with a backtick has a blank inside the fence.
+char *md_span(char *p, const char *s, size_t n) {
+    size_t fence = 1;
+    bool pad = false;
+    if (memchr(s, '`', n)) {
+        fence = size_t(longest_backtick_run(s)) + 1;
+        pad = s[0] == '`' || s[n - 1] == '`';
+    }
+    memset(p, '`', fence);
+    p += fence;
+    if (pad) *p++ = ' ';
+    memcpy(p, s, n);
+    p += n;
+    if (pad) *p++ = ' ';
+    memset(p, '`', fence);
+    return p + fence;
+}
+
+// Room for a row of the cells c[0 .. n), their lengths put in len: enough
+// for every byte escaped at its widest, and each cell's markup.
+char *reserve_row(const table_cell *c, int n, size_t len[table_columns_max]) {
+    size_t room = 16;
+    for (int i = 0; i < n; i++) {
+        len[i] = c[i].s ? strlen(c[i].s) : 0;
+        room += 8 * len[i] + 32;
+    }
+    return reserve(room);
+}
+
+// ---- Markdown ----------------------------------------------------------
+
+// Prose for Markdown: every character that could start emphasis, a link, a
+// code span, raw markup, a table cell, a superscript or subscript or
+// mathematics is escaped; at the start of a block also the characters that
+// could start a heading, a list or a quote. With in_quotes, for a value in
+// single quotes, a quote is doubled too.
+void md_text(const char *s, bool block_start, bool in_quotes = false) {
+    const char *digits_end = s;
+    while (block_start && *digits_end >= '0' && *digits_end <= '9') digits_end++;
+    for (const char *p = s; *p; p++) {
+        bool special = strchr(md_specials, *p) != nullptr ||
+                       (block_start && p == s && strchr("#+-=>", *p) != nullptr) ||
+                       (p == digits_end && p > s && (*p == '.' || *p == ')'));
+        if (special) put("\\", 1);
+        if (in_quotes && *p == '\'') put("'", 1);
+        put(p, 1);
+    }
+}
+
 void md_fence(int n) {
     for (int i = 0; i < n; i++) put("`", 1);
 }
 
 // A code span, which Markdown shows as it is.
 void md_code(const char *s) {
-    int fence = longest_backtick_run(s) + 1;
-    // A span that begins or ends with a backtick needs a blank inside its fence.
     size_t n = strlen(s);
-    const char *pad = n > 0 && (s[0] == '`' || s[n - 1] == '`') ? " " : "";
-    md_fence(fence);
-    put(pad);
-    put(s);
-    put(pad);
-    md_fence(fence);
+    commit(md_span(reserve(3 * n + 4), s, n));
 }
 
 // The title as a metadata block, which renderers with a standalone document
@@ -296,56 +424,26 @@ void md_block(const char *const *lines, int n) {
     put("\n\n");
 }
 
-// The dashes under the heading row set the columns' widths, for a renderer
-// that takes them from there, as the HTML has them: room to write the
-// action and the tape.
-void md_table_begin() {
-    put("| step | read | action | stack | tape |\n"
-        "|-----:|:----:|:-------------------------------|:------------------"
-        "|:-----------------------------------|\n");
+void md_table_begin(const column *c, int n) {
+    for (int i = 0; i < n; i++) put("| "), put(c[i].name), put(" ");
+    put("|\n");
+    for (int i = 0; i < n; i++) put("|"), put(c[i].rule);
+    put("|\n");
 }
 
-void md_cell_code(const char *s) {
-    if (s && *s) md_code(s);
-}
-
-void md_table_row(const char *step, const char *read, const char *action, const char *stack,
-                  const char *tape) {
-    put("| ");
-    put(step);
-    put(" | ");
-    md_code(read);
-    put(" | ");
-    if (action) md_text(action, false);
-    put(" | ");
-    md_cell_code(stack);
-    put(" | ");
-    md_cell_code(tape);
-    put(" |\n");
+// A row: prose escaped, code as a span, an empty cell as nothing.
+void md_table_row(const table_cell *c, int n) {
+    size_t len[table_columns_max];
+    char *p = reserve_row(c, n, len);
+    for (int i = 0; i < n; i++) {
+        p = i == 0 ? literal(p, "| ") : literal(p, " | ");
+        if (!c[i].s || len[i] == 0) continue;
+        p = c[i].code ? md_span(p, c[i].s, len[i]) : escaped(p, c[i].s, len[i], md_escapes);
+    }
+    commit(literal(p, " |\n"));
 }
 
 void md_table_end() { put("\n"); }
-
-// As wide as the conversion's step, read and action, and the rest for the
-// value stack.
-void md_values_table_begin() {
-    put("| step | read | action | value stack |\n"
-        "|-----:|:----:|:-------------------------------"
-        "|:------------------------------------------------------|\n");
-}
-
-void md_values_table_row(const char *step, const char *read, const char *action,
-                         const char *values) {
-    put("| ");
-    put(step);
-    put(" | ");
-    md_code(read);
-    put(" | ");
-    if (action) md_text(action, false);
-    put(" | ");
-    md_cell_code(values);
-    put(" |\n");
-}
 
 const markup markdown_markup = {
     .begin = md_begin,
@@ -359,8 +457,6 @@ const markup markdown_markup = {
     .table_begin = md_table_begin,
     .table_row = md_table_row,
     .table_end = md_table_end,
-    .values_table_begin = md_values_table_begin,
-    .values_table_row = md_values_table_row,
 };
 
 // ---- HTML --------------------------------------------------------------
@@ -485,49 +581,34 @@ void html_block(const char *const *lines, int n) {
     put("</pre>\n");
 }
 
-void html_table_begin() {
-    put("<table>\n<colgroup><col class=\"step\"><col class=\"read\"><col class=\"action\">"
-        "<col class=\"stack\"><col class=\"tape\"></colgroup>\n"
-        "<thead><tr><th>step</th><th>read</th><th>action</th><th>stack</th><th>tape</th></tr>"
-        "</thead>\n<tbody>\n");
+void html_table_begin(const column *c, int n) {
+    put("<table>\n<colgroup>");
+    // A column's class is its heading, a blank in it as a hyphen.
+    for (int i = 0; i < n; i++) {
+        put("<col class=\"");
+        for (const char *q = c[i].name; *q; q++) put(*q == ' ' ? "-" : q, 1);
+        put("\">");
+    }
+    put("</colgroup>\n<thead><tr>");
+    for (int i = 0; i < n; i++) put("<th>"), put(c[i].name), put("</th>");
+    put("</tr></thead>\n<tbody>\n");
 }
 
-void html_cell(const char *s, bool code) {
-    put("<td>");
-    if (s && code) html_code(s);
-    if (s && !code) html_text(s);
-    put("</td>");
-}
-
-void html_table_row(const char *step, const char *read, const char *action, const char *stack,
-                    const char *tape) {
-    put("<tr>");
-    html_cell(step, false);
-    html_cell(read, true);
-    html_cell(action, false);
-    html_cell(stack, true);
-    html_cell(tape, true);
-    put("</tr>\n");
+// A row: prose and code escaped, code in its element, an empty cell empty.
+void html_table_row(const table_cell *c, int n) {
+    size_t len[table_columns_max];
+    char *p = literal(reserve_row(c, n, len), "<tr>");
+    for (int i = 0; i < n; i++) {
+        p = literal(p, "<td>");
+        if (c[i].s && c[i].code) p = literal(p, "<code>");
+        if (c[i].s) p = escaped(p, c[i].s, len[i], html_escapes);
+        if (c[i].s && c[i].code) p = literal(p, "</code>");
+        p = literal(p, "</td>");
+    }
+    commit(literal(p, "</tr>\n"));
 }
 
 void html_table_end() { put("</tbody>\n</table>\n"); }
-
-void html_values_table_begin() {
-    put("<table>\n<colgroup><col class=\"step\"><col class=\"read\"><col class=\"action\">"
-        "<col class=\"values\"></colgroup>\n"
-        "<thead><tr><th>step</th><th>read</th><th>action</th><th>value stack</th></tr>"
-        "</thead>\n<tbody>\n");
-}
-
-void html_values_table_row(const char *step, const char *read, const char *action,
-                           const char *values) {
-    put("<tr>");
-    html_cell(step, false);
-    html_cell(read, true);
-    html_cell(action, false);
-    html_cell(values, true);
-    put("</tr>\n");
-}
 
 const markup html_markup = {
     .begin = html_begin,
@@ -541,8 +622,6 @@ const markup html_markup = {
     .table_begin = html_table_begin,
     .table_row = html_table_row,
     .table_end = html_table_end,
-    .values_table_begin = html_values_table_begin,
-    .values_table_row = html_values_table_row,
 };
 
 // ---- The document's structure, the same in every format ----------------
@@ -681,12 +760,22 @@ void checked(const line_outcome &o) {
     }
 }
 
+// The number n in decimal into to, which has room for its digits and a NUL.
+void decimal(unsigned n, char *to) {
+    char d[10];
+    int k = 0;
+    do d[k++] = char('0' + n % 10);
+    while (n /= 10);
+    while (k > 0) *to++ = d[--k];
+    *to = 0;
+}
+
 // An action of the conversion: its row, kept.
 void action_row(const action &a, int number) {
     conversion &c = doc.c;
     if (c.rows == conversion_rows_max) return; // never: no conversion has more
-    table_row &r = c.row[c.rows++];
-    snprintf(r.step, sizeof r.step, "%d", number);
+    conversion_row &r = c.row[c.rows++];
+    decimal(unsigned(number), r.step);
     visible(&a.read, 1, r.read, sizeof r.read);
     explain_action_briefly(a, r.action, sizeof r.action);
     visible(stack, size_t(sp - stack + 1), r.stack, sizeof r.stack);
@@ -700,7 +789,7 @@ void action_row(const action &a, int number) {
 // where the expression has one, or on the worksheet its blank.
 void evaluated() {
     paragraph("evaluation", {{piece_kind::text, "The result read back on a value stack:"}});
-    doc.m->values_table_begin();
+    doc.m->table_begin(evaluation_columns, int(std::size(evaluation_columns)));
     reset_evaluation();
     for (int number = 1; !evaluation_done(); number++) {
         evaluation_action a = evaluation_step();
@@ -710,11 +799,8 @@ void evaluated() {
         char values[3 * sizeof buf + value_stack_max + 1];
         snprintf(step, sizeof step, "%d", number);
         visible(&a.read, 1, read, sizeof read);
-        if (worksheet()) {
-            doc.m->values_table_row(step, read, nullptr, nullptr);
-            continue;
-        }
-        explain_evaluation_action_briefly(a, action, sizeof action);
+        bool blank = worksheet();
+        if (!blank) explain_evaluation_action_briefly(a, action, sizeof action);
         size_t len = 0;
         for (int i = 0; i < vdepth; i++) {
             size_t n = size_t(vstack[i].len);
@@ -724,7 +810,11 @@ void evaluated() {
             len += n;
         }
         values[len] = 0;
-        doc.m->values_table_row(step, read, action, values);
+        const table_cell cells[] = {{false, step},
+                                    {true, read},
+                                    {false, blank ? nullptr : action},
+                                    {true, blank ? nullptr : values}};
+        doc.m->table_row(cells, int(std::size(cells)));
     }
     doc.m->table_end();
     if (vdepth == 0 || !has_value(vstack[vdepth - 1])) return;
@@ -748,12 +838,16 @@ void converted() {
     // before them.
     int rows = c.rows + (doc.h.evaluate ? int(p2 - buf) + 2 : 0);
     exercise_heading(rows > rows_kept_whole ? "exercise long" : "exercise", c.expression);
-    doc.m->table_begin();
-    for (const table_row &r : std::span(c.row, size_t(c.rows)))
-        if (worksheet())
-            doc.m->table_row(r.step, r.read, nullptr, nullptr, nullptr);
-        else
-            doc.m->table_row(r.step, r.read, r.action, r.stack, r.tape);
+    doc.m->table_begin(conversion_columns, int(std::size(conversion_columns)));
+    bool blank = worksheet();
+    for (const conversion_row &r : std::span(c.row, size_t(c.rows))) {
+        const table_cell cells[] = {{false, r.step},
+                                    {true, r.read},
+                                    {false, blank ? nullptr : r.action},
+                                    {true, blank ? nullptr : r.stack},
+                                    {true, blank ? nullptr : r.tape}};
+        doc.m->table_row(cells, int(std::size(cells)));
+    }
     doc.m->table_end();
     if (worksheet())
         paragraph("result",
@@ -765,11 +859,17 @@ void converted() {
     doc.m->section_end();
 }
 
-const line_watch table_watch = {.checked = checked, .after_action = action_row};
+// Nothing shows the screen the engine draws on: the trace goes undrawn.
+const line_watch table_watch = {
+    .checked = checked, .after_action = action_row, .trace_drawn = false};
 
-// Writes the handout h where doc says.
+// Writes the handout h to doc.sink, a document of its own however many
+// were written before it.
 int write_document(const handout &h) {
     doc.h = h;
+    doc.pending_size = 0;
+    doc.write_failed = doc.reader_gone = false;
+    doc.exercises = 0;
     doc.m = h.format == handout_format::html ? &html_markup : &markdown_markup;
     // What is written goes out before a read that may wait, as lines are
     // typed or come slowly through a pipe.
@@ -790,7 +890,7 @@ int write_document(const handout &h) {
 
 int write_steps(int fd, const handout &h) {
     doc.fd = fd;
-    doc.sink = nullptr;
+    doc.sink = write_to_fd;
     // A reader that closes the pipe early has had all it wanted: the write
     // reports it, rather than the signal ending the program.
     signal(SIGPIPE, SIG_IGN);

@@ -118,8 +118,12 @@ struct line_watch {
     // the symbol it reads, sp at the top it meets; nothing of it is done.
     void (*before_action)(int number) = nullptr;
     // Action number has been performed, as a says, and its trace line
-    // stands on the screen.
+    // stands on the screen, when it is drawn.
     void (*after_action)(const action &a, int number) = nullptr;
+    // The trace lines are drawn. A watcher whose screen nobody sees, as the
+    // step table's, leaves them out: they cost more than all the rest of
+    // the conversion. Row 6's labels and the summary are drawn all the same.
+    bool trace_drawn = true;
 };
 
 // Converts the checked expression in niz into inverse Polish notation on the

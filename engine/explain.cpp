@@ -186,14 +186,28 @@ void explain_step_briefly(const action &a, int number, int total, char *out, int
 void explain_action_briefly(const action &a, char *out, int n) {
     sentence s(out, n);
     switch (a.kind) {
-    case action_kind::to_tape: s.add("%c to the tape", a.read); break;
-    case action_kind::pair_dropped: s.add("drop ( and )"); break;
-    case action_kind::push: s.add("push %c (%d > %d)", a.read, a.read_prior, a.top_prior); break;
+    case action_kind::to_tape:
+        s.symbol(a.read);
+        s.text(" to the tape");
+        break;
+    case action_kind::pair_dropped: s.text("drop ( and )"); break;
+    case action_kind::push:
+        s.text("push ");
+        s.symbol(a.read);
+        s.text(" (");
+        s.number(a.read_prior);
+        s.text(" > ");
+        s.number(a.top_prior);
+        s.text(")");
+        break;
     case action_kind::pop:
-        if (a.written)
-            s.add("pop %c to the tape (%d <= %d)", a.top, a.read_prior, a.top_prior);
-        else
-            s.add("pop %c, no trace (%d <= %d)", a.top, a.read_prior, a.top_prior);
+        s.text("pop ");
+        s.symbol(a.top);
+        s.text(a.written ? " to the tape (" : ", no trace (");
+        s.number(a.read_prior);
+        s.text(" <= ");
+        s.number(a.top_prior);
+        s.text(")");
         break;
     }
 }

@@ -28,7 +28,7 @@ void opz(const line_watch &w) {
         number++;
         if (w.before_action) w.before_action(number);
         action a = step();
-        trace();
+        if (w.trace_drawn) trace();
         if (w.after_action) w.after_action(a, number);
     }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 // Text appended to a buffer of n bytes, cut at its end and always
 // terminated.
@@ -22,5 +24,25 @@ struct sentence {
         int k = vsnprintf(out + len, size_t(n - len), format, ap);
         va_end(ap);
         if (k > 0) len = len + k < n - 1 ? len + k : n - 1;
+    }
+    // The bytes s[0 .. k), cut as add cuts them, without a format to read:
+    // for the sentences written once an action, as a table's rows are.
+    void put(const char *s, size_t k) {
+        if (len >= n - 1) return;
+        if (k > size_t(n - 1 - len)) k = size_t(n - 1 - len);
+        memcpy(out + len, s, k);
+        len += int(k);
+        out[len] = 0;
+    }
+    void text(const char *s) { put(s, strlen(s)); }
+    void symbol(char c) { put(&c, 1); }
+    void number(int v) {
+        char d[12];
+        size_t k = sizeof d;
+        unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
+        do d[--k] = char('0' + u % 10);
+        while (u /= 10);
+        if (v < 0) d[--k] = '-';
+        put(d + k, sizeof d - k);
     }
 };

@@ -259,6 +259,30 @@ std::string chain(int operands) {
     return e;
 }
 
+// A watcher that leaves the trace undrawn is told of the same moments over
+// the same buffers; the trace window stays blank, and the rest of the
+// screen, the summary with the result among it, is as when it is drawn.
+TEST(take_line, TraceLeftUndrawn) {
+    line_watch undrawn = recording_watch;
+    undrawn.trace_drawn = false;
+    for (const std::string &line : {std::string("(a+b)*c"), chain(39)}) {
+        SCOPED_TRACE(line);
+        screen_init();
+        moments().clear();
+        take_line(line.c_str(), info_of(line), recording_watch);
+        const std::vector<std::string> drawn_moments = moments();
+        const screen drawn = scr;
+        const std::string tape(buf, p2);
+        screen_init();
+        moments().clear();
+        take_line(line.c_str(), info_of(line), undrawn);
+        EXPECT_EQ(moments(), drawn_moments);
+        EXPECT_EQ(std::string(buf, p2), tape);
+        for (int y = 1; y <= rows; y++)
+            EXPECT_EQ(text(scr, y), y >= 7 && y <= 23 ? "" : text(drawn, y)) << "row " << y;
+    }
+}
+
 TEST(syntax, Boundaries) {
     // The longest expression that fits and passes: 77 characters.
     std::string longest = chain(39);

@@ -144,6 +144,16 @@ TEST(explain, ShortBufferCutsTheSentence) {
     EXPECT_STREQ(out, "b is an");
     explain_step(a, 1, 1, out, sizeof out);
     EXPECT_STREQ(out, "Step 1 ");
+    // The short form, cut inside a word, a symbol and a number alike.
+    state("*c#", "#+");
+    a = step();
+    const std::string brief = "push * (3 > 2)";
+    for (int n = 1; n <= int(brief.size()) + 2; n++) {
+        char cut[32];
+        memset(cut, 'x', sizeof cut);
+        explain_action_briefly(a, cut, n);
+        EXPECT_EQ(cut, brief.substr(0, size_t(n - 1))) << n;
+    }
 }
 
 // Why the check refused a line, and the caret under the fault, checked

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +28,33 @@ TEST(plain_screen_text, FollowsTheModelThroughScrollsAndRewrites) {
             ASSERT_EQ(std::string(out, size_t(n)), naive()) << "step " << step;
         }
     }
+}
+
+std::string sent; // what the display sent to the sink
+
+void collect(const char *data, size_t size) { sent.append(data, size); }
+
+// The display sends every screen whole, many to a write and a write at any
+// time, each made from the last one, which is where pending output was.
+TEST(plain_display, SendsEveryScreenAcrossFlushes) {
+    std::mt19937 rng(12);
+    screen_init();
+    plain_to_sink(collect);
+    sent.clear();
+    std::vector<std::string> want;
+    for (int step = 0; step < 20000; step++) {
+        random_operation(rng);
+        if (step % 3 == 0) plain_display.key(), want.push_back(naive());
+        if (step % 997 == 0) plain_flush();
+    }
+    plain_flush();
+    size_t at = 0;
+    for (size_t i = 0; i < want.size(); i++) {
+        ASSERT_EQ(sent.substr(at, want[i].size()), want[i]) << "screen " << i;
+        at += want[i].size();
+    }
+    EXPECT_EQ(at, sent.size());
+    EXPECT_GT(sent.size(), size_t(4) << 16); // pending was full several times
 }
 
 } // namespace

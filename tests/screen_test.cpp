@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -150,6 +154,109 @@ TEST_F(model, BytesOutsidePrintableAsciiShowAsQuestionMarks) {
     cprintf("%c%c%c%c", 0x1b, 0x7f, 0xe9, 'a');
     EXPECT_EQ(text(scr, 1), "???a");
     EXPECT_EQ(scr.c[0][0].ch, 0x1b); // the model keeps the byte itself
+}
+
+// What the row versions say of each row against the screen before: the
+// row it was then (-1 - that row), a blank row (its version), or the
+// order in which its new version first appears.
+std::vector<std::int64_t> version_pattern(const screen &before) {
+    std::vector<std::int64_t> p;
+    std::vector<std::uint64_t> fresh;
+    for (int y = 0; y < rows; y++) {
+        std::uint64_t v = scr.row_version[y];
+        int was = 0;
+        while (was < rows && before.row_version[was] != v) was++;
+        if (was < rows) {
+            p.push_back(-1 - was);
+        } else if (v & blank_row_version) {
+            p.push_back(std::int64_t(v & 0xffff));
+        } else {
+            size_t k = 0;
+            while (k < fresh.size() && fresh[k] != v) k++;
+            if (k == fresh.size()) fresh.push_back(v);
+            p.push_back(std::int64_t(rows + k));
+        }
+    }
+    return p;
+}
+
+// Every way of printing bytes writes them as putch does one by one: the
+// cells, the cursor and what the row versions tell, through wraps, line
+// feeds and scrolls, in windows of every shape.
+TEST_F(model, EveryWayOfPrintingWritesAsPutch) {
+    std::mt19937 rng(5);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const char *ways[] = {"%s", "literal", "%c as char", "%c as int"};
+    for (int round = 0; round < 3000; round++) {
+        for (int i = pick(0, 6); i > 0; i--) random_operation(rng);
+        std::string s;
+        for (int i = pick(0, 200); i > 0; i--) {
+            int c = pick(0, 9) == 0 ? '\n' : pick(0, 5) == 0 ? pick(1, 255) : pick(32, 126);
+            s += char(c == '%' ? '+' : c); // a literal format holds no conversion
+        }
+        const screen before = scr;
+        for (unsigned char c : s) putch(c);
+        const screen want = scr;
+        std::vector<std::int64_t> want_versions = version_pattern(before);
+        for (const char *way : ways) {
+            scr = before;
+            std::string w = way;
+            if (w == "%s")
+                cprintf("%s", s.c_str());
+            else if (w == "literal")
+                cprintf(s.c_str());
+            else if (w == "%c as char")
+                for (char c : s) cprintf("%c", c);
+            else
+                for (unsigned char c : s) cprintf("%c", int(c));
+            ASSERT_EQ(memcmp(scr.c, want.c, sizeof scr.c), 0) << way << ", round " << round;
+            ASSERT_EQ(scr.x, want.x) << way << ", round " << round;
+            ASSERT_EQ(scr.y, want.y) << way << ", round " << round;
+            ASSERT_EQ(version_pattern(before), want_versions) << way << ", round " << round;
+        }
+    }
+}
+
+// A scroll of whole rows moves the versions with the cells, and a row whose
+// cells it leaves as they were keeps its version; rows of one version hold
+// the same cells. The rows are written from a few texts, so that neighbours
+// are often alike under different versions, scroll after scroll of the same
+// window.
+TEST_F(model, ScrollsOfWholeRowsKeepVersionsTrue) {
+    std::mt19937 rng(8);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const char *texts[] = {"", "#(+", "#(+(", "ab+c"};
+    int top = 1, bottom = 25;
+    for (int round = 0; round < 5000; round++) {
+        if (round % 40 == 0) top = pick(1, 24), bottom = pick(top + 1, 25);
+        window(1, 1, 80, 25);
+        for (int k = pick(0, 2); k > 0; k--) {
+            // All of a row but its last column, which stays blank.
+            std::string t = texts[pick(0, 3)];
+            t.resize(cols - 1, ' ');
+            gotoxy(1, pick(top, bottom));
+            cprintf("%s", t.c_str());
+        }
+        window(1, top, 80, bottom);
+        bool line_feed = pick(0, 1);
+        gotoxy(1, line_feed ? bottom - top + 1 : pick(1, bottom - top + 1));
+        int from = line_feed ? top - 1 : scr.y - 1; // the first row that takes the one below
+        const screen before = scr;
+        if (line_feed)
+            cprintf("\n");
+        else
+            delline();
+        for (int i = from; i < bottom - 1; i++) {
+            bool same = memcmp(scr.c[i], before.c[i], sizeof scr.c[i]) == 0;
+            ASSERT_EQ(scr.row_version[i], same ? before.row_version[i] : before.row_version[i + 1])
+                << "row " << i + 1 << ", round " << round;
+        }
+        for (int i = 0; i < rows; i++)
+            for (int j = 0; j < rows; j++) {
+                if (scr.row_version[i] != scr.row_version[j]) continue;
+                ASSERT_EQ(memcmp(scr.c[i], scr.c[j], sizeof scr.c[i]), 0) << "round " << round;
+            }
+    }
 }
 
 } // namespace

@@ -62,10 +62,13 @@ constexpr char glyph(unsigned char ch) { return ch >= 32 && ch <= 126 ? char(ch)
 // Returns its length without trailing blanks.
 int row_text(int y, char out[cols]);
 
+// The last row version given; the first is 1.
+extern std::uint64_t last_row_version;
+
 // Gives screen row y (1-based) a new version number: one of its cells has
-// changed.
-void new_row_version(int y);
+// changed. Inline: it is called for every byte written.
+inline void new_row_version(int y) { scr.row_version[y - 1] = ++last_row_version; }
 
 // A version number never given before, for a row that a display shows
 // changed from the model's own (and so must not share its version).
-std::uint64_t fresh_row_version();
+inline std::uint64_t fresh_row_version() { return ++last_row_version; }

@@ -476,6 +476,14 @@ int incoming_background(const screen &s, const row_move &m) {
     return s.c[m.by > 0 ? m.bottom - m.by + 1 : m.top][0].bg;
 }
 
+// The copies of the terminal's state that render tries its updates on,
+// each the size of the screen: off the stack, which crash handlers and
+// small stack limits leave short, and at namespace scope, so that no guard
+// of a local static is needed.
+struct {
+    term_state moved, drawn_only, tried;
+} render_copies;
+
 } // namespace
 
 bool look_alike(const cell &a, const cell &b) {
@@ -520,8 +528,8 @@ size_t render(term_state &t, const screen &s, term_block *const *blocks, int cou
     // one kept. The blocks count in each try, as rows moved across the
     // whole width take their cells along.
     move_plan p;
-    // The copies of t, each the size of the screen, live off the stack.
-    static term_state moved, drawn_only, tried;
+    term_state &moved = render_copies.moved, &drawn_only = render_copies.drawn_only,
+               &tried = render_copies.tried;
     moved = t; // t after the moves of p
     size_t best = 0;
     row_move m;
