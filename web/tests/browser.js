@@ -141,11 +141,17 @@ async function rest(page, n = page.waits + 1) {
 // What the page shows now.
 const screen = page => page.evaluate(rest_in_page, 0);
 
+// The native program's output for the arguments, with input on standard
+// input, as text in the encoding given.
+function native(args, input = '', encoding = 'utf8') {
+    const ipn = process.env.IPN_PATH || path.join(repo, 'build', 'ipn');
+    return child_process.execFileSync(ipn, args, {input, maxBuffer: 1 << 30}).toString(encoding);
+}
+
 // The plain display's screens for the given input: the built ipn with
 // standard output a pipe, each screen's 25 rows.
 function plain_screens(input) {
-    const ipn = process.env.IPN_PATH || path.join(repo, 'build', 'ipn');
-    const out = child_process.execFileSync(ipn, [], {input, maxBuffer: 1 << 30}).toString('latin1');
+    const out = native([], input, 'latin1');
     const screens = out.split('\f\n');
     screens.pop(); // what follows the last form feed
     return screens.map(s => s.split('\n').slice(0, 25));
@@ -306,7 +312,7 @@ async function activate(page, id) {
     return state;
 }
 
-module.exports = {repo, page_file, page_address, find_chromium, launch, use_browser,
+module.exports = {repo, page_file, native, page_address, find_chromium, launch, use_browser,
                   release_browser, open_page, rest, rest_in_page, screen, press, press_key, paste,
                   type_line, send, choose, click, restarted, activate, plain_screens, twin_waits,
                   shown_panel, cells_difference, bytes_of};

@@ -3,7 +3,6 @@
 // file, or made from a seed.
 'use strict';
 const assert = require('node:assert');
-const child_process = require('node:child_process');
 const path = require('node:path');
 const {after, before, test} = require('node:test');
 const web = require('./browser.js');
@@ -11,12 +10,6 @@ const web = require('./browser.js');
 let browser;
 before(async () => (browser = await web.use_browser()));
 after(() => web.release_browser());
-
-// The native program's output for the arguments, with input on standard input.
-function native(args, input = '') {
-    const ipn = process.env.IPN_PATH || path.join(web.repo, 'build', 'ipn');
-    return child_process.execFileSync(ipn, args, {input, maxBuffer: 1 << 28}).toString();
-}
 
 // Makes a handout from the page's dialog, for the lines on the page or,
 // given {count, seed}, for new ones; returns the document the new tab
@@ -85,7 +78,7 @@ for (const s of sources) {
         const page = await s.open();
         for (const what of ['worksheet', 'key'])
             assert.strictEqual(await handout(page, what, s.fresh),
-                               native([...handout_args[what], ...s.args], s.input), what);
+                               web.native([...handout_args[what], ...s.args], s.input), what);
         await page.close();
     });
 }
@@ -98,7 +91,7 @@ test('a line typed and then taken back with Back is not in the handout', async (
     let shown;
     do shown = await web.activate(page, 'back');
     while (!(shown.wait === 'line' && shown.text[2] === 'Enter input string:c*d'));
-    assert.strictEqual(await handout(page, 'key'), native(handout_args.key, 'a-b\n'));
+    assert.strictEqual(await handout(page, 'key'), web.native(handout_args.key, 'a-b\n'));
     await page.close();
 });
 

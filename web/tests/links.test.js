@@ -4,7 +4,6 @@
 // markup in one stays text on the screen.
 'use strict';
 const assert = require('node:assert');
-const child_process = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const {after, before, test} = require('node:test');
@@ -16,12 +15,6 @@ const page_address = web.page_address();
 let browser;
 before(async () => (browser = await web.use_browser()));
 after(() => web.release_browser());
-
-// The native program's output for the arguments, with input on standard input.
-function native(args, input = '') {
-    const ipn = process.env.IPN_PATH || path.join(web.repo, 'build', 'ipn');
-    return child_process.execFileSync(ipn, args, {input, maxBuffer: 1 << 28}).toString();
-}
 
 // Opens the page at the fragment given ('' for none) and waits for its
 // first rest.
@@ -65,7 +58,7 @@ test('#expr= types the line and converts it; its link is the same', async () => 
 
 test('#exercises=N&seed=S loads the exercises of the seed; the link carries them', async () => {
     const page = await open_at('#exercises=8&seed=42');
-    const plain = web.plain_screens(native(['--exercises', '8', '--seed', '42']));
+    const plain = web.plain_screens(web.native(['--exercises', '8', '--seed', '42']));
     assert.deepStrictEqual((await web.screen(page)).text, plain[0]);
     assert.deepStrictEqual((await web.send(page, 3)).map(s => s.text), plain.slice(1, 4));
     assert.strictEqual(await page.$eval('#source', s => s.selectedOptions[0].textContent),
@@ -78,7 +71,7 @@ test('#exercises=N&seed=S loads the exercises of the seed; the link carries them
     const seed = /^2 exercises, seed (\d+)$/.exec(label)[1];
     assert.strictEqual(await link(fresh), page_address + '#exercises=2&seed=' + seed);
     assert.deepStrictEqual((await web.screen(fresh)).text,
-                           web.plain_screens(native(['--exercises', '2', '--seed', seed]))[0]);
+                           web.plain_screens(web.native(['--exercises', '2', '--seed', seed]))[0]);
     await fresh.close();
 });
 
