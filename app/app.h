@@ -13,7 +13,12 @@ void fenster();
 // the learner to predict it: t to the tape, p push, o pop, d drop both
 // parentheses, Space or Enter for the answer. Returns 0, the program's exit
 // status, when input ends.
-int ipn(bool practice = false);
+//
+// After a conversion the key e at the summary, or with evaluate every
+// conversion at once, reads the postfix back on a value stack, one action a
+// key (in practice predicted: p push, c combine); a key after its last
+// action goes on to the next line.
+int ipn(bool practice = false, bool evaluate = false);
 
 // Tells the line input the engine's white space and what a NUL byte inside
 // a line becomes: a byte of class other, so that the line stays terminated

@@ -1,10 +1,13 @@
 #include "app/app.h"
+#include "app/evaluation_screen.h"
 #include "app/line_flow.h"
 #include "app/teach.h"
 #include "console/model/conio.h"
 #include "console/model/display.h"
 #include "console/model/screen.h"
+#include "engine/evaluate.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -142,29 +145,212 @@ const line_watch screen_watch = {.checked = count_actions, .after_action = show_
 const line_watch practice_watch = {
     .checked = count_actions, .before_action = ask, .after_action = answered};
 
-// The key prompt after a line, at column 72 of screen row 25: after a
-// conversion the summary window, rows 24 and 25, is the active one. Returns
-// whether the loop goes on to the next line; Left after a conversion goes
-// back to its last key wait instead.
-bool line_done(const line_outcome &o) {
-    bool converted = o.result == line_result::converted;
-    if (converted && practice.on) {
+// The key at the summary that starts the evaluation.
+constexpr int evaluate_key = 'e';
+
+// The evaluation of a line's postfix, one wait for each of its actions,
+// and in practice one more at its end; the actions' predictions by number,
+// as practice_state keeps those of the conversion.
+struct evaluation_state {
+    bool on_every_line = false; // --evaluate: no key starts it
+    screen summary;             // the screen of the summary, which it draws on
+    int total = 0;              // its actions: the symbols of the tape
+    bool judged[sizeof buf + 1];
+    bool right_first[sizeof buf + 1];
+    bool tried_wrong = false;
+};
+evaluation_state evaluation;
+
+// Takes the evaluation from its start up to the wait before action
+// `number` (1 to total + 1): the actions before it performed, the last of
+// them kept in *last.
+void evaluate_up_to(int number, evaluation_action *last) {
+    reset_evaluation();
+    for (int i = 1; i < number; i++) *last = evaluation_step();
+}
+
+// Draws the screen of the evaluation's wait now: in the trace window where
+// the panel is not beside the screen, else the summary alone, the symbol
+// at index mark of the tape marked on it.
+void show_evaluation_wait(int number, int mark) {
+    if (panel_beside()) {
+        mark_tape(evaluation.summary, mark);
+        return;
+    }
+    char heading[48] = "Evaluation";
+    if (number <= evaluation.total)
+        snprintf(heading, sizeof heading, "Evaluation step %d of %d", number, evaluation.total);
+    show_evaluation(evaluation.summary, heading, mark, teach_evaluation_text());
+}
+
+// What the end of an evaluation leads to.
+enum class after_evaluation { next_line, back };
+
+// Left at the first wait of an evaluation: back to where it started from,
+// pausing a play.
+after_evaluation leave_back() {
+    key_wait_limit_ms = -1;
+    return after_evaluation::back;
+}
+
+// The evaluation shown: after each action a key wait, at which Left goes
+// one action back, and from the first back to where it started; after the
+// last, a key goes on to the next line.
+after_evaluation show_evaluation_steps() {
+    for (int number = 1;;) {
+        evaluation_action a = {};
+        evaluate_up_to(number + 1, &a);
+        teach_evaluation(a, number, evaluation.total);
+        show_evaluation_wait(number, a.read_at);
+        int k = getch();
+        if (k == key_redraw) {
+            continue;
+        } else if (k == explain_key) {
+            teach_toggle_explanation();
+        } else if (k == key_left) {
+            if (number == 1) return leave_back();
+            number--;
+            key_wait_limit_ms = -1;
+        } else if (number == evaluation.total) {
+            return after_evaluation::next_line;
+        } else {
+            number++;
+        }
+    }
+}
+
+// The action a key predicts in an evaluation; false for one that predicts
+// none. Letters in either case.
+bool predicted_evaluation(int k, evaluation_kind *kind) {
+    switch (is_byte_key(k) && k >= 'A' && k <= 'Z' ? k - 'A' + 'a' : k) {
+    case 'p': *kind = evaluation_kind::push; return true;
+    case 'c': *kind = evaluation_kind::combine; return true;
+    default: return false;
+    }
+}
+
+// The evaluation in practice: before each action the learner predicts it,
+// and only a right prediction, or the answer asked for, goes on; after the
+// last, the score, and a key goes on to the next line.
+after_evaluation practise_evaluation() {
+    for (int i = 0; i <= evaluation.total; i++)
+        evaluation.judged[i] = evaluation.right_first[i] = false;
+    judged_evaluation last = {};
+    for (int number = 1;;) {
+        last.a = {};
+        evaluate_up_to(number, &last.a);
+        if (number > evaluation.total) {
+            int right = 0;
+            for (int i = 1; i <= evaluation.total; i++) right += evaluation.right_first[i];
+            teach_evaluation_score(last, right, evaluation.total);
+            show_evaluation_wait(number, last.a.read_at);
+            int k = getch();
+            if (k == key_redraw) {
+                continue;
+            } else if (k == explain_key) {
+                teach_toggle_explanation();
+            } else if (k == key_left) {
+                number--;
+                key_wait_limit_ms = -1;
+            } else {
+                return after_evaluation::next_line;
+            }
+            continue;
+        }
+        char read = *p3;
+        evaluation_kind next = next_evaluation_kind();
+        teach_evaluation_question(read, number, evaluation.total, number > 1 ? &last : nullptr);
+        show_evaluation_wait(number, int(p3 - buf));
+        evaluation.tried_wrong = false;
+        for (;;) {
+            int k = getch();
+            evaluation_kind guess;
+            bool answer = k == ' ' || k == '\r' || k == '\n' || k < 0;
+            if (k == explain_key || k == key_redraw) {
+                if (k == explain_key) teach_toggle_explanation();
+                show_evaluation_wait(number, int(p3 - buf));
+                continue;
+            }
+            if (k == key_left) {
+                if (number == 1) return leave_back();
+                number--;
+                key_wait_limit_ms = -1;
+                break;
+            }
+            bool guessed = predicted_evaluation(k, &guess);
+            if (guessed && guess != next) {
+                evaluation.tried_wrong = true;
+                teach_evaluation_wrong(guess, read);
+                show_evaluation_wait(number, int(p3 - buf));
+            } else if (guessed || answer) {
+                bool right = guessed;
+                if (!evaluation.judged[number])
+                    evaluation.right_first[number] = right && !evaluation.tried_wrong;
+                evaluation.judged[number] = true;
+                last.right = right;
+                number++;
+                break;
+            } else {
+                bell();
+            }
+        }
+    }
+}
+
+// Runs the evaluation of the line just converted, its summary on the
+// screen.
+after_evaluation evaluate_line() {
+    evaluation.summary = scr;
+    evaluation.total = int(p2 - buf);
+    // Its screens depend on where the panel stands: a resize draws them again.
+    key_wait_redraws = true;
+    after_evaluation r = practice.on ? practise_evaluation() : show_evaluation_steps();
+    key_wait_redraws = false;
+    scr = evaluation.summary;
+    return r;
+}
+
+// Shows the panel's words of the key prompt after a line.
+void teach_line_done(const line_outcome &o) {
+    if (o.result == line_result::converted && practice.on) {
         int right = 0;
         for (int i = 1; i <= practice.total; i++) right += practice.right_first[i];
         teach_score(practice.last, right, practice.total);
     } else {
         teach_outcome(o);
     }
+}
+
+// The key prompt after a line, at column 72 of screen row 25: after a
+// conversion the summary window, rows 24 and 25, is the active one. Returns
+// whether the loop goes on to the next line; Left after a conversion goes
+// back to its last key wait instead. After a conversion the key e, or
+// --evaluate without a key, starts the evaluation, which comes back here
+// when Left leaves it at its first wait.
+bool line_done(const line_outcome &o) {
+    bool converted = o.result == line_result::converted;
+    teach_line_done(o);
     gotoxy(72, converted ? 2 : 25);
     cprintf("Any key");
     pass.wait++;
-    return !(getch() == key_left && converted && go_back());
+    if (converted && evaluation.on_every_line)
+        return evaluate_line() == after_evaluation::next_line || !go_back();
+    for (;;) {
+        int k = getch();
+        if (k == key_left && converted) return !go_back();
+        // e in either case, as the predictions are.
+        bool e = k == evaluate_key || k == evaluate_key - 'a' + 'A';
+        if (!converted || !e) return true;
+        if (evaluate_line() == after_evaluation::next_line) return true;
+        teach_line_done(o);
+    }
 }
 
 } // namespace
 
-int ipn(bool practise) {
+int ipn(bool practise, bool evaluate) {
     practice.on = practise;
+    evaluation.on_every_line = evaluate;
     const line_watch &watch = practise ? practice_watch : screen_watch;
     const int play_ms = key_wait_limit_ms;
     for (;;) {

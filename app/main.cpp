@@ -88,6 +88,7 @@ int main(int argc, char **argv) {
         h.kind = o.worksheet ? handout_kind::worksheet : handout_kind::key;
         h.format = o.format;
         h.title = o.title;
+        h.evaluate = o.evaluate;
         choose_input(o, &h);
         status = write_steps(1, h);
     } else {
@@ -102,9 +103,11 @@ int main(int argc, char **argv) {
         // Without room for it, and with --no-panel, its step can still take
         // the screen's own blank rows.
         if (active_display == &term_display)
-            teach_open(panel_keys::terminal,
-                       {.screen_only = o.no_panel, .explain = o.explain, .practice = o.practice});
-        status = ipn(o.practice);
+            teach_open(panel_keys::terminal, {.screen_only = o.no_panel,
+                                              .explain = o.explain,
+                                              .practice = o.practice,
+                                              .evaluate = o.evaluate});
+        status = ipn(o.practice, o.evaluate);
     }
     return reports.failed && status == 0 ? 1 : status;
 }

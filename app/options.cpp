@@ -110,6 +110,8 @@ const option_rule program_rules[] = {
      set_flag<&options::explain>},
     {"practice", 0, nullptr, "predict each action: t tape, p push, o pop, d drop",
      set_flag<&options::practice>},
+    {"evaluate", 0, nullptr, "read every result back on a value stack, as e does",
+     set_flag<&options::evaluate>},
     {"steps", 0, nullptr, "no screens: the answer key, every conversion as a table",
      set_flag<&options::steps>},
     {"worksheet", 0, nullptr, "no screens: the key's worksheet, its answers blank",
@@ -250,7 +252,10 @@ int write_help() {
           "Enter, and Ctrl-D (end of input). Ctrl-C ends the program, Ctrl-Z suspends it.\n"
           "During a trace Left goes one action back, and ? shows or hides the\n"
           "explanation of each step: beside the screen from 120 columns, below it from\n"
-          "26 rows, and on a window of 80 x 24 or 80 x 25 on the summary's two rows.\n",
+          "26 rows, and on a window of 80 x 24 or 80 x 25 on the summary's two rows.\n"
+          "At the summary e evaluates the result: the postfix read back on a value\n"
+          "stack, one action a key (in practice p push, c combine); --evaluate does so\n"
+          "after every conversion.\n",
           stdout);
     return output_status();
 }

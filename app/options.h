@@ -14,6 +14,7 @@ struct options {
     bool no_panel = false;     // --no-panel: the screen alone, no teaching panel
     bool explain = false;      // --explain: each step explained from the start
     bool practice = false;     // --practice: each action predicted before it is shown
+    bool evaluate = false;     // --evaluate: every conversion evaluated on a value stack
     bool steps = false;        // --steps: the answer key instead of the screens
     bool worksheet = false;    // --worksheet: the worksheet instead of the screens
     bool format_given = false; // --format: the handout's format is format

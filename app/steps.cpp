@@ -6,7 +6,9 @@
 #include "console/system/io.h"
 #include "engine/buffers.h"
 #include "engine/engine.h"
+#include "engine/evaluate.h"
 #include "engine/explain.h"
+#include "engine/explain_evaluate.h"
 
 #include <cerrno>
 #include <csignal>
@@ -79,6 +81,15 @@ const column conversion_columns[] = {
     {"action", ":-------------------------------"},
     {"stack", ":------------------"},
     {"tape", ":-----------------------------------"},
+};
+
+// The columns of the table of an evaluation: as wide as the conversion's
+// first three, and the rest for the value stack.
+const column evaluation_columns[] = {
+    {"step", "-----:"},
+    {"read", ":----:"},
+    {"action", ":-------------------------------"},
+    {"value stack", ":------------------------------------------------------"},
 };
 
 // One row of the table of a conversion: the step, the symbol read, what
@@ -572,7 +583,12 @@ void html_block(const char *const *lines, int n) {
 
 void html_table_begin(const column *c, int n) {
     put("<table>\n<colgroup>");
-    for (int i = 0; i < n; i++) put("<col class=\""), put(c[i].name), put("\">");
+    // A column's class is its heading, a blank in it as a hyphen.
+    for (int i = 0; i < n; i++) {
+        put("<col class=\"");
+        for (const char *q = c[i].name; *q; q++) put(*q == ' ' ? "-" : q, 1);
+        put("\">");
+    }
     put("</colgroup>\n<thead><tr>");
     for (int i = 0; i < n; i++) put("<th>"), put(c[i].name), put("</th>");
     put("</tr></thead>\n<tbody>\n");
@@ -635,6 +651,12 @@ void header() {
     const char *task = "For each step write the action, and the stack and the tape after it; "
                        "then the expression in inverse Polish notation. Where the expression "
                        "has an error, mark it under the expression and say why.";
+    const char *evaluation = " Then read the result back on a value stack: for each step the "
+                             "action and the value stack after it, and the value where every "
+                             "operand is a digit.";
+    char what[512];
+    snprintf(what, sizeof what, "%s%s", task, doc.h.evaluate ? evaluation : "");
+    task = what;
     if (doc.h.generated) {
         char command[128];
         snprintf(command, sizeof command, "ipn --exercises %d --seed %llu --length %d-%d",
@@ -760,6 +782,51 @@ void action_row(const action &a, int number) {
     visible(buf, size_t(p2 - buf), r.tape, sizeof r.tape);
 }
 
+// The evaluation of the conversion just written, which left its result on
+// the tape: a row per symbol read (the step, the symbol, what was done and
+// the value stack after it from its bottom, a blank between the entries),
+// on the worksheet with only the step and the symbol read; then the value,
+// where the expression has one, or on the worksheet its blank.
+void evaluated() {
+    paragraph("evaluation", {{piece_kind::text, "The result read back on a value stack:"}});
+    doc.m->table_begin(evaluation_columns, int(std::size(evaluation_columns)));
+    reset_evaluation();
+    for (int number = 1; !evaluation_done(); number++) {
+        evaluation_action a = evaluation_step();
+        char step[16], read[8], action[evaluation_explain_max];
+        // Every entry's text has at most three characters for each symbol
+        // of the tape it covers.
+        char values[3 * sizeof buf + value_stack_max + 1];
+        snprintf(step, sizeof step, "%d", number);
+        visible(&a.read, 1, read, sizeof read);
+        bool blank = worksheet();
+        if (!blank) explain_evaluation_action_briefly(a, action, sizeof action);
+        size_t len = 0;
+        for (int i = 0; i < vdepth; i++) {
+            size_t n = size_t(vstack[i].len);
+            if (len + n + 2 > sizeof values) break; // never: the tape is not long enough
+            if (i > 0) values[len++] = ' ';
+            memcpy(values + len, vstack[i].text, n);
+            len += n;
+        }
+        values[len] = 0;
+        const table_cell cells[] = {{false, step},
+                                    {true, read},
+                                    {false, blank ? nullptr : action},
+                                    {true, blank ? nullptr : values}};
+        doc.m->table_row(cells, int(std::size(cells)));
+    }
+    doc.m->table_end();
+    if (vdepth == 0 || !has_value(vstack[vdepth - 1])) return;
+    if (worksheet()) {
+        paragraph("result", {{piece_kind::text, "Value: "}, {piece_kind::blank, "result"}});
+    } else {
+        char value[fraction_text_max];
+        value_text(vstack[vdepth - 1], value, sizeof value);
+        paragraph("result", {{piece_kind::text, "Value: "}, {piece_kind::code, value}});
+    }
+}
+
 // The end of a conversion: its heading, the table of its rows, on the
 // worksheet with only the step and the symbol read, and the result, or on
 // the worksheet its blank. A table longer than a page may be split where
@@ -767,7 +834,10 @@ void action_row(const action &a, int number) {
 // the same.
 void converted() {
     const conversion &c = doc.c;
-    exercise_heading(c.rows > rows_kept_whole ? "exercise long" : "exercise", c.expression);
+    // With its evaluation, a row for each symbol of the tape and a line
+    // before them.
+    int rows = c.rows + (doc.h.evaluate ? int(p2 - buf) + 2 : 0);
+    exercise_heading(rows > rows_kept_whole ? "exercise long" : "exercise", c.expression);
     doc.m->table_begin(conversion_columns, int(std::size(conversion_columns)));
     bool blank = worksheet();
     for (const conversion_row &r : std::span(c.row, size_t(c.rows))) {
@@ -785,6 +855,7 @@ void converted() {
     else
         paragraph("result", {{piece_kind::text, "Inverse Polish notation: "},
                              {piece_kind::code, c.row[c.rows - 1].tape}});
+    if (doc.h.evaluate) evaluated();
     doc.m->section_end();
 }
 

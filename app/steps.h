@@ -25,6 +25,9 @@ struct handout {
     handout_kind kind = handout_kind::key;
     handout_format format = handout_format::markdown;
     const char *title = nullptr; // nullptr: handout_title_default
+    // Each conversion is followed by its evaluation: the result read back on
+    // a value stack, a table of its own.
+    bool evaluate = false;
     // Lines made by the exercise generator rather than read: how to make
     // them again, which the handout says.
     bool generated = false;

@@ -3,6 +3,7 @@
 #include "console/model/display.h"
 #include "console/model/panel.h"
 #include "engine/explain.h"
+#include "engine/explain_evaluate.h"
 
 #include <cstring>
 #include <iterator>
@@ -22,11 +23,21 @@ struct step_text {
     char text[panel_text_max] = "";
     char brief[panel_brief_max] = "";
     bool trace = false;
-    bool refusal = false; // why a line was refused: it may take the summary's rows too
+    bool refusal = false;    // why a line was refused: it may take the summary's rows too
+    bool evaluation = false; // a wait of an evaluation: never on the summary's rows, which it keeps
 };
 
 // The waits whose keys the panel lists.
-enum class moment { prompt, trace, practice, line_done, summary };
+enum class moment {
+    prompt,
+    trace,
+    practice,
+    line_done,
+    summary,
+    evaluation,          // after an action of an evaluation, but its last
+    evaluation_practice, // before an action of an evaluation, in practice
+    evaluation_end,      // after the last action of an evaluation
+};
 
 // What the teaching module keeps between its moments.
 struct teaching_state {
@@ -35,12 +46,15 @@ struct teaching_state {
     explanation shown = explanation::where_room;
     step_text step; // what the wait now shows, kept for the key that hides it
     moment now = moment::prompt;
+    bool evaluate = false; // every conversion is evaluated without a key
 };
 teaching_state teaching;
 
 const char *const input_title = "Input";
 const char *const step_title = "This step";
 const char *const question_title = "Your prediction";
+const char *const values_title = "Value stack";
+const char *const postfix_title = "Postfix";
 
 // Whether the explanation is to be seen now, on the screen or beside or
 // below it.
@@ -88,8 +102,28 @@ void list_keys() {
         break;
     case moment::line_done: add("Keys"), add("any key: the next line"), add(quit); break;
     case moment::summary:
-        add("Keys"), add("any key: the next line"), add("Left: back to the last step");
+        add("Keys");
+        add(teaching.evaluate ? "any key: the next line" : "any key: the next line; e: evaluate");
+        add("Left: back to the last step");
         add(quit);
+        break;
+    case moment::evaluation:
+    case moment::evaluation_end:
+        if (key_wait_limit_ms >= 0)
+            add("Keys: it plays by itself"), add("any key: at once; Left: pause, back");
+        else if (teaching.now == moment::evaluation)
+            add("Keys"), add("any key: the next step; Left: back");
+        else
+            add("Keys"), add("any key: the next line; Left: back");
+        add(explain), add(quit);
+        break;
+    case moment::evaluation_practice:
+        add("Keys"), add("p push, c combine"), add("Space: the answer; Left: back");
+        if (page)
+            add(explain);
+        else
+            add(visible ? "?: hide the explanation; Ctrl-C: quit"
+                        : "?: show the explanation; Ctrl-C: quit");
         break;
     }
     panel_set_keys(rows, n);
@@ -115,7 +149,8 @@ void cut_stack_and_tape(bool trace) {
 // refused is, beside the key prompt.
 void show_step() {
     const step_text &s = teaching.step;
-    panel_set_on_screen((s.trace || s.refusal) && teaching.shown == explanation::shown, s.refusal);
+    panel_set_on_screen(
+        (s.trace || s.refusal) && !s.evaluation && teaching.shown == explanation::shown, s.refusal);
     if (s.trace && teaching.shown == explanation::hidden)
         panel_set_step(s.title, "The explanation is hidden: ? shows it.");
     else
@@ -133,13 +168,16 @@ void append(char *out, size_t n, const char *s) {
 // given and shows it with the keys of the moment.
 void set_step(moment m, const char *title, const char *text, const char *brief) {
     step_text &s = teaching.step;
-    bool trace = m == moment::trace || m == moment::practice;
+    bool evaluation =
+        m == moment::evaluation || m == moment::evaluation_practice || m == moment::evaluation_end;
+    bool trace = m == moment::trace || m == moment::practice || evaluation;
     teaching.now = m;
-    s.title = title, s.trace = trace, s.refusal = false;
+    s.title = title, s.trace = trace, s.refusal = false, s.evaluation = evaluation;
+    if (!evaluation) panel_set_values("", nullptr, 0);
     s.text[0] = s.brief[0] = 0;
     append(s.text, sizeof s.text, text);
     append(s.brief, sizeof s.brief, brief);
-    cut_stack_and_tape(trace);
+    cut_stack_and_tape(trace && !evaluation);
     show_step();
     list_keys();
 }
@@ -150,6 +188,23 @@ void join(const char *a, const char *b, char *out, size_t n) {
     append(out, n, a);
     if (*a && *b) append(out, n, " ");
     append(out, n, b);
+}
+
+// The panel's parts of an evaluation: the value stack as vstack holds it,
+// and the postfix read with the symbol at index mark marked.
+void show_value_stack(int mark) {
+    static char rows[value_stack_max][evaluation_explain_max];
+    const char *entries[value_stack_max];
+    for (int i = 0; i < vdepth; i++) {
+        explain_entry(vstack[i], rows[i], sizeof rows[i]);
+        entries[i] = rows[i];
+    }
+    panel_set_values(values_title, entries, vdepth);
+    char tape[sizeof buf + 1];
+    int len = int(p2 - buf);
+    memcpy(tape, buf, size_t(len));
+    tape[len] = 0;
+    panel_set_input(postfix_title, tape, mark, mark >= 0 ? 1 : 0);
 }
 
 } // namespace
@@ -166,6 +221,7 @@ void teach_open(panel_keys keys, const teach_settings &settings) {
     panel_set_summary_note("");
     teaching.shown =
         settings.explain || settings.practice ? explanation::shown : explanation::where_room;
+    teaching.evaluate = settings.evaluate;
     teaching.open = true;
 }
 
@@ -270,4 +326,74 @@ void teach_ended() {
     if (!teaching.open) return;
     panel_set_input(input_title, "", 0, 0);
     set_step(moment::prompt, step_title, "The input has ended: every line has been read.", "");
+}
+
+void teach_evaluation(const evaluation_action &a, int number, int total) {
+    if (!teaching.open) return;
+    char step[evaluation_explain_max], brief[evaluation_explain_max];
+    explain_evaluation_step(a, number, total, step, sizeof step);
+    explain_evaluation_step_briefly(a, number, total, brief, sizeof brief);
+    char text[panel_text_max] = "";
+    bool last = number == total;
+    if (last) {
+        char end[evaluation_explain_max];
+        explain_evaluation_end(vstack[vdepth - 1], niz, end, sizeof end);
+        join(step, end, text, sizeof text);
+    } else {
+        join(step, "", text, sizeof text);
+    }
+    show_value_stack(a.read_at);
+    set_step(last ? moment::evaluation_end : moment::evaluation, step_title, text, brief);
+}
+
+void teach_evaluation_question(char read, int number, int total, const judged_evaluation *before) {
+    if (!teaching.open) return;
+    char was[evaluation_explain_max] = "", was_brief[evaluation_explain_max] = "";
+    if (before) {
+        explain_evaluation_judged(before->a, before->right, was, sizeof was);
+        explain_evaluation_judged_briefly(before->a, before->right, was_brief, sizeof was_brief);
+    }
+    char question[evaluation_explain_max], question_brief[evaluation_explain_max];
+    explain_evaluation_question(read, number, total, question, sizeof question);
+    explain_evaluation_question_briefly(read, number, total, question_brief, sizeof question_brief);
+    char text[panel_text_max], brief[panel_brief_max];
+    join(was, question, text, sizeof text);
+    join(was_brief, question_brief, brief, sizeof brief);
+    show_value_stack(int(p3 - buf));
+    panel_set_summary_note("");
+    set_step(moment::evaluation_practice, question_title, text, brief);
+}
+
+void teach_evaluation_wrong(evaluation_kind guess, char read) {
+    if (!teaching.open) return;
+    char text[evaluation_explain_max], brief[evaluation_explain_max];
+    explain_evaluation_wrong(guess, read, text, sizeof text);
+    explain_evaluation_wrong_briefly(guess, read, brief, sizeof brief);
+    set_step(moment::evaluation_practice, question_title, text, brief);
+}
+
+void teach_evaluation_score(const judged_evaluation &last, int right, int total) {
+    if (!teaching.open) return;
+    char was[evaluation_explain_max], was_brief[evaluation_explain_max],
+        end[evaluation_explain_max], score[evaluation_explain_max],
+        score_brief[evaluation_explain_max];
+    explain_evaluation_judged(last.a, last.right, was, sizeof was);
+    explain_evaluation_judged_briefly(last.a, last.right, was_brief, sizeof was_brief);
+    explain_evaluation_end(vstack[vdepth - 1], niz, end, sizeof end);
+    explain_evaluation_score(right, total, score, sizeof score);
+    explain_evaluation_score_briefly(right, total, score_brief, sizeof score_brief);
+    char text[panel_text_max], brief[panel_brief_max], done[panel_text_max];
+    join(was, end, done, sizeof done);
+    join(done, score, text, sizeof text);
+    join(was_brief, score_brief, brief, sizeof brief);
+    show_value_stack(last.a.read_at);
+    set_step(moment::evaluation_end, step_title, text, brief);
+    panel_set_summary_note(score_brief);
+}
+
+const char *teach_evaluation_text() {
+    const step_text &s = teaching.step;
+    if (!teaching.open || !s.evaluation || teaching.shown != explanation::shown || panel_room())
+        return "";
+    return s.text;
 }

@@ -1,10 +1,12 @@
 // The teaching panel, filled from the engine at each wait of the screen
 // loop: the action just performed and why at every key wait of a trace, the
 // question and what became of the prediction in practice, why a line was
-// refused, the end of a conversion, what to do at the prompt.
+// refused, the end of a conversion, each step of an evaluation with its
+// value stack, what to do at the prompt.
 #pragma once
 
 #include "engine/engine.h"
+#include "engine/evaluate.h"
 
 // Whose keys the panel lists: a terminal's, or those of the web page, where
 // Ctrl-C copies instead of ending the program.
@@ -20,6 +22,7 @@ struct teach_settings {
     bool screen_only = false;
     bool explain = false;
     bool practice = false;
+    bool evaluate = false; // --evaluate: every conversion is evaluated; no key starts it
 };
 
 // Fills the parts of the panel that stay (the table of priorities and the
@@ -50,6 +53,30 @@ struct judged_action {
 void teach_question(const action &next, int number, int total, const judged_action *before);
 void teach_wrong_guess(action_kind guess, const action &next);
 void teach_score(const judged_action &last, int right, int total);
+
+// An action of an evaluation performed in practice, and whether the learner
+// predicted it or asked for the answer.
+struct judged_evaluation {
+    evaluation_action a;
+    bool right;
+};
+
+// The moments of an evaluation, the value stack as vstack holds it: the key
+// wait after action a, number `number` of its `total`, the last one with
+// the sentence that ends the evaluation; in practice the wait for the
+// prediction of action number `number`, which reads the symbol `read`,
+// after the one before (nullptr at the first); the same wait after a wrong
+// prediction, guess; the wait after the last action, with how many were
+// predicted right the first time.
+void teach_evaluation(const evaluation_action &a, int number, int total);
+void teach_evaluation_question(char read, int number, int total, const judged_evaluation *before);
+void teach_evaluation_wrong(evaluation_kind guess, char read);
+void teach_evaluation_score(const judged_evaluation &last, int right, int total);
+
+// What the screen's own rows are to show of the step of an evaluation: its
+// sentences, where the learner asked for them and the display has no room
+// for them beside or below the screen; else "".
+const char *teach_evaluation_text();
 
 // The learner pressed the key that shows or hides the explanation, at a key
 // wait of a trace: where it is shown it is hidden, and the other way round;

@@ -98,19 +98,22 @@ void reset_evaluation() {
 
 bool evaluation_done() { return p3 >= p2; }
 
+evaluation_kind next_evaluation_kind() {
+    return is_operand(*p3) ? evaluation_kind::push : evaluation_kind::combine;
+}
+
 evaluation_action evaluation_step() {
     evaluation_action a = {};
+    a.kind = next_evaluation_kind();
     a.read = *p3;
     a.read_at = int(p3 - buf);
     p3++;
-    if (is_operand(a.read)) {
-        a.kind = evaluation_kind::push;
+    if (a.kind == evaluation_kind::push) {
         a.pushed = operand(a.read);
         if (vdepth < value_stack_max) vstack[vdepth++] = a.pushed;
         return a;
     }
     // The right operand is on the top, its left one below it.
-    a.kind = evaluation_kind::combine;
     const entry &r = vstack[vdepth - 1], &l = vstack[vdepth - 2];
     a.left_len = l.len;
     a.pushed = combination(l, a.read, r);

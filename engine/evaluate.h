@@ -56,6 +56,11 @@ void reset_evaluation();
 // expression rebuilt.
 bool evaluation_done();
 
+// The kind of action evaluation_step performs next, from the symbol at p3
+// alone: an operand is pushed, an operator combines the top two entries.
+// Nothing is done. Expects !evaluation_done().
+evaluation_kind next_evaluation_kind();
+
 // Performs exactly one action of the evaluation: reads the symbol at p3,
 // pushes it or combines the top two entries, and returns what it did.
 // Expects !evaluation_done() and a tape that a conversion produced, so that

@@ -2,6 +2,8 @@
 
 #include "engine/sentence.h"
 
+#include <cstring>
+
 namespace {
 
 // Why an entry has no value, said after "its value is undefined: ".
@@ -41,6 +43,16 @@ void value_text(const entry &e, char *out, int n) {
         s.add("too large");
     else if (e.digits)
         fraction_text(e.value, out, n);
+}
+
+void explain_entry(const entry &e, char *out, int n) {
+    sentence s(out, n);
+    s.add("%s", e.text);
+    char value[fraction_text_max];
+    value_text(e, value, sizeof value);
+    if (!*value || strcmp(value, e.text) == 0) return;
+    s.add(" = %s", value);
+    if (is_undefined(e.fault)) s.add(": %s", reason(e.fault));
 }
 
 void explain_evaluation_action(const evaluation_action &a, char *out, int n) {
@@ -103,4 +115,77 @@ void explain_evaluation_end(const entry &last, const char *squeezed, char *out, 
         s.add(" Its value is %s: %s.", is_undefined(last.fault) ? "undefined" : "too large",
               reason(last.fault));
     }
+}
+
+void explain_evaluation_step(const evaluation_action &a, int number, int total, char *out, int n) {
+    sentence s(out, n);
+    s.add("Evaluation step %d of %d: ", number, total);
+    explain_evaluation_action(a, out + s.len, n - s.len);
+}
+
+void explain_evaluation_step_briefly(const evaluation_action &a, int number, int total, char *out,
+                                     int n) {
+    sentence s(out, n);
+    s.add("Evaluation %d of %d: ", number, total);
+    explain_evaluation_action_briefly(a, out + s.len, n - s.len);
+}
+
+void explain_evaluation_question(char read, int number, int total, char *out, int n) {
+    sentence s(out, n);
+    s.add("Evaluation step %d of %d: the symbol read is %c. ", number, total, read);
+    if (number == 1)
+        s.add("The value stack is empty. Next: p push it on the value stack, or c combine the "
+              "top two entries with it?");
+    else
+        s.add("p or c?");
+}
+
+void explain_evaluation_question_briefly(char read, int number, int total, char *out, int n) {
+    sentence s(out, n);
+    s.add("Evaluation %d of %d: %c read. %s?", number, total, read,
+          number == 1 ? "p push, c combine" : "p c");
+}
+
+void explain_evaluation_judged(const evaluation_action &a, bool right, char *out, int n) {
+    sentence s(out, n);
+    s.add("%s ", right ? "Right:" : "The answer:");
+    explain_evaluation_action(a, out + s.len, n - s.len);
+}
+
+void explain_evaluation_judged_briefly(const evaluation_action &a, bool right, char *out, int n) {
+    sentence s(out, n);
+    s.add("%s ", right ? "Right:" : "The answer:");
+    explain_evaluation_action_briefly(a, out + s.len, n - s.len);
+    s.len += int(strlen(out + s.len));
+    s.add(".");
+}
+
+void explain_evaluation_wrong(evaluation_kind guess, char read, char *out, int n) {
+    sentence s(out, n);
+    if (guess == evaluation_kind::push)
+        s.add("Not push: %c is an operator, and an operator pops the top two entries and pushes "
+              "their combination.",
+              read);
+    else
+        s.add("Not combine: %c is an operand, and an operand is pushed on the value stack as it "
+              "is.",
+              read);
+    s.add(" Try again, or press Space for the answer.");
+}
+
+void explain_evaluation_wrong_briefly(evaluation_kind guess, char read, char *out, int n) {
+    sentence s(out, n);
+    s.add("%s: %c is an %s. Again: p c, or Space.",
+          guess == evaluation_kind::push ? "Not push" : "Not combine", read,
+          guess == evaluation_kind::push ? "operator" : "operand");
+}
+
+void explain_evaluation_score(int right, int total, char *out, int n) {
+    sentence s(out, n);
+    s.add("You predicted %d of the %d evaluation steps right the first time.", right, total);
+}
+
+void explain_evaluation_score_briefly(int right, int total, char *out, int n) {
+    sentence s(out, n);
+    s.add("%d of %d evaluation steps right", right, total);
 }

@@ -16,6 +16,11 @@ constexpr int evaluation_explain_max = 3 * entry_text_max + 2 * fraction_text_ma
 // "too large", or nothing when a letter stands in it.
 void value_text(const entry &e, char *out, int n);
 
+// An entry as a row of the value stack shows it: its text, then " = " and
+// its value where the value says more than the text ("(2*3) = 6", but "7"),
+// "undefined" with the reason, or "too large".
+void explain_entry(const entry &e, char *out, int n);
+
 // What action a did: the operand pushed and its value, or the two entries
 // popped, the combination pushed and its value, or why it has none.
 void explain_evaluation_action(const evaluation_action &a, char *out, int n);
@@ -28,3 +33,32 @@ void explain_evaluation_action_briefly(const evaluation_action &a, char *out, in
 // (its end marker optional), which it rebuilds with the grouping made
 // explicit, and its value where it has one.
 void explain_evaluation_end(const entry &last, const char *squeezed, char *out, int n);
+
+// Action a as step `number` of the `total` of an evaluation: "Evaluation
+// step 3 of 5: " and explain_evaluation_action; briefly, for a single row,
+// "Evaluation 3 of 5: " and explain_evaluation_action_briefly.
+void explain_evaluation_step(const evaluation_action &a, int number, int total, char *out, int n);
+void explain_evaluation_step_briefly(const evaluation_action &a, int number, int total, char *out,
+                                     int n);
+
+// Practice over the evaluation, where the learner predicts each action
+// before it is shown. The question before action number `number` of
+// `total`, which reads the symbol `read`: p an operand is pushed, or c an
+// operator combines the top two.
+void explain_evaluation_question(char read, int number, int total, char *out, int n);
+void explain_evaluation_question_briefly(char read, int number, int total, char *out, int n);
+
+// Action a has been performed: the learner predicted it (right), or asked
+// for the answer; what it did.
+void explain_evaluation_judged(const evaluation_action &a, bool right, char *out, int n);
+void explain_evaluation_judged_briefly(const evaluation_action &a, bool right, char *out, int n);
+
+// Why the action the learner predicted, guess, is not the one the symbol
+// read calls for. Ends with what the learner can do.
+void explain_evaluation_wrong(evaluation_kind guess, char read, char *out, int n);
+void explain_evaluation_wrong_briefly(evaluation_kind guess, char read, char *out, int n);
+
+// How many of the total actions of an evaluation the learner predicted
+// right the first time.
+void explain_evaluation_score(int right, int total, char *out, int n);
+void explain_evaluation_score_briefly(int right, int total, char *out, int n);

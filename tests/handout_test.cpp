@@ -421,6 +421,9 @@ std::vector<document_case> document_cases() {
         files.insert(files.begin(), {kind, "--format", "html"});
         cases.push_back({std::string(kind) + " of the examples", files, ""});
         cases.push_back({std::string(kind) + " of nothing", {kind, "--format=html"}, ""});
+        std::vector<std::string> evaluated = files;
+        evaluated.insert(evaluated.begin() + 1, "--evaluate");
+        cases.push_back({std::string(kind) + " of the examples, evaluated", evaluated, ""});
         cases.push_back({std::string(kind) + " of exercises made here",
                          {kind, "--format", "html", "--exercises", "12", "--seed", "42"},
                          ""});
@@ -973,7 +976,8 @@ TEST(handout, OutputThatCannotBeWritten) {
             EXPECT_EQ(closed.err, "ipn: cannot write the output: Bad file descriptor\n");
         }
     // A reader that has already gone: the program ends quietly, with 0.
-    auto gone = run_reader_gone({"--steps", "--format", "html", "--exercises", "1000", "--seed", "1"});
+    auto gone =
+        run_reader_gone({"--steps", "--format", "html", "--exercises", "1000", "--seed", "1"});
     EXPECT_EQ(gone.status, 0);
     EXPECT_EQ(gone.err, "");
 }

@@ -201,6 +201,102 @@ TEST(steps, NoLinesAndOutputThatCannotBeWritten) {
     EXPECT_EQ(r.err, "ipn: cannot write the output: No space left on device\n");
 }
 
+// The tables of a section, each as its rows' cells, its heading rows left
+// out.
+std::vector<std::vector<std::vector<std::string>>> tables_of(const section &s) {
+    std::vector<std::vector<std::vector<std::string>>> tables;
+    bool in_table = false;
+    for (const std::string &line : s.body) {
+        bool row = !line.empty() && line[0] == '|';
+        if (row && !in_table) tables.emplace_back();
+        in_table = row;
+        if (!row || line.size() < 3 || !isdigit((unsigned char)line[2])) continue;
+        std::vector<std::string> cells;
+        for (size_t at = 1; at < line.size();) {
+            size_t bar = line.find('|', at);
+            cells.push_back(unquoted(line.substr(at, bar - at)));
+            at = bar + 1;
+        }
+        tables.back().push_back(cells);
+    }
+    return tables;
+}
+
+// With --evaluate each conversion is followed by its evaluation: a table
+// of a row per symbol of the result, what was done and the value stack
+// after it from its bottom, and the value where there is one.
+TEST(steps, EvaluationTable) {
+    const struct {
+        const char *line;
+        std::vector<std::vector<std::string>> rows;
+        const char *value; // nullptr: no value line
+    } cases[] = {
+        {"2*3-4",
+         {{"1", "2", "push 2", "2"},
+          {"2", "3", "push 3", "2 3"},
+          {"3", "*", "2*3 = 6", "(2*3)"},
+          {"4", "4", "push 4", "(2*3) 4"},
+          {"5", "-", "(2*3)-4 = 2", "((2*3)-4)"}},
+         "Value: `2`"},
+        {"a^b^c",
+         {{"1", "a", "push a", "a"},
+          {"2", "b", "push b", "a b"},
+          {"3", "c", "push c", "a b c"},
+          {"4", "^", "b^c", "a (b^c)"},
+          {"5", "^", "a^(b^c)", "(a^(b^c))"}},
+         nullptr},
+        {"7/2",
+         {{"1", "7", "push 7", "7"}, {"2", "2", "push 2", "7 2"}, {"3", "/", "7/2 = 7/2", "(7/2)"}},
+         "Value: `7/2`"},
+        {"8/0",
+         {{"1", "8", "push 8", "8"},
+          {"2", "0", "push 0", "8 0"},
+          {"3", "/", "8/0: undefined", "(8/0)"}},
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        auto r = steps(std::string(c.line) + "\n", {"--evaluate"});
+        ASSERT_EQ(r.status, 0);
+        auto s = sections(r.out);
+        ASSERT_EQ(s.size(), 2u) << r.out;
+        auto tables = tables_of(s[1]);
+        ASSERT_EQ(tables.size(), 2u) << r.out;
+        EXPECT_EQ(tables[1], c.rows);
+        std::string value_line;
+        for (const std::string &l : s[1].body)
+            if (l.rfind("Value: ", 0) == 0) value_line = l;
+        EXPECT_EQ(value_line, c.value ? c.value : "");
+        // The conversion's table is as without --evaluate.
+        EXPECT_EQ(tables[0], table_rows(sections(steps(std::string(c.line) + "\n").out)[1]));
+    }
+    auto r = steps("2*3-4\n", {"--evaluate"});
+    EXPECT_NE(r.out.find("| step | read | action | value stack |\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Then read the result back on a value stack"), std::string::npos);
+    // A refused line has no evaluation; without --evaluate nothing of it.
+    r = steps("a+\n", {"--evaluate"});
+    EXPECT_EQ(r.out.find("value stack |"), std::string::npos);
+    r = steps("2*3-4\n");
+    EXPECT_EQ(r.out.find("value stack"), std::string::npos);
+}
+
+// The worksheet has the same evaluation tables with the action and the
+// value stack blank, and the value's line blank.
+TEST(steps, EvaluationOnTheWorksheet) {
+    auto r = run_program("2*3-4\n", nullptr, {"--worksheet", "--evaluate"});
+    ASSERT_EQ(r.status, 0);
+    auto tables = tables_of(sections(r.out)[1]);
+    ASSERT_EQ(tables.size(), 2u) << r.out;
+    const std::vector<std::vector<std::string>> want = {{"1", "2", "", ""},
+                                                        {"2", "3", "", ""},
+                                                        {"3", "*", "", ""},
+                                                        {"4", "4", "", ""},
+                                                        {"5", "-", "", ""}};
+    EXPECT_EQ(tables[1], want);
+    EXPECT_NE(r.out.find("Value: \\_"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Value: `"), std::string::npos);
+}
+
 } // namespace
 
 namespace {

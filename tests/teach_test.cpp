@@ -70,8 +70,8 @@ TEST(teach, TheKeysOfEveryMoment) {
                          "Ctrl-C: quit"};
     const list trace = {"Keys", "any key: the next step; Left: back",
                         "?: show or hide the explanation", "Ctrl-C: quit"};
-    const list summary = {"Keys", "any key: the next line", "Left: back to the last step",
-                          "Ctrl-C: quit"};
+    const list summary = {"Keys", "any key: the next line; e: evaluate",
+                          "Left: back to the last step", "Ctrl-C: quit"};
     const list refused = {"Keys", "any key: the next line", "Ctrl-C: quit"};
     panel_run r = run_with_panel("a+b\nb)\n", {' ', '?'});
     ASSERT_EQ(r.panels.size(), 7u);
@@ -97,7 +97,7 @@ TEST(teach, TheKeysOfEveryMoment) {
     EXPECT_EQ(keys(r.panels[0]), (list{"Keys", "any key: the next step; Left: back",
                                        "?: show or hide the explanation"}));
     EXPECT_EQ(keys(r.panels.back()),
-              (list{"Keys", "any key: the next line", "Left: back to the last step"}));
+              (list{"Keys", "any key: the next line; e: evaluate", "Left: back to the last step"}));
     EXPECT_EQ(keys(panel),
               (list{"Keys", "Enter: convert the line", "Ctrl-U: clear it; Ctrl-D: end"}));
 }

@@ -9,11 +9,12 @@ bool no_room() { return false; }
 void no_bell() {}
 
 // Until the program picks a display: no keys to wait for, no lines.
-const display no_display = {no_key, no_line, no_close, no_room, no_bell};
+const display no_display = {no_key, no_line, no_close, no_room, no_bell, no_room};
 
 } // namespace
 
 int key_wait_limit_ms = -1;
+bool key_wait_redraws = false;
 const display *active_display = &no_display;
 
 int getch() { return active_display->key(); }
@@ -21,5 +22,7 @@ int getch() { return active_display->key(); }
 void bell() { active_display->bell(); }
 
 bool panel_room() { return active_display->panel_room(); }
+
+bool panel_beside() { return active_display->panel_beside(); }
 
 char *get_line(char *s, int n, line_info *info) { return active_display->line(s, n, info); }

@@ -21,6 +21,11 @@ constexpr int key_down = 258;
 constexpr int key_right = 259;
 constexpr int key_left = 260;
 
+// Not a key: what getch returns, while key_wait_redraws is set, when the
+// panel has moved during the wait (to beside or below the screen, or off
+// both). The program draws the wait again for the new size and waits again.
+constexpr int key_redraw = 261;
+
 // The key is a byte of its own, not a key that sends several.
 constexpr bool is_byte_key(int k) { return k >= 0 && k < key_sequence; }
 
@@ -33,12 +38,21 @@ struct display {
     // screen's own rows.
     bool (*panel_room)();
     void (*bell)(); // rings the bell, at the latest with the next key wait
+    // Whether the whole panel stands beside the screen now, with room for
+    // more than the step: the value stack of an evaluation goes there
+    // instead of on the screen.
+    bool (*panel_beside)();
 };
 
 // How long a key wait of getch lasts before the program goes on by itself,
 // in milliseconds; -1 (the default) waits for a key. The wait for a typed
 // line is never cut short.
 extern int key_wait_limit_ms;
+
+// Whether the waits now draw differently with the panel beside or below
+// the screen than without it, so that getch returns key_redraw when that
+// changes; false (the default) for every wait that draws the same anywhere.
+extern bool key_wait_redraws;
 
 // The display in use; getch and get_line go to it.
 extern const display *active_display;
@@ -55,6 +69,9 @@ void bell();
 // Whether the active display has room for the teaching panel beside or
 // below the screen now.
 bool panel_room();
+
+// Whether the active display shows the whole panel beside the screen now.
+bool panel_beside();
 
 // Reads one line into s, keeping at most n - 1 bytes and a terminating NUL,
 // and echoes it at the cursor. Returns s, or nullptr when input ends before

@@ -44,6 +44,18 @@ void panel_set_stack_and_tape(const char *stack, const char *tape) {
     if (copy_text(panel.tape, tape, panel_input_max) || c) changed();
 }
 
+void panel_set_values(const char *title, const char *const *entries, int count) {
+    bool c = copy_text(panel.values_title, title, panel_line_max);
+    if (!*title) count = 0;
+    int below = count > panel_value_rows ? count - panel_value_rows : 0;
+    int n = count - below;
+    if (n != panel.value_count || below != panel.values_below) c = true;
+    panel.value_count = n, panel.values_below = below;
+    for (int i = 0; i < n; i++)
+        c = copy_text(panel.values[i], entries[below + i], panel_value_max) || c;
+    if (c) changed();
+}
+
 void panel_set_input(const char *title, const char *input, int mark_at, int mark_width) {
     bool c = copy_text(panel.input_title, title, panel_line_max);
     c = copy_text(panel.input, input, panel_input_max) || c;

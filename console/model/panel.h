@@ -12,6 +12,8 @@ constexpr int panel_key_rows = 4;
 constexpr int panel_input_max = 80;  // a squeezed expression with its end marker
 constexpr int panel_text_max = 384;  // the bytes of the step's sentences
 constexpr int panel_brief_max = 120; // the bytes of the step in a few words, one row's worth
+constexpr int panel_value_rows = 12; // the entries of a value stack the panel keeps
+constexpr int panel_value_max = 256; // the bytes of one entry: its expression and value
 
 struct panel_text {
     std::uint64_t version; // a new number whenever the text changes; 0: never filled
@@ -39,6 +41,14 @@ struct panel_text {
     // The panel goes neither beside nor below the screen; only what the
     // screen's own rows are asked to show of it is shown.
     bool screen_only;
+    // The value stack of an evaluation, shown in the place of the table
+    // under its title: its entries from the bottom, each with its value,
+    // the last one the top. values_below entries lie under the first kept
+    // here. No title: there is no evaluation.
+    char values_title[panel_line_max];
+    int value_count;
+    int values_below;
+    char values[panel_value_rows][panel_value_max];
     // A few words that a display with no room beside or below the screen
     // shows beside the summary, never over it (the practice score); the
     // step says the same in full. Empty for none.
@@ -58,6 +68,11 @@ void panel_set_keys(const char *const *keys, int key_rows);
 
 // The whole stack and tape, or "" and "" when the screen shows them whole.
 void panel_set_stack_and_tape(const char *stack, const char *tape);
+
+// The value stack of an evaluation, its entries from the bottom, under its
+// title; only the top panel_value_rows are kept, the rest counted. A title
+// of "" shows the table again.
+void panel_set_values(const char *title, const char *const *entries, int count);
 
 // The expression shown with the characters [mark_at, mark_at + mark_width)
 // marked, under its title.

@@ -115,7 +115,8 @@ void no_bell() {}
 
 } // namespace
 
-const display plain_display = {plain_key, file_line, plain_flush, no_panel_room, no_bell};
+const display plain_display = {plain_key,     file_line, plain_flush,
+                               no_panel_room, no_bell,   no_panel_room};
 
 void plain_to_fd(int fd) {
     plain.fd = fd, plain.sink = nullptr;

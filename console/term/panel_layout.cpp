@@ -1,5 +1,6 @@
 #include "console/term/panel_layout.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -94,6 +95,34 @@ void put_wrapped(term_block &b, int y, int rows_left, const char *s) {
         put(b, 0, y + i, s + lines[i].at, lines[i].len, panel_text_colour);
 }
 
+// The value stack of an evaluation in the rows of the table: its title,
+// then its entries from the bottom, each wrapped at the width, the top one
+// in the title's colour. Where they do not all fit, the top ones are kept
+// and the title counts those left out below them.
+void put_values(const panel_text &p, term_block &b) {
+    int room = p.table_rows - 1, first = p.value_count;
+    while (first > 0) {
+        int need = wrap(p.values[first - 1], b.width, nullptr, 0);
+        if (need > room) break;
+        room -= need, first--;
+    }
+    int below = p.values_below + first;
+    char title[panel_line_max + 32];
+    if (below > 0)
+        snprintf(title, sizeof title, "%s (%d more below)", p.values_title, below);
+    else
+        snprintf(title, sizeof title, "%s", p.values_title);
+    put_line(b, 0, title, panel_title_colour);
+    int y = 1;
+    for (int i = first; i < p.value_count; i++) {
+        text_line lines[block_rows];
+        int n = wrap(p.values[i], b.width, lines, block_rows);
+        int fg = i == p.value_count - 1 ? panel_title_colour : panel_text_colour;
+        for (int k = 0; k < n && y < p.table_rows; k++, y++)
+            put(b, 0, y, p.values[i] + lines[k].at, lines[k].len, fg);
+    }
+}
+
 // What the screen shows with the panel on it, and the versions of the rows
 // it changed, each kept for as long as the row and the panel stay as they
 // were.
@@ -120,7 +149,9 @@ void lay_out_panel(const panel_text &p, term_block &b) {
     for (int y = 0; y < b.height; y++) blank_row(b, y);
     // From the top the table of priorities, or where the trace line cuts
     // the stack and the tape, the two of them whole in its place.
-    if (p.tape[0]) {
+    if (p.values_title[0]) {
+        put_values(p, b);
+    } else if (p.tape[0]) {
         int y = 0;
         put_line(b, y++, "Stack", panel_title_colour);
         put_wrapped(b, y, 2, p.stack);

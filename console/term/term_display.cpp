@@ -49,6 +49,9 @@ struct terminal_screen {
     bool panel_placed = false;        // placed at this size since the panel had text
     bool screen_only = false;         // the panel was placed kept off the places beside and below
     std::uint64_t panel_laid_out = 0; // the panel's version in the block
+    // Where the panel stood when the key wait began: beside the screen, and
+    // beside or below it.
+    bool beside_at_wait = false, room_at_wait = false;
 };
 
 terminal_screen term;
@@ -58,6 +61,9 @@ terminal_screen term;
 // rows under the screen when the terminal has them.
 bool room_beside() { return term.width >= 120 && term.height >= rows; }
 bool room_below() { return term.height > rows; }
+
+// The whole panel stands beside the screen.
+bool term_panel_beside() { return !term.too_small && !panel.screen_only && room_beside(); }
 
 // Chooses where the panel goes at the terminal's size, and has it laid out
 // and drawn again.
@@ -125,6 +131,15 @@ void measure() {
 }
 
 bool await(int fd, bool for_write, int ms, bool draw);
+
+bool term_panel_room();
+
+// A key wait that draws differently with the panel beside or below the
+// screen is to be drawn again: a resize has moved the panel.
+bool redraw_wanted() {
+    return key_wait_redraws &&
+           (term_panel_beside() != term.beside_at_wait || term_panel_room() != term.room_at_wait);
+}
 
 // Waits until the terminal takes more of a frame; false when the frame is
 // to be dropped, since the terminal must be drawn whole after all (it was
@@ -249,6 +264,7 @@ bool await(int fd, bool for_write, int ms, bool draw) {
         wait_end e = wait_for(fd, for_write, keyboard_fd(), ms_until(end));
         act_on_signals();
         if (e.keys && read_keyboard() && fd < 0) return true;
+        if (fd < 0 && redraw_wanted()) return true;
         if (e.ready) return true;
         if (e.timed_out) return false;
     }
@@ -277,6 +293,7 @@ int next_key(int ms) {
             await_screen_fits();
             end = after_ms(ms);
         }
+        if (redraw_wanted()) return key_redraw;
         int k = term.keys.next(false);
         if (k >= 0) return k;
         int left = ms_until(end);
@@ -292,6 +309,7 @@ int next_key(int ms) {
 }
 
 int term_key() {
+    term.beside_at_wait = term_panel_beside(), term.room_at_wait = term_panel_room();
     present();
     return next_key(key_wait_limit_ms);
 }
@@ -337,7 +355,8 @@ bool term_panel_room() {
 
 } // namespace
 
-const display term_display = {term_key, file_line, term_close, term_panel_room, ring_bell};
+const display term_display = {term_key,        file_line, term_close,
+                              term_panel_room, ring_bell, term_panel_beside};
 
 bool term_open() {
     if (!isatty(1)) return false;

@@ -135,7 +135,12 @@ bool page_panel_room() { return true; }
 
 } // namespace
 
-const display web_display = {web_key, web_line, web_close, page_panel_room, ring_bell};
+// The page shows the panel beside the screen, but the screen itself is
+// where it shows an evaluation.
+bool page_panel_beside() { return false; }
+
+const display web_display = {web_key,         web_line,  web_close,
+                             page_panel_room, ring_bell, page_panel_beside};
 
 void web_open() {
     size_t size = 0;

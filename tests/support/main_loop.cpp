@@ -19,6 +19,7 @@ const display recorder = {
     [] {},
     [] { return false; },
     [] {},
+    [] { return false; },
 };
 
 std::vector<screen> run_main_loop(const std::string &input) {
@@ -30,6 +31,8 @@ std::vector<screen> run_main_loop(const std::string &input) {
     ipn();
     return shots();
 }
+
+bool recorder_panel_beside = false;
 
 namespace {
 
@@ -52,6 +55,7 @@ const display panel_recorder = {
     [] {},
     [] { return false; },
     [] { current_run.bells++; },
+    [] { return recorder_panel_beside; },
 };
 
 } // namespace
@@ -65,6 +69,6 @@ panel_run run_with_panel(const std::string &input, const std::vector<int> &keys,
     use_expression_line_rules();
     read_from_memory(input.data(), input.size());
     active_display = &panel_recorder;
-    ipn(settings.practice);
+    ipn(settings.practice, settings.evaluate);
     return current_run;
 }

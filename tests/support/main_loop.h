@@ -28,6 +28,10 @@ struct panel_run {
     int bells = 0;                  // the bells rung
 };
 
+// Whether run_with_panel's display says the panel stands beside the
+// screen, where an evaluation shows its value stack; false at first.
+extern bool recorder_panel_beside;
+
 // Runs the main loop on input with the panel open as settings say, pressing
 // keys at the key waits, then blanks.
 panel_run run_with_panel(const std::string &input, const std::vector<int> &keys = {},

@@ -63,7 +63,10 @@ int record_frame() {
 
 bool frame_panel_room() { return current_terminal->where != panel_place::none; }
 
-const display frame_recorder = {record_frame, file_line, [] {}, frame_panel_room, [] {}};
+bool frame_panel_beside() { return current_terminal->where == panel_place::beside; }
+
+const display frame_recorder = {record_frame,     file_line, [] {},
+                                frame_panel_room, [] {},     frame_panel_beside};
 
 } // namespace
 
