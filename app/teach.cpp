@@ -127,6 +127,7 @@ void list_keys() {
         break;
     }
     panel_set_keys(rows, n);
+    panel_set_offers_evaluation(teaching.now == moment::summary && !teaching.evaluate);
 }
 
 // At a wait of a trace, the whole stack and tape where the trace line cuts

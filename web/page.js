@@ -39,6 +39,7 @@
     const restart_el = document.getElementById('restart');
     const source_el = document.getElementById('source');
     const practice_el = document.getElementById('practice');
+    const evaluate_el = document.getElementById('evaluate');
     const predictions_el = document.getElementById('predictions');
     const prediction_els = [...predictions_el.querySelectorAll('button')];
     const help_el = document.getElementById('help');
@@ -375,6 +376,8 @@
         document.body.dataset.wait = r.wait;
         back_el.disabled = session.keys.length <= session.floor;
         for (const el of prediction_els) el.disabled = r.wait !== 'key';
+        // The program says when the key e evaluates: at the summary.
+        evaluate_el.disabled = !(r.wait === 'key' && model_panel && model_panel.offers_evaluation);
         const key_wait = session.practice ? 'Practice: the panel lists the keys of this wait.'
                                           : 'Any key: the next action.';
         set_status(r.wait === 'key' ? key_wait
@@ -550,6 +553,7 @@
     control(play_el, toggle_play);
     control(practice_el, toggle_practice);
     for (const el of prediction_els) control(el, () => give_key(el.dataset.key.charCodeAt(0)));
+    control(evaluate_el, () => give_key('e'.charCodeAt(0)));
     control(restart_el, () => {
         stop_playing();
         clear_notice();

@@ -39,6 +39,12 @@ void panel_set_keys(const char *const *keys, int key_rows) {
     if (c) changed();
 }
 
+void panel_set_offers_evaluation(bool offers) {
+    if (panel.offers_evaluation == offers) return;
+    panel.offers_evaluation = offers;
+    changed();
+}
+
 void panel_set_stack_and_tape(const char *stack, const char *tape) {
     bool c = copy_text(panel.stack, stack, panel_input_max);
     if (copy_text(panel.tape, tape, panel_input_max) || c) changed();

@@ -41,6 +41,10 @@ struct panel_text {
     // The panel goes neither beside nor below the screen; only what the
     // screen's own rows are asked to show of it is shown.
     bool screen_only;
+    // The key e evaluates the postfix at this wait (the summary's, when the
+    // evaluation is not run by itself): a display with controls of its own
+    // offers it as one.
+    bool offers_evaluation;
     // The value stack of an evaluation, shown in the place of the table
     // under its title: its entries from the bottom, each with its value,
     // the last one the top. values_below entries lie under the first kept
@@ -65,6 +69,9 @@ void panel_set_fixed(const char *const *table, int table_rows, const char *const
 // What the keys do at the wait now, the first line their title; cut to
 // what the panel holds.
 void panel_set_keys(const char *const *keys, int key_rows);
+
+// Whether the key e evaluates the postfix at the wait now.
+void panel_set_offers_evaluation(bool offers);
 
 // The whole stack and tape, or "" and "" when the screen shows them whole.
 void panel_set_stack_and_tape(const char *stack, const char *tape);

@@ -44,7 +44,7 @@ test('practice: right, wrong and the answer, Back, and the score, as the program
     await web.click(page, 'practice');
     assert.strictEqual(await page.$eval('#practice', e => e.getAttribute('aria-pressed')), 'true');
     assert.ok(!(await page.$eval('#predictions', e => e.hidden)), 'the buttons in practice');
-    assert.deepStrictEqual(await disabled(page, '#predictions button'), [true, true, true, true],
+    assert.deepStrictEqual(await disabled(page, '#predictions button'), [true, true, true, true, true],
                            'no prediction at a line wait');
 
     const keys = [...line_keys, ...predictions.map(p => (p.button || p.key).charCodeAt(0))];
@@ -52,7 +52,7 @@ test('practice: right, wrong and the answer, Back, and the score, as the program
     await web.paste(page, line + '\n');
     let shown = await web.screen(page);
     check(shown, model[line_keys.length], 'the first question');
-    assert.deepStrictEqual(await disabled(page, '#predictions button'), [false, false, false, false]);
+    assert.deepStrictEqual(await disabled(page, '#predictions button'), [false, false, false, false, false]);
     let n = line_keys.length;
     const rests = [shown];
     for (const p of predictions) {
@@ -93,4 +93,39 @@ test('the switch begins the line again in the other mode; Back stops at its begi
     assert.strictEqual(await page.$eval('#practice', e => e.getAttribute('aria-pressed')), 'false');
     assert.ok(await page.$eval('#predictions', e => e.hidden), 'no buttons out of practice');
     await page.close();
+});
+
+// The Evaluate control is offered at the summary alone, as the program
+// says; it evaluates there as the key e does, and in practice the Push and
+// Combine buttons predict the evaluation's actions.
+test('Evaluate at the summary, and practice over the evaluation', async () => {
+    for (const practice of [false, true]) {
+        const page = await web.open_page(browser);
+        if (practice) await web.click(page, 'practice');
+        const keys = [...Buffer.from('a*b'), 13];
+        const twin = web.twin_waits(null, [...keys, ...Array(40).fill(32)], {practice});
+        const summary = twin.findIndex(m => m.panel && m.panel.offers_evaluation);
+        assert.ok(summary > keys.length, 'the program offers the evaluation at the summary');
+        await web.paste(page, 'a*b\n');
+        const evaluate_disabled = () => page.$eval('#evaluate', e => e.disabled);
+        assert.ok(await evaluate_disabled(), 'not during the trace');
+        await web.send(page, summary - keys.length);
+        assert.ok(!(await evaluate_disabled()), 'offered at the summary');
+        // Then, as with e: a push of a, a push of b, and * combining them.
+        const steps = practice ? ['p', 'c', 'p', 'p', 'c'] : ['e', ' ', ' ', ' '];
+        const model = web.twin_waits(null, [...keys, ...Array(summary - keys.length).fill(32),
+                                            ...[...'e', ...steps.slice(practice ? 0 : 1)].map(
+                                                k => k.charCodeAt(0))],
+                                     {practice});
+        let n = summary;
+        let shown = await web.click(page, 'evaluate');
+        check(shown, model[++n], 'the evaluation begun');
+        assert.ok(await evaluate_disabled(), 'not during the evaluation');
+        if (practice)
+            for (const k of steps) {
+                shown = await web.click(page, `predictions [data-key="${k}"]`);
+                check(shown, model[++n], `the prediction ${k}`);
+            }
+        await page.close();
+    }
 });

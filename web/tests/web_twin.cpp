@@ -111,6 +111,8 @@ void page_panel(const panel_text &p) {
     add_string(out, p.step_title);
     add_name(out, "step");
     add_string(out, p.step);
+    add_name(out, "offers_evaluation");
+    out += p.offers_evaluation ? "true" : "false";
     out += '}';
 }
 
