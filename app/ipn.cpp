@@ -193,6 +193,19 @@ after_evaluation leave_back() {
     return after_evaluation::back;
 }
 
+// Where a key at a wait of the evaluation takes it: a redraw, or the key
+// that shows or hides the explanation (done here), stays at the wait; Left
+// goes one action back; any other key goes on.
+enum class evaluation_move { stay, back, on };
+evaluation_move evaluation_key(int k) {
+    if (k == key_redraw) return evaluation_move::stay;
+    if (k == explain_key) {
+        teach_toggle_explanation();
+        return evaluation_move::stay;
+    }
+    return k == key_left ? evaluation_move::back : evaluation_move::on;
+}
+
 // The evaluation shown: after each action a key wait, at which Left goes
 // one action back, and from the first back to where it started; after the
 // last, a key goes on to the next line.
@@ -202,19 +215,17 @@ after_evaluation show_evaluation_steps() {
         evaluate_up_to(number + 1, &a);
         teach_evaluation(a, number, evaluation.total);
         show_evaluation_wait(number, a.read_at);
-        int k = getch();
-        if (k == key_redraw) {
-            continue;
-        } else if (k == explain_key) {
-            teach_toggle_explanation();
-        } else if (k == key_left) {
+        switch (evaluation_key(getch())) {
+        case evaluation_move::stay: break;
+        case evaluation_move::back:
             if (number == 1) return leave_back();
             number--;
             key_wait_limit_ms = -1;
-        } else if (number == evaluation.total) {
-            return after_evaluation::next_line;
-        } else {
+            break;
+        case evaluation_move::on:
+            if (number == evaluation.total) return after_evaluation::next_line;
             number++;
+            break;
         }
     }
 }
@@ -244,16 +255,13 @@ after_evaluation practise_evaluation() {
             for (int i = 1; i <= evaluation.total; i++) right += evaluation.right_first[i];
             teach_evaluation_score(last, right, evaluation.total);
             show_evaluation_wait(number, last.a.read_at);
-            int k = getch();
-            if (k == key_redraw) {
-                continue;
-            } else if (k == explain_key) {
-                teach_toggle_explanation();
-            } else if (k == key_left) {
+            switch (evaluation_key(getch())) {
+            case evaluation_move::stay: break;
+            case evaluation_move::back:
                 number--;
                 key_wait_limit_ms = -1;
-            } else {
-                return after_evaluation::next_line;
+                break;
+            case evaluation_move::on: return after_evaluation::next_line;
             }
             continue;
         }

@@ -80,26 +80,30 @@ void list_keys() {
     auto add = [&](const char *row) {
         if (row && n < panel_key_rows) rows[n++] = row;
     };
-    switch (teaching.now) {
-    case moment::prompt:
-        add("Keys"), add("Enter: convert the line"), add("Ctrl-U: clear it; Ctrl-D: end");
-        add(quit);
-        break;
-    case moment::trace:
+    // A trace or an evaluation: what a key and Left do, playing or not.
+    auto stepping = [&](const char *any_key) {
         if (key_wait_limit_ms >= 0)
             add("Keys: it plays by itself"), add("any key: at once; Left: pause, back");
         else
-            add("Keys"), add("any key: the next step; Left: back");
+            add("Keys"), add(any_key);
         add(explain), add(quit);
-        break;
-    case moment::practice:
-        add("Keys"), add("t tape, p push, o pop, d drop"), add("Space: the answer; Left: back");
+    };
+    // A prediction asked for: the keys that predict, the answer and Left.
+    auto predicting = [&](const char *predictions) {
+        add("Keys"), add(predictions), add("Space: the answer; Left: back");
         if (page)
             add(explain);
         else
             add(visible ? "?: hide the explanation; Ctrl-C: quit"
                         : "?: show the explanation; Ctrl-C: quit");
+    };
+    switch (teaching.now) {
+    case moment::prompt:
+        add("Keys"), add("Enter: convert the line"), add("Ctrl-U: clear it; Ctrl-D: end");
+        add(quit);
         break;
+    case moment::trace: stepping("any key: the next step; Left: back"); break;
+    case moment::practice: predicting("t tape, p push, o pop, d drop"); break;
     case moment::line_done: add("Keys"), add("any key: the next line"), add(quit); break;
     case moment::summary:
         add("Keys");
@@ -107,24 +111,9 @@ void list_keys() {
         add("Left: back to the last step");
         add(quit);
         break;
-    case moment::evaluation:
-    case moment::evaluation_end:
-        if (key_wait_limit_ms >= 0)
-            add("Keys: it plays by itself"), add("any key: at once; Left: pause, back");
-        else if (teaching.now == moment::evaluation)
-            add("Keys"), add("any key: the next step; Left: back");
-        else
-            add("Keys"), add("any key: the next line; Left: back");
-        add(explain), add(quit);
-        break;
-    case moment::evaluation_practice:
-        add("Keys"), add("p push, c combine"), add("Space: the answer; Left: back");
-        if (page)
-            add(explain);
-        else
-            add(visible ? "?: hide the explanation; Ctrl-C: quit"
-                        : "?: show the explanation; Ctrl-C: quit");
-        break;
+    case moment::evaluation: stepping("any key: the next step; Left: back"); break;
+    case moment::evaluation_end: stepping("any key: the next line; Left: back"); break;
+    case moment::evaluation_practice: predicting("p push, c combine"); break;
     }
     panel_set_keys(rows, n);
     panel_set_offers_evaluation(teaching.now == moment::summary && !teaching.evaluate);
