@@ -341,8 +341,14 @@ bool line_done(const line_outcome &o) {
     gotoxy(72, converted ? 2 : 25);
     cprintf("Any key");
     pass.wait++;
-    if (converted && evaluation.on_every_line)
-        return evaluate_line() == after_evaluation::next_line || !go_back();
+    // With --evaluate the evaluation follows at once; in practice the
+    // conversion's score comes first, at a wait of its own, as without it.
+    while (converted && evaluation.on_every_line) {
+        if (practice.on && getch() == key_left) return !go_back();
+        if (evaluate_line() == after_evaluation::next_line) return true;
+        if (!practice.on) return !go_back();
+        teach_line_done(o);
+    }
     for (;;) {
         int k = getch();
         if (k == key_left && converted) return !go_back();

@@ -217,6 +217,24 @@ TEST(evaluation_screen, EveryLineWithEvaluate) {
     EXPECT_EQ(refused.screens.size(), 1u);
 }
 
+// In practice with --evaluate the conversion's score has a wait of its own
+// before the evaluation begins, as it has without --evaluate; Left there
+// goes back into the conversion, and Left at the evaluation's first
+// question comes back to the score.
+TEST(evaluation_screen, PracticeWithEvaluateShowsTheScoreFirst) {
+    const teach_settings practising = {.practice = true};
+    const teach_settings both = {.practice = true, .evaluate = true};
+    panel_run alone = run_with_panel(example, {}, practising);
+    panel_run r = run_with_panel(example, {}, both);
+    size_t score = alone.screens.size() - 1; // the last wait: the score beside the summary
+    ASSERT_GT(r.screens.size(), score + 1);
+    EXPECT_STREQ(r.panels[score].step, alone.panels[score].step) << "the score, as without";
+    EXPECT_TRUE(same_screen(r.screens[score], alone.screens[score]));
+    EXPECT_STRNE(r.panels[score + 1].step, alone.panels[score].step) << "then the evaluation";
+    panel_run back = run_with_panel(example, keys(score, {key_left}), both);
+    EXPECT_TRUE(same_screen(back.screens[score + 1], alone.screens[score - 1]));
+}
+
 // Under --play the evaluation goes on by itself, and the keys say so; Left
 // pauses it.
 TEST(evaluation_screen, PlaysByItself) {
