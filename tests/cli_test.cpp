@@ -103,4 +103,22 @@ TEST_F(input_files, FilesThatCannotBeReadAreReportedAndTheOthersWorkedThrough) {
                          ": Is a directory\n" + "ipn: " + other + ": No such file or directory\n");
 }
 
+// More messages than a pipe holds: every one, in order, beside the screens
+// of the file that can be read.
+TEST_F(input_files, AThousandMissingFilesAreEachReported) {
+    const std::string good = dir.file("good", "a+b\n");
+    std::vector<std::string> args;
+    std::string want;
+    for (int i = 0; i < 1000; i++) {
+        args.push_back(dir / ("missing-file-with-a-long-name-" + std::to_string(i)));
+        want += "ipn: " + args.back() + ": No such file or directory\n";
+    }
+    args.push_back(good);
+    auto r = run_program("", nullptr, args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_GT(want.size(), size_t(65536));
+    EXPECT_EQ(r.err, want);
+    EXPECT_EQ(r.out, run_program("a+b\n").out);
+}
+
 } // namespace

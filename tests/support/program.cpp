@@ -2,8 +2,10 @@
 
 #include "tests/support/text.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -30,8 +32,16 @@ int status_of(int wait_status) {
 outcome run_with_input(int in, const char *outpath, const std::vector<std::string> &args,
                        void (*in_child)()) {
     int po[2], pe[2];
-    if (pipe(po) != 0 || pipe(pe) != 0) return {"", "pipe", -1};
+    if (pipe(po) != 0) return {"", "pipe", -1};
+    if (pipe(pe) != 0) {
+        close(po[0]), close(po[1]);
+        return {"", "pipe", -1};
+    }
     pid_t pid = fork();
+    if (pid < 0) {
+        close(po[0]), close(po[1]), close(pe[0]), close(pe[1]);
+        return {"", "fork", -1};
+    }
     if (pid == 0) {
         if (in >= 0)
             dup2(in, 0);
@@ -39,9 +49,11 @@ outcome run_with_input(int in, const char *outpath, const std::vector<std::strin
             close(0);
         if (!outpath)
             dup2(po[1], 1);
-        else if (*outpath)
-            dup2(open(outpath, O_WRONLY), 1);
-        else
+        else if (*outpath) {
+            int fd = open(outpath, O_WRONLY);
+            dup2(fd, 1);
+            if (fd > 2) close(fd);
+        } else
             close(1);
         dup2(pe[1], 2);
         close(po[0]), close(pe[0]), close(po[1]), close(pe[1]);
@@ -51,12 +63,31 @@ outcome run_with_input(int in, const char *outpath, const std::vector<std::strin
         exec_program(args);
     }
     close(po[1]), close(pe[1]);
+    // Both pipes are read as they fill: a child with more to say on one
+    // than a pipe holds must not wait on a reader busy with the other.
     outcome r;
     char b[65536];
-    ssize_t n;
-    while ((n = read(po[0], b, sizeof b)) > 0) r.out.append(b, size_t(n));
-    while ((n = read(pe[0], b, sizeof b)) > 0) r.err.append(b, size_t(n));
-    close(po[0]), close(pe[0]);
+    pollfd fds[2] = {{po[0], POLLIN, 0}, {pe[0], POLLIN, 0}};
+    std::string *into[2] = {&r.out, &r.err};
+    for (int open_pipes = 2; open_pipes > 0;) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (int i = 0; i < 2; i++) {
+            if (fds[i].fd < 0 || !fds[i].revents) continue;
+            ssize_t n = read(fds[i].fd, b, sizeof b);
+            if (n > 0) {
+                into[i]->append(b, size_t(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                open_pipes--;
+            }
+        }
+    }
+    for (const pollfd &f : fds)
+        if (f.fd >= 0) close(f.fd);
     int st = 0;
     waitpid(pid, &st, 0);
     r.status = status_of(st);
