@@ -5,6 +5,7 @@
 #include "app/teach.h"
 #include "console/input/line_input.h"
 #include "console/model/display.h"
+#include "console/plain/plain_display.h"
 #include "console/system/held_text.h"
 #include "console/term/term_display.h"
 
@@ -28,6 +29,7 @@ input_reports reports;
 // will end with status 1.
 void report_input_failure(const char *name, int error) {
     reports.failed = true;
+    plain_note_failure();
     if (!reports.hold) {
         fprintf(stderr, "ipn: %s: %s\n", name, strerror(error));
         return;

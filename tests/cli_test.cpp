@@ -121,4 +121,16 @@ TEST_F(input_files, AThousandMissingFilesAreEachReported) {
     EXPECT_EQ(r.out, run_program("a+b\n").out);
 }
 
+// A reader that goes early ends the program quietly, but a FILE that could
+// not be read before it is still a failure.
+TEST_F(input_files, AReaderThatGoesKeepsTheFailureOfAFile) {
+    const std::string good = dir.file("good", "a+b\n"), missing = dir / "missing";
+    auto failed = run_reader_gone({missing, good});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, "ipn: " + missing + ": No such file or directory\n");
+    auto fine = run_reader_gone({good});
+    EXPECT_EQ(fine.status, 0);
+    EXPECT_EQ(fine.err, "");
+}
+
 } // namespace

@@ -29,6 +29,7 @@ struct plain_output {
     int line_start[rows + 1];    // where each of its rows' lines starts; [rows]: the form feed
     char kept[plain_screen_max];
     presented_rows presented;
+    bool failed = false; // the program has reported a failure of its own
 };
 plain_output plain;
 
@@ -37,7 +38,7 @@ void write_out(const char *p, size_t n) {
     write_result r = write_all(plain.fd, p, n);
     if (r.end == write_end::all_written) return;
     // A reader that closed the pipe has had all it wanted: end quietly.
-    if (r.error == EPIPE) _exit(0);
+    if (r.error == EPIPE) _exit(plain.failed ? 1 : 0);
     report_write_error(r.error);
     _exit(1);
 }
@@ -138,6 +139,8 @@ int plain_screen_text(char *o) {
     plain.last = plain.kept;
     return n;
 }
+
+void plain_note_failure() { plain.failed = true; }
 
 void plain_flush() {
     if (plain.pending_size == 0) return;

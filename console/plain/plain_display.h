@@ -25,3 +25,8 @@ int plain_screen_text(char *out);
 
 // Sends the pending plain output.
 void plain_flush();
+
+// The program has failed at something it reported (a FILE that could not
+// be read): a reader that closes the pipe early then ends it with status 1,
+// not 0, since the failure stands whatever the reader wanted.
+void plain_note_failure();
