@@ -4,6 +4,7 @@
 // demand as the lines; and the edge cases a teacher meets.
 #include "engine/explain.h"
 #include "tests/support/program.h"
+#include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -497,43 +498,16 @@ struct printed {
     std::vector<word> words;
 };
 
-// Prints the HTML document on paper of the size given (a CSS page size,
-// "A4" or "letter") with the browser, and reads the words of every page
-// back with pdftotext.
-printed print(const std::string &html, const std::string &paper) {
+// A document to print: its HTML, on paper of the size given (a CSS page
+// size, "A4" or "letter").
+struct to_print {
+    const std::string *html;
+    std::string paper;
+};
+
+// The words of every page of the PDF file, read back with pdftotext.
+printed read_pdf(const std::string &pdftotext, const std::string &pdf) {
     printed p;
-    std::string browser = on_path("chromium");
-    if (browser.empty()) browser = on_path("chromium-browser");
-    std::string pdftotext = on_path("pdftotext");
-    if (browser.empty() || pdftotext.empty()) {
-        p.why_not = "needs chromium and pdftotext (apt-get install chromium poppler-utils)";
-        return p;
-    }
-    scratch s;
-    // The paper's size is the printer's: here it is set as a printer would.
-    std::string sized = html;
-    size_t style = sized.find("<style>");
-    if (style != std::string::npos) sized.insert(style + 7, "@page { size: " + paper + "; }\n");
-    std::string page = s.write("handout.html", sized), pdf = s.dir + "/handout.pdf";
-    mkdir((s.dir + "/profile").c_str(), 0700);
-    std::vector<std::string> args = {browser,
-                                     "--headless",
-                                     "--disable-gpu",
-                                     "--no-first-run",
-                                     "--disable-background-networking",
-                                     "--disable-component-update",
-                                     "--disable-sync",
-                                     "--user-data-dir=" + s.dir + "/profile",
-                                     "--no-pdf-header-footer",
-                                     "--print-to-pdf=" + pdf,
-                                     "file://" + page};
-    // The browser's sandbox cannot start as root.
-    if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
-    auto made = run_tool(args);
-    if (made.status != 0 || access(pdf.c_str(), R_OK) != 0) {
-        p.why_not = "the browser printed nothing: " + made.err.substr(0, 2000);
-        return p;
-    }
     auto boxes = run_tool({pdftotext, "-bbox", pdf, "-"});
     // The number of the attribute name="..." of the line, or -1.
     auto number = [](const std::string &line, const std::string &name) {
@@ -555,6 +529,67 @@ printed print(const std::string &html, const std::string &paper) {
     p.made = p.pages > 0;
     if (!p.made) p.why_not = "pdftotext read no page";
     return p;
+}
+
+// Prints each document with the browser, as a teacher would from it, and
+// reads the words of every page back. One browser prints them all where
+// node and the page tests' packages are there (a browser started for each
+// costs about twice the time); else the browser's own command line prints
+// each.
+std::vector<printed> print_all(const std::vector<to_print> &docs) {
+    std::vector<printed> all(docs.size());
+    std::string browser = on_path("chromium");
+    if (browser.empty()) browser = on_path("chromium-browser");
+    std::string pdftotext = on_path("pdftotext");
+    if (browser.empty() || pdftotext.empty()) {
+        for (auto &p : all)
+            p.why_not = "needs chromium and pdftotext (apt-get install chromium poppler-utils)";
+        return all;
+    }
+    scratch_folder s;
+    std::vector<std::string> pages, pdfs;
+    for (size_t i = 0; i < docs.size(); i++) {
+        // The paper's size is the printer's: here it is set as a printer would.
+        std::string sized = *docs[i].html;
+        size_t style = sized.find("<style>");
+        if (style != std::string::npos)
+            sized.insert(style + 7, "@page { size: " + docs[i].paper + "; }\n");
+        pages.push_back(s.file("handout" + std::to_string(i) + ".html", sized));
+        pdfs.push_back(s / ("handout" + std::to_string(i) + ".pdf"));
+    }
+    std::string node = on_path("node");
+    tool_result made;
+    if (!node.empty() && access(PAGE_PACKAGES, R_OK) == 0) {
+        std::vector<std::string> args = {node, PRINT_SCRIPT};
+        for (size_t i = 0; i < docs.size(); i++) args.push_back(pages[i] + "=" + pdfs[i]);
+        made = run_tool(args);
+    } else {
+        mkdir((s / "profile").c_str(), 0700);
+        for (size_t i = 0; i < docs.size(); i++) {
+            std::vector<std::string> args = {browser,
+                                             "--headless",
+                                             "--disable-gpu",
+                                             "--no-first-run",
+                                             "--disable-background-networking",
+                                             "--disable-component-update",
+                                             "--disable-sync",
+                                             "--user-data-dir=" + (s / "profile"),
+                                             "--no-pdf-header-footer",
+                                             "--print-to-pdf=" + pdfs[i],
+                                             "file://" + pages[i]};
+            // The browser's sandbox cannot start as root.
+            if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
+            made = run_tool(args);
+            if (made.status != 0) break;
+        }
+    }
+    for (size_t i = 0; i < docs.size(); i++) {
+        if (access(pdfs[i].c_str(), R_OK) != 0)
+            all[i].why_not = "the browser printed nothing: " + made.err.substr(0, 2000);
+        else
+            all[i] = read_pdf(pdftotext, pdfs[i]);
+    }
+    return all;
 }
 
 // Where an exercise landed: the page and height of its heading, and of the
@@ -626,40 +661,44 @@ TEST(handout_print, NoShortExerciseIsSplitAndEveryPageHoldsWhatFits) {
         ASSERT_EQ(key.status, 0);
         ASSERT_EQ(sheet.status, 0);
         std::vector<size_t> rows = rows_of(key.out);
+        std::vector<to_print> docs;
         for (const char *paper : {"A4", "letter"})
-            for (const auto *doc : {&key, &sheet}) {
-                SCOPED_TRACE(c.name + (doc == &key ? ", key on " : ", worksheet on ") + paper);
-                printed p = print(doc->out, paper);
-                if (!p.made) GTEST_SKIP() << p.why_not;
-                auto placed = exercises_printed(p);
-                ASSERT_EQ(placed.size(), rows.size());
-                // The lowest any text comes on a page: where the page ends.
-                double bottom = 0;
-                for (const word &w : p.words) bottom = std::max(bottom, w.bottom);
-                for (size_t i = 0; i < placed.size(); i++) {
-                    SCOPED_TRACE("exercise " + std::to_string(i + 1) + " of " +
-                                 std::to_string(rows[i]) + " rows");
-                    bool short_one = rows[i] <= rows_of_a_short_exercise;
-                    if (short_one) { EXPECT_EQ(placed[i].first_page, placed[i].last_page); }
-                    if (i == 0) continue;
-                    const auto &before = placed[i - 1];
-                    if (placed[i].first_page == before.last_page) continue;
-                    // On a new page: there was no room left for it, or for
-                    // a long one, for its heading and a few rows. Below the
-                    // last words of an exercise are at most the blank of a
-                    // reason and the margin; an exercise takes the room from
-                    // its heading to the next one's, or its words and those.
-                    const double below_words = 60;
-                    double left = bottom - before.bottom - below_words;
-                    double needed = 60;
-                    if (short_one && i + 1 < placed.size() &&
-                        placed[i + 1].first_page == placed[i].last_page)
-                        needed = placed[i + 1].top - placed[i].top;
-                    else if (short_one)
-                        needed = placed[i].bottom - placed[i].top + below_words;
-                    EXPECT_LT(left, needed) << "it would have fitted on page " << before.last_page;
-                }
+            for (const auto *doc : {&key, &sheet}) docs.push_back({&doc->out, paper});
+        std::vector<printed> prints = print_all(docs);
+        for (size_t d = 0; d < docs.size(); d++) {
+            const printed &p = prints[d];
+            SCOPED_TRACE(c.name + (docs[d].html == &key.out ? ", key on " : ", worksheet on ") +
+                         docs[d].paper);
+            if (!p.made) GTEST_SKIP() << p.why_not;
+            auto placed = exercises_printed(p);
+            ASSERT_EQ(placed.size(), rows.size());
+            // The lowest any text comes on a page: where the page ends.
+            double bottom = 0;
+            for (const word &w : p.words) bottom = std::max(bottom, w.bottom);
+            for (size_t i = 0; i < placed.size(); i++) {
+                SCOPED_TRACE("exercise " + std::to_string(i + 1) + " of " +
+                             std::to_string(rows[i]) + " rows");
+                bool short_one = rows[i] <= rows_of_a_short_exercise;
+                if (short_one) { EXPECT_EQ(placed[i].first_page, placed[i].last_page); }
+                if (i == 0) continue;
+                const auto &before = placed[i - 1];
+                if (placed[i].first_page == before.last_page) continue;
+                // On a new page: there was no room left for it, or for
+                // a long one, for its heading and a few rows. Below the
+                // last words of an exercise are at most the blank of a
+                // reason and the margin; an exercise takes the room from
+                // its heading to the next one's, or its words and those.
+                const double below_words = 60;
+                double left = bottom - before.bottom - below_words;
+                double needed = 60;
+                if (short_one && i + 1 < placed.size() &&
+                    placed[i + 1].first_page == placed[i].last_page)
+                    needed = placed[i + 1].top - placed[i].top;
+                else if (short_one)
+                    needed = placed[i].bottom - placed[i].top + below_words;
+                EXPECT_LT(left, needed) << "it would have fitted on page " << before.last_page;
             }
+        }
     }
 }
 
@@ -680,9 +719,14 @@ TEST(handout_print, WorksheetAndKeyLandOnTheSamePages) {
         key_args.insert(key_args.begin(), "--steps");
         sheet_args.insert(sheet_args.begin(), "--worksheet");
         auto key = ipn(key_args), sheet = ipn(sheet_args);
-        for (const char *paper : {"A4", "letter"}) {
-            SCOPED_TRACE(c.args[2] + " on " + paper);
-            printed k = print(key.out, paper), s = print(sheet.out, paper);
+        const char *papers[] = {"A4", "letter"};
+        std::vector<printed> prints = print_all({{&key.out, papers[0]},
+                                                 {&sheet.out, papers[0]},
+                                                 {&key.out, papers[1]},
+                                                 {&sheet.out, papers[1]}});
+        for (int i = 0; i < 2; i++) {
+            SCOPED_TRACE(c.args[2] + " on " + papers[i]);
+            const printed &k = prints[2 * i], &s = prints[2 * i + 1];
             if (!k.made || !s.made) GTEST_SKIP() << k.why_not << s.why_not;
             EXPECT_EQ(k.pages, s.pages);
             auto in_key = exercises_printed(k), in_sheet = exercises_printed(s);
