@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -48,6 +50,18 @@ std::vector<pid_t> descendants(pid_t pid) {
 // gone while it waits for its parent to take its status: for a server and a
 // shell that init inherits that may take a second.
 bool any_running(const std::vector<pid_t> &pids) {
+    // Where /proc is there each process's state is read from it: this is
+    // polled every 10 ms, and a ps each time costs more than the wait.
+    if (access("/proc/self/stat", R_OK) == 0) {
+        for (pid_t p : pids) {
+            std::ifstream stat("/proc/" + std::to_string(p) + "/stat");
+            std::string text((std::istreambuf_iterator<char>(stat)), {});
+            size_t end = text.rfind(')'); // the state follows the name in brackets
+            if (end != std::string::npos && end + 2 < text.size() && text[end + 2] != 'Z')
+                return true;
+        }
+        return false;
+    }
     std::string list;
     for (pid_t p : pids) list.append(list.empty() ? "" : ",").append(std::to_string(p));
     std::istringstream states(shell("ps -o stat= -p " + list + " 2>/dev/null"));
@@ -238,12 +252,12 @@ std::vector<std::string> tmux::rows(int width) { return padded_rows(screen(), wi
 
 bool tmux::until(const std::function<bool(const std::string &)> &pred) {
     // Each poll starts a tmux client: the polls come further apart the longer
-    // the wait, up to 50 ms, to leave the machine to the program waited for.
+    // the wait, up to 100 ms, to leave the machine to the program waited for.
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (int poll = 0;; poll++) {
         if (pred(screen())) return true;
         if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(5 + 5 * poll, 50)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(5 + 5 * poll, 100)));
     }
 }
 
