@@ -122,10 +122,6 @@ void tmux::end_programs() {
     all_gone(programs, 5000);
 }
 
-std::string tmux::command(const std::string &args) {
-    return shell("tmux -L " + name + " " + args + " 2>&1");
-}
-
 std::string tmux::size() { return command("display-message -p '#{pane_width}x#{pane_height}'"); }
 
 void tmux::type(const std::string &text) { command("send-keys -l " + quote(text)); }
@@ -138,8 +134,9 @@ void tmux::resize(int w, int h) {
 
 namespace {
 
-// What tmux prints for the arguments, run without a shell: the pane's text
-// is read at every poll, and a shell would add a process to each.
+// What tmux prints for the arguments, its errors too, run without a shell:
+// the pane's text is read at every poll, and a shell would add a process to
+// each.
 std::string tmux_output(const std::vector<std::string> &args) {
     int out[2];
     if (pipe(out) != 0) return "";
@@ -163,6 +160,44 @@ std::string tmux_output(const std::vector<std::string> &args) {
 }
 
 } // namespace
+
+namespace {
+
+// The words of a command line as the shell splits it: blanks between words,
+// '...' quoting, and a backslash escaping the character after it.
+std::vector<std::string> words_of(const std::string &line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool in_word = false;
+    for (size_t i = 0; i < line.size(); i++) {
+        char c = line[i];
+        if (c == ' ' || c == '\t') {
+            if (in_word) words.push_back(word), word.clear(), in_word = false;
+            continue;
+        }
+        in_word = true;
+        if (c == '\'') {
+            size_t end = line.find('\'', i + 1);
+            if (end == std::string::npos) end = line.size();
+            word += line.substr(i + 1, end - i - 1);
+            i = end;
+        } else if (c == '\\' && i + 1 < line.size()) {
+            word += line[++i];
+        } else {
+            word += c;
+        }
+    }
+    if (in_word) words.push_back(word);
+    return words;
+}
+
+} // namespace
+
+std::string tmux::command(const std::string &args) {
+    std::vector<std::string> argv = {"-L", name};
+    for (std::string &w : words_of(args)) argv.push_back(std::move(w));
+    return tmux_output(argv);
+}
 
 std::string tmux::screen() { return tmux_output({"-L", name, "capture-pane", "-p"}); }
 
