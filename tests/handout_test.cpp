@@ -30,22 +30,6 @@ std::string examples(const char *name) { return std::string(EXAMPLES_DIR) + "/" 
 const std::vector<std::string> example_files = {examples("correct.txt"), examples("errors.txt"),
                                                 examples("long.txt")};
 
-// A folder of its own for one test, removed with everything in it.
-struct scratch {
-    std::string dir;
-    scratch() {
-        char d[] = "/tmp/ipn-handout-XXXXXX";
-        dir = mkdtemp(d);
-    }
-    ~scratch() {
-        if (system(("rm -rf '" + dir + "'").c_str()) != 0) {}
-    }
-    std::string write(const std::string &name, const std::string &text) const {
-        std::ofstream(dir + "/" + name, std::ios::binary) << text;
-        return dir + "/" + name;
-    }
-};
-
 // A program found on PATH, or "".
 std::string on_path(const std::string &name) {
     const char *path = getenv("PATH");
@@ -887,8 +871,8 @@ TEST(handout, ExercisesMadeHereAreTheLines) {
             }
             EXPECT_NE(one.out.find("ipn --exercises 8 --seed 42 --length 9-25"), std::string::npos);
             // Read from a file, the same lines make the same exercises.
-            scratch s;
-            auto from_file = ipn({kind, "--format", format, s.write("exercises.txt", lines.out)});
+            scratch_folder s;
+            auto from_file = ipn({kind, "--format", format, s.file("exercises.txt", lines.out)});
             EXPECT_EQ(read(from_file.out).size(), 8u);
             for (size_t i = 0; i < 8; i++) EXPECT_EQ(read(from_file.out)[i].rows, e[i].rows);
         }
@@ -990,13 +974,13 @@ TEST(handout, BytesOutsideAsciiShowAsEscapes) {
 // A file that cannot be read is reported and the others still make the
 // document, which ends with status 1.
 TEST(handout, AFileThatCannotBeReadLeavesTheOthers) {
-    scratch s;
-    std::string one = s.write("one.txt", "a+b\n"), two = s.write("two.txt", "c*d\n");
+    scratch_folder s;
+    std::string one = s.file("one.txt", "a+b\n"), two = s.file("two.txt", "c*d\n");
     for (const char *format : {"html", "markdown"}) {
         SCOPED_TRACE(format);
-        auto r = ipn({"--worksheet", "--format", format, one, s.dir + "/missing", two});
+        auto r = ipn({"--worksheet", "--format", format, one, s / "missing", two});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "ipn: " + s.dir + "/missing: No such file or directory\n");
+        EXPECT_EQ(r.err, "ipn: " + (s / "missing") + ": No such file or directory\n");
         auto read = std::string(format) == "html" ? html_exercises : markdown_exercises;
         auto e = read(r.out);
         ASSERT_EQ(e.size(), 2u);
