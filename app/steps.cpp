@@ -102,15 +102,11 @@ struct conversion_row {
     char tape[81];
 };
 
-// The most actions a conversion takes: the expressions that fit niz take
-// at most one per operand and two per operator, 39 + 2 * 38 of them.
-constexpr int conversion_rows_max = 128;
-
 // The conversion being written: the expression of its heading and its
 // rows, kept until the conversion ends.
 struct conversion {
     char expression[4 * 80 + 1];
-    conversion_row row[conversion_rows_max];
+    conversion_row row[most_actions];
     int rows;
 };
 
@@ -773,7 +769,7 @@ void decimal(unsigned n, char *to) {
 // An action of the conversion: its row, kept.
 void action_row(const action &a, int number) {
     conversion &c = doc.c;
-    if (c.rows == conversion_rows_max) return; // never: no conversion has more
+    if (c.rows == most_actions) return; // never: no conversion has more
     conversion_row &r = c.row[c.rows++];
     decimal(unsigned(number), r.step);
     visible(&a.read, 1, r.read, sizeof r.read);

@@ -101,7 +101,7 @@ int make_screen(char *o) {
     return at + 2;
 }
 
-int plain_key() {
+int plain_key(const key_wait &) {
     if (sizeof plain.pending - plain.pending_size < size_t(plain_screen_max)) plain_flush();
     plain.pending_size += size_t(make_screen(plain.pending + plain.pending_size));
     plain.last_in_pending = true;

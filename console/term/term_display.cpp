@@ -50,8 +50,10 @@ struct terminal_screen {
     bool screen_only = false;         // the panel was placed kept off the places beside and below
     std::uint64_t panel_laid_out = 0; // the panel's version in the block
     // Where the panel stood when the key wait began: beside the screen, and
-    // beside or below it.
+    // beside or below it; and whether the wait is drawn again when that
+    // changes.
     bool beside_at_wait = false, room_at_wait = false;
+    bool wait_redraws = false;
 };
 
 terminal_screen term;
@@ -137,7 +139,7 @@ bool term_panel_room();
 // A key wait that draws differently with the panel beside or below the
 // screen is to be drawn again: a resize has moved the panel.
 bool redraw_wanted() {
-    return key_wait_redraws &&
+    return term.wait_redraws &&
            (term_panel_beside() != term.beside_at_wait || term_panel_room() != term.room_at_wait);
 }
 
@@ -308,13 +310,17 @@ int next_key(int ms) {
     }
 }
 
-int term_key() {
+int term_key(const key_wait &w) {
     term.beside_at_wait = term_panel_beside(), term.room_at_wait = term_panel_room();
+    term.wait_redraws = w.redraws;
     present();
-    return next_key(key_wait_limit_ms);
+    return next_key(w.limit_ms);
 }
 
-int typed_key() { return next_key(-1); }
+int typed_key() {
+    term.wait_redraws = false;
+    return next_key(-1);
+}
 
 // The bell rings with the next frame: once for all the bytes of one read.
 void ring_bell() { term.bell_rung = true; }
