@@ -336,10 +336,10 @@ void explain_refusal(const line_outcome &o, const char *expression, char *out, i
     }
 }
 
-void caret_line(syntax_fault fault, char *out, int n) {
+void caret_line(syntax_fault at, char *out, int n) {
     int k = 0;
-    for (int i = 0; i < fault.at + fault.width && fault.width > 0 && k < n - 1; i++)
-        out[k++] = i < fault.at ? ' ' : '^';
+    for (int i = 0; i < at.at + at.width && at.width > 0 && k < n - 1; i++)
+        out[k++] = i < at.at ? ' ' : '^';
     if (n > 0) out[k] = 0;
 }
 
