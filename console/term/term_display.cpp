@@ -54,6 +54,13 @@ struct terminal_screen {
     // changes.
     bool beside_at_wait = false, room_at_wait = false;
     bool wait_redraws = false;
+    // What the last frame presented: the model's row versions, the cursor
+    // and the panel's version. A frame asked for with all of them the same
+    // and nothing else to do has nothing to write.
+    struct {
+        std::uint64_t row_versions[rows] = {}, panel = 0;
+        int x = 0, y = 0;
+    } presented;
 };
 
 terminal_screen term;
@@ -166,6 +173,12 @@ void write_frame(const char *p, size_t n) {
 // or on a terminal too small for it, a notice with the size it needs.
 void present() {
     if (term.too_small && !term.redraw_whole) return;
+    auto &last = term.presented;
+    if (!term.redraw_whole && !term.bell_rung && last.panel == panel.version && last.x == scr.x &&
+        last.y == scr.y && memcmp(last.row_versions, scr.row_version, sizeof last.row_versions) == 0)
+        return;
+    memcpy(last.row_versions, scr.row_version, sizeof last.row_versions);
+    last.panel = panel.version, last.x = scr.x, last.y = scr.y;
     size_t n = 0;
     if (term.redraw_whole) {
         // Clear the whole terminal once, also the cells outside the screen,
