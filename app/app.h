@@ -48,5 +48,9 @@ void prepare_standard_descriptors();
 // display otherwise; built for a web page, the web display. Makes sure
 // descriptors 0, 1 and 2 are open first, and ends the program with status 1
 // when standard output cannot be written. Arranges for the display to be
-// closed on exit.
-void open_display();
+// closed on exit, and sets the process's hooks (console/system/hooks.h)
+// for the display, after_give_back among them: called each time the
+// terminal display has given the terminal back, also on the way out
+// through a signal, so that what was held back from the terminal can go
+// now. It must be async-signal-safe.
+void open_display(void (*after_give_back)() = nullptr);

@@ -95,9 +95,8 @@ int main(int argc, char **argv) {
         status = write_steps(1, h);
     } else {
         atexit(write_held_messages); // runs after the display's close
-        open_display();
+        open_display(write_held_messages);
         reports.hold = active_display == &term_display && isatty(2);
-        after_give_back = write_held_messages; // also when a signal ends the program
         choose_input(o, nullptr);
         // Of the displays here only the terminal display shows the panel; the
         // plain display's screens are the screen alone, and fill no panel.

@@ -1,6 +1,7 @@
 #include "app/steps.h"
 
 #include "app/line_flow.h"
+#include "console/system/hooks.h"
 #include "console/input/line_input.h"
 #include "console/model/screen.h"
 #include "console/system/io.h"
@@ -874,7 +875,7 @@ int write_document(const handout &h) {
     doc.m = h.format == handout_format::html ? &html_markup : &markdown_markup;
     // What is written goes out before a read that may wait, as lines are
     // typed or come slowly through a pipe.
-    before_blocking_read = flush_output;
+    set_process_hooks({.before_blocking_read = flush_output});
     screen_init(); // the engine draws on the screen model, which nothing shows
     header();
     priorities();

@@ -338,9 +338,6 @@ int typed_key() {
 // The bell rings with the next frame: once for all the bytes of one read.
 void ring_bell() { term.bell_rung = true; }
 
-// Waits for standard input to have a line's bytes, keeping the screen up to
-// date and watching the signals and the keyboard meanwhile.
-void await_line(int fd) { await(fd, false, -1, true); }
 
 // A line typed at the keyboard, for a file of input that is the keyboard.
 char *typed_line(char *s, int n, line_info *info) {
@@ -392,6 +389,7 @@ bool term_open() {
     const char *no_colour = getenv("NO_COLOR");
     term.shown.colour = !no_colour || !*no_colour;
     measure();
-    await_input = await_line;
     return true;
 }
+
+void term_await_input(int fd) { await(fd, false, -1, true); }
