@@ -208,6 +208,11 @@ void ask_step(moment m, const sentence_pair<size> &was, const sentence_pair<size
     set_step(m, question_title, text, brief);
 }
 
+// The same wait after a wrong prediction: why it is wrong.
+template <int size> void wrong_step(moment m, const sentence_pair<size> &why) {
+    set_step(m, question_title, why.text, why.brief);
+}
+
 // The wait after the last action of a round of practice: how that action
 // went, the end, and the score, which also stands in a few words beside the
 // summary.
@@ -240,12 +245,16 @@ void teach_open(panel_keys keys, const teach_settings &settings) {
     teaching.open = true;
 }
 
-void teach_prompt() {
+// The panel at the prompt, or where input has ended: no expression, and
+// the sentence given.
+void prompt_step(const char *text) {
     if (!teaching.open) return;
     panel_set_summary_note("");
     panel_set_input(input_title, "", 0, 0);
-    set_step(moment::prompt, step_title, "Type an expression and press Enter.", "");
+    set_step(moment::prompt, step_title, text, "");
 }
+
+void teach_prompt() { prompt_step("Type an expression and press Enter."); }
 
 void teach_action(const action &a, int number, int total) {
     if (!teaching.open) return;
@@ -265,10 +274,8 @@ void teach_question(const action &next, int number, int total, const judged_acti
 }
 
 void teach_wrong_guess(action_kind guess, const action &next) {
-    if (!teaching.open) return;
     sentences said;
-    explain_wrong(guess, next, said);
-    set_step(moment::practice, question_title, said.text, said.brief);
+    if (teaching.open) explain_wrong(guess, next, said), wrong_step(moment::practice, said);
 }
 
 void teach_score(const judged_action &last, int right, int total) {
@@ -322,11 +329,7 @@ void teach_outcome(const line_outcome &o) {
 
 void teach_set_playing(bool playing) { teaching.playing = playing; }
 
-void teach_ended() {
-    if (!teaching.open) return;
-    panel_set_input(input_title, "", 0, 0);
-    set_step(moment::prompt, step_title, "The input has ended: every line has been read.", "");
-}
+void teach_ended() { prompt_step("The input has ended: every line has been read."); }
 
 void teach_evaluation(const evaluation_action &a, int number, int total) {
     if (!teaching.open) return;
@@ -356,10 +359,9 @@ void teach_evaluation_question(char read, int number, int total, const judged_ev
 }
 
 void teach_evaluation_wrong(evaluation_kind guess, char read) {
-    if (!teaching.open) return;
     evaluation_sentences said;
-    explain_evaluation_wrong(guess, read, said);
-    set_step(moment::evaluation_practice, question_title, said.text, said.brief);
+    if (teaching.open)
+        explain_evaluation_wrong(guess, read, said), wrong_step(moment::evaluation_practice, said);
 }
 
 void teach_evaluation_score(const judged_evaluation &last, int right, int total) {

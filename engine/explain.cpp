@@ -238,13 +238,8 @@ void explain_question(const action &next, int number, int total, sentences &out)
 
 void explain_judged(const action &a, bool right, sentences &out) {
     sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
-    const char *verdict = right ? "Right: " : "The answer: ";
-    s.text(verdict);
-    action_text(a, out.text + s.len, s.n - s.len);
-    b.text(verdict);
-    action_brief(a, out.brief + b.len, b.n - b.len);
-    b.len += int(strlen(out.brief + b.len));
-    b.add(".");
+    verdict(s, right, false, [&](char *to, int n) { action_text(a, to, n); });
+    verdict(b, right, true, [&](char *to, int n) { action_brief(a, to, n); });
 }
 
 void explain_wrong(action_kind guess, const action &next, sentences &out) {
