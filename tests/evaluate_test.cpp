@@ -1,7 +1,7 @@
 // The evaluation of the output tape on the value stack: the rebuilt
 // expressions and their exact values, the actions one by one, and the
 // sentences that explain them.
-#include "console/model/screen.h"
+#include "convert_line.h"
 #include "engine/engine.h"
 #include "engine/evaluate.h"
 #include "engine/explain_evaluate.h"
@@ -14,18 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Converts line as the main loop does: the per-line reset, compress, the
-// syntax check, then every action of the conversion.
-void convert(const char *line) {
-    screen_init();
-    strcpy(niz, line);
-    ptr = niz;
-    reset_buffers();
-    compress();
-    ASSERT_EQ(syntax(), 0) << line;
-    for (ptr = niz; !conversion_done();) step();
-}
 
 // Evaluates the tape that convert left, checking every action against the
 // symbol it read and the depth of the value stack it leaves.
