@@ -22,6 +22,7 @@ entry operand(char c) {
     e.digits = c >= '0' && c <= '9';
     e.known = e.digits ? known({c - '0', 1}) : unknown();
     if (e.digits) e.value = whole(c - '0');
+    e.node = add_tree_node(c, -1, -1);
     return e;
 }
 
@@ -36,6 +37,7 @@ entry combination(const entry &l, char op, const entry &r) {
     append(e, r.text, r.len);
     append(e, ")", 1);
     e.digits = l.digits && r.digits;
+    e.node = add_tree_node(op, l.node, r.node);
     if (is_undefined(l.fault) || is_undefined(r.fault)) {
         e.fault = is_undefined(l.fault) ? l.fault : r.fault;
         e.inherited = true;
@@ -89,6 +91,7 @@ bool group(const char *s, grouping &g) {
 
 void reset_evaluation() {
     vdepth = 0;
+    reset_tree();
     p3 = buf;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/buffers.h"
 #include "engine/fraction.h"
 #include "engine/number.h"
+#include "engine/tree.h"
 
 // The longest text of an entry, its NUL included. An expression of 77
 // characters, the most that passes the syntax check, has at most 39
@@ -34,6 +35,7 @@ struct entry {
     bool inherited;            // fault came from a part, not from its own operator
     fraction value;            // the value, when digits and no fault
     number known;              // what is known of the value, letters and sizes alike
+    int node;                  // its node in the expression tree
 };
 
 // The entry has a value to show: every operand a digit, and no fault.
@@ -59,7 +61,8 @@ struct evaluation_action {
 };
 
 // Starts the evaluation of the output tape, buf up to p2, as a finished
-// conversion leaves it: an empty value stack, p3 at the start of buf.
+// conversion leaves it: an empty value stack and tree, p3 at the start of
+// buf.
 void reset_evaluation();
 
 // The whole tape has been read. The value stack then holds one entry, the
