@@ -45,8 +45,8 @@ number unknown();
 // a part known not to be an integer, ^ with an exponent known not to be
 // one, 0 to a power known to be negative. Otherwise out is exact where both
 // parts are and the result fits 128 bits, and where it does not depend on
-// what is unknown: x*0 = 0*x = 0, 0/x = 0 for x not 0, x%1 = 0 and
-// 0%x = 0 for integers x, x^0 = 1, 0^x = 0 for a positive integer x, 1^x
-// = 1 for an integer x, and x+0, x-0, x*1, x/1 and x^1 are x. Else out is
-// what is known of the result.
+// what is unknown: x*0 = 0*x = 0, 0/x = 0 for x not 0, x%1 = 0 for an
+// integer x and 0%x = 0 for one not 0, x^0 = 1, 0^x = 0 for a positive
+// integer x, 1^x = 1 for an integer x, and x+0, x-0, x*1, x/1 and x^1 are
+// x. Else out is what is known of the result.
 arith_fault combine(char op, const number &l, const number &r, number &out);
