@@ -6,7 +6,7 @@
 // position in the record: going back is the position minus one, and no line
 // is taken through the engine again.
 //
-// Memory: the record is one static object of about 40 KiB, bounded by the
+// Memory: the record is one static object of about 48 KiB, bounded by the
 // longest line that passes the check (most_actions moments of the
 // conversion, one of the evaluation per symbol of the tape, and two
 // screens).
