@@ -14,8 +14,9 @@ constexpr int window_rows = 17;
 // The columns a row of the window takes: one short of the screen, since
 // writing its last cell would scroll the window.
 constexpr int row_width = cols - 1;
-// The most rows the text at the foot takes.
-constexpr int text_rows_max = 6;
+// The most rows the text at the foot takes: all but a row for the top
+// entry and the blank row above the text.
+constexpr int text_rows_max = window_rows - 2;
 
 // The trace window's colours, and the top entry's text colour.
 constexpr int window_background = 4; // red
@@ -103,7 +104,8 @@ void mark_tape(const screen &s, int mark) {
     new_row_version(y);
 }
 
-void show_evaluation(const screen &s, const char *heading, int mark, const char *text) {
+void show_evaluation(const screen &s, const char *heading, int mark, const char *text,
+                     const char *brief) {
     mark_tape(s, mark);
     window(1, window_top - 1, cols, window_top - 1);
     textbackground(window_background);
@@ -115,8 +117,12 @@ void show_evaluation(const screen &s, const char *heading, int mark, const char 
 
     window(1, window_top, cols, window_top + window_rows - 1);
     clrscr();
-    int start[text_rows_max], len[text_rows_max];
-    int text_rows = wrap(text, start, len, text_rows_max);
+    // The sentences take the rows they need, the entries the rest; where
+    // even that is too few, the sentences' short form.
+    int start[text_rows_max + 1], len[text_rows_max + 1];
+    int text_rows = wrap(text, start, len, text_rows_max + 1);
+    if (text_rows > text_rows_max && *brief) text = brief, text_rows = wrap(text, start, len, 1);
+    if (text_rows > text_rows_max) text_rows = text_rows_max;
     int entry_rows = window_rows - (text_rows > 0 ? text_rows + 1 : 0);
     textcolor(top_entry_text);
     for (int i = 0; i < text_rows; i++)

@@ -11,10 +11,12 @@
 // entries of vstack from the bottom, each with its value, the top one in
 // yellow; side by side where a row each does not fit, and the top ones
 // kept where even that does not. text, when not "", stands wrapped at the
-// foot of the window. The symbol at index mark of the tape is marked on the
+// foot of the window, as many rows as it takes but one for the top entry;
+// where it takes more, brief, its short form, in one row. The symbol at index mark of the tape is marked on the
 // summary's notation line; -1 marks none. The window, colours and cursor
 // stay those of s, the key prompt's.
-void show_evaluation(const screen &s, const char *heading, int mark, const char *text);
+void show_evaluation(const screen &s, const char *heading, int mark, const char *text,
+                     const char *brief);
 
 // The screen s of the summary with the symbol at index mark of the tape
 // marked alone; the rest as it is.

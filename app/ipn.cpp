@@ -2,6 +2,7 @@
 #include "app/evaluation_screen.h"
 #include "app/line_flow.h"
 #include "app/moments.h"
+#include "app/priority_screen.h"
 #include "app/teach.h"
 #include "console/model/conio.h"
 #include "console/model/display.h"
@@ -15,6 +16,8 @@ namespace {
 
 // The key that shows or hides the explanation; it never goes on.
 constexpr int explain_key = '?';
+// The key that shows the table of priorities until the next key.
+constexpr int priorities_key = '=';
 // The key at the summary that starts the evaluation.
 constexpr int evaluate_key = 'e';
 
@@ -41,6 +44,18 @@ int wait(bool redraws = false) {
     return wait_key({.limit_ms = playing() ? loop.settings.play_ms : -1, .redraws = redraws});
 }
 
+// At the key that shows them, the priorities over the trace window until
+// the next key, which only puts the screen back. Returns whether k was it.
+bool showed_priorities(int k) {
+    if (k != priorities_key) return false;
+    static screen before;
+    before = scr;
+    show_priorities();
+    wait();
+    scr = before;
+    return true;
+}
+
 // Where a key at a wait takes the line: one moment back, or on.
 enum class move { back, on };
 
@@ -61,6 +76,7 @@ move show_action(int number) {
         int k = wait();
         if (k == explain_key) {
             teach_toggle_explanation();
+        } else if (showed_priorities(k)) {
         } else if (k != key_left) {
             return move::on;
         } else if (number > 1) {
@@ -88,11 +104,11 @@ constexpr prediction_key evaluation_keys[] = {{'p', int(evaluation_kind::push)},
 struct question {
     const prediction_key *keys;
     int key_count;
-    int number;        // of the action next, from 1
-    int right;         // its kind
-    prediction *guess; // where the record keeps how its prediction goes
-    bool first;        // the first action of the line: Left only rings the bell
-    bool redraws;      // the wait is drawn again when the panel moves
+    int number;                           // of the action next, from 1
+    int right;                            // its kind
+    prediction *guess;                    // where the record keeps how its prediction goes
+    bool first;                           // the first action of the line: Left only rings the bell
+    bool redraws;                         // the wait is drawn again when the panel moves
     void (*wrong)(int number, int guess); // the panel after a wrong prediction
     void (*redraw)();                     // draws the wait again after ? or a move; or nullptr
 };
@@ -123,6 +139,7 @@ move ask(const question &q) {
         if (k == explain_key || k == key_redraw) {
             if (k == explain_key) teach_toggle_explanation();
             if (q.redraw) q.redraw();
+        } else if (showed_priorities(k)) {
         } else if (k == key_left) {
             if (!q.first) return move::back;
             bell();
@@ -179,7 +196,8 @@ void show_evaluation_wait(int mark) {
     if (evaluation.number <= record.steps)
         snprintf(heading, sizeof heading, "Evaluation step %d of %d", evaluation.number,
                  record.steps);
-    show_evaluation(evaluation.summary, heading, mark, teach_evaluation_text());
+    show_evaluation(evaluation.summary, heading, mark, teach_evaluation_text(),
+                    teach_evaluation_text(true));
 }
 
 // The evaluation's wait before action number, the symbol it reads marked.
@@ -210,7 +228,7 @@ move show_evaluation_moment(int number) {
         show_evaluation_wait(m.a.read_at);
         int k = wait(true);
         if (k == explain_key) teach_toggle_explanation();
-        if (k == explain_key || k == key_redraw) continue;
+        if (k == explain_key || k == key_redraw || showed_priorities(k)) continue;
         return k == key_left ? move::back : move::on;
     }
 }
@@ -284,6 +302,7 @@ bool summary_done() {
         bool evaluate = loop.settings.evaluate && !practice;
         if (!evaluate) {
             int k = wait();
+            if (showed_priorities(k)) continue;
             if (k == key_left) return false;
             evaluate = loop.settings.evaluate || lower(k) == evaluate_key;
             if (!evaluate) return true;
@@ -316,12 +335,17 @@ void walk_line() {
 }
 
 // The key prompt after a line that was not converted, at column 72 of
-// screen row 25: any key goes on.
+// screen row 25: any key goes on but ?, which shows or hides why a line
+// was refused, and the key of the priorities.
 void line_done(const line_outcome &o) {
     teach_line_done(o);
     gotoxy(72, 25);
     cprintf("Any key");
-    wait();
+    for (;;) {
+        int k = wait();
+        if (k == explain_key) teach_toggle_explanation();
+        if (k != explain_key && !showed_priorities(k)) return;
+    }
 }
 
 } // namespace

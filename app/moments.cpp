@@ -8,13 +8,18 @@ line_record record;
 
 namespace {
 
-// The conversion moment the screen shows, and the last row version given
-// when it was drawn: drawing anything else gives a newer one.
+// The conversion moment the screen shows, and the screen's row versions
+// when it was drawn: drawing anything else gives a row a new one.
 struct shown_moment {
     int k = -1; // -1: none
-    std::uint64_t version = 0;
+    std::uint64_t versions[rows];
 };
 shown_moment shown;
+
+// The screen still shows conversion moment k.
+bool still_shown(int k) {
+    return shown.k == k && memcmp(shown.versions, scr.row_version, sizeof shown.versions) == 0;
+}
 
 // Keeps the buffers as they stand as conversion moment k.
 void keep_buffers(int k) {
@@ -63,14 +68,14 @@ void draw_trace_line(int k) {
 
 line_outcome record_line(const char *line, const line_info &info) {
     record.actions = record.steps = 0;
-    shown = {};
     record.outcome = take_line(line, info, recording);
+    shown = {};
     if (record.outcome.result == line_result::converted) record.summary = scr;
     return record.outcome;
 }
 
 void show_conversion_moment(int k) {
-    if (shown.k != k - 1 || shown.version != last_row_version || k == 0) {
+    if (k == 0 || !still_shown(k - 1)) {
         scr = record.first;
         for (int i = 1; i < k; i++) draw_trace_line(i);
     }
@@ -78,7 +83,8 @@ void show_conversion_moment(int k) {
         draw_trace_line(k);
     else
         restore_buffers(0);
-    shown = {k, last_row_version};
+    shown.k = k;
+    memcpy(shown.versions, scr.row_version, sizeof shown.versions);
 }
 
 void show_summary() {

@@ -722,9 +722,10 @@ void refused(const line_outcome &o) {
             "why",
             {{piece_kind::text, "Why: "}, {piece_kind::blank, "why"}, {piece_kind::blank, "line"}});
     } else {
-        char why[explain_max], shown[4 * explain_max];
-        explain_refusal(o, niz, why, sizeof why);
-        visible(why, strlen(why), shown, sizeof shown, true);
+        char shown[4 * explain_max];
+        sentences why;
+        explain_refusal(o, niz, why);
+        visible(why.text, strlen(why.text), shown, sizeof shown, true);
         paragraph("why", {{piece_kind::text, "Why: "}, {piece_kind::text, shown}});
     }
     doc.m->section_end();

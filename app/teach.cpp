@@ -6,7 +6,9 @@
 #include "engine/explain_evaluate.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -15,13 +17,27 @@ namespace {
 // everywhere, or nowhere.
 enum class explanation { where_room, shown, hidden };
 
-// The step as the panel shows it at the wait now: its title, its sentences
-// and the same in a few words, and whether the wait is one of a trace,
-// where the explanation can be hidden and can take the summary's rows.
+// What a wait shows of its step: its sentences, in a few words for one
+// row, in a shorter sentence for two ("" for none), and the characters of
+// the squeezed line in niz that it is about, marked on row 4 while the
+// explanation is seen.
+struct step_words {
+    const char *text;
+    const char *brief = "";
+    const char *two_rows = "";
+    int mark_at = -1; // -1: nothing marked
+    int mark_width = 1;
+};
+
+// The step as the panel shows it at the wait now: its title, its words,
+// and whether the wait is one of a trace, where the explanation can be
+// hidden and can take the summary's rows.
 struct step_text {
     const char *title = "";
     char text[panel_text_max] = "";
     char brief[panel_brief_max] = "";
+    char two_rows[panel_two_rows_max] = "";
+    int mark_at = -1, mark_width = 0;
     bool trace = false;
     bool refusal = false;    // why a line was refused: it may take the summary's rows too
     bool evaluation = false; // a wait of an evaluation: never on the summary's rows, which it keeps
@@ -33,6 +49,7 @@ enum class moment {
     trace,
     practice,
     line_done,
+    refusal, // the key prompt after a line refused: why it was
     summary,
     evaluation,          // after an action of an evaluation, but its last
     evaluation_practice, // before an action of an evaluation, in practice
@@ -48,6 +65,7 @@ struct teaching_state {
     moment now = moment::prompt;
     bool evaluate = false; // every conversion is evaluated without a key
     bool playing = false;  // the waits go on by themselves
+    bool hints = true;     // the hint at the prompt
 };
 teaching_state teaching;
 
@@ -56,6 +74,8 @@ const char *const step_title = "This step";
 const char *const question_title = "Your prediction";
 const char *const values_title = "Value stack";
 const char *const postfix_title = "Postfix";
+// What the prompt's blank bottom row says to a newcomer.
+const char *const prompt_hint = "? explains each step   Left goes back   e evaluates   Ctrl-D ends";
 
 // Whether the explanation is to be seen now, on the screen or beside or
 // below it.
@@ -106,6 +126,9 @@ void list_keys() {
     case moment::trace: stepping("any key: the next step; Left: back"); break;
     case moment::practice: predicting("t tape, p push, o pop, d drop"); break;
     case moment::line_done: add("Keys"), add("any key: the next line"), add(quit); break;
+    case moment::refusal:
+        add("Keys"), add("any key: the next line"), add("?: show or hide why"), add(quit);
+        break;
     case moment::summary:
         add("Keys");
         add(teaching.evaluate ? "any key: the next line" : "any key: the next line; e: evaluate");
@@ -145,7 +168,18 @@ void show_step() {
     if (s.trace && teaching.shown == explanation::hidden)
         panel_set_step(s.title, "The explanation is hidden: ? shows it.");
     else
-        panel_set_step(s.title, s.text, s.brief);
+        panel_set_step(s.title, s.text, s.brief, s.two_rows);
+    // What the step is about, marked on the screen while it is explained;
+    // the place of a fault with a caret under it.
+    bool marked = s.mark_at >= 0 && !s.evaluation && explanation_visible();
+    panel_set_row4_mark(marked ? squeezed_column + s.mark_at : 0, marked ? s.mark_width : 0,
+                        s.refusal);
+    bool page = teaching.keys == panel_keys::page;
+    panel_set_key_prompt(page                                          ? ""
+                         : teaching.now == moment::practice            ? "t p o d"
+                         : teaching.now == moment::evaluation_practice ? "p c"
+                                                                       : "");
+    panel_set_hint(teaching.now == moment::prompt && teaching.hints && !page ? prompt_hint : "");
 }
 
 // Appends s to the text in the n bytes of out, cut to fit.
@@ -155,19 +189,21 @@ void append(char *out, size_t n, const char *s) {
     out[len + more] = 0;
 }
 
-// Sets the step of the wait now, a moment of its kind, to the sentences
-// given and shows it with the keys of the moment.
-void set_step(moment m, const char *title, const char *text, const char *brief) {
+// Sets the step of the wait now, a moment of its kind, to the words given
+// and shows it with the keys of the moment.
+void set_step(moment m, const char *title, const step_words &w) {
     step_text &s = teaching.step;
     bool evaluation =
         m == moment::evaluation || m == moment::evaluation_practice || m == moment::evaluation_end;
     bool trace = m == moment::trace || m == moment::practice || evaluation;
     teaching.now = m;
-    s.title = title, s.trace = trace, s.refusal = false, s.evaluation = evaluation;
+    s.title = title, s.trace = trace, s.refusal = m == moment::refusal, s.evaluation = evaluation;
+    s.mark_at = w.mark_at, s.mark_width = w.mark_width;
     if (!evaluation) panel_set_values("", nullptr, 0);
-    s.text[0] = s.brief[0] = 0;
-    append(s.text, sizeof s.text, text);
-    append(s.brief, sizeof s.brief, brief);
+    s.text[0] = s.brief[0] = s.two_rows[0] = 0;
+    append(s.text, sizeof s.text, w.text);
+    append(s.brief, sizeof s.brief, w.brief);
+    append(s.two_rows, sizeof s.two_rows, w.two_rows);
     cut_stack_and_tape(trace && !evaluation);
     show_step();
     list_keys();
@@ -198,19 +234,37 @@ void show_value_stack(int mark) {
     panel_set_input(postfix_title, tape, mark, mark >= 0 ? 1 : 0);
 }
 
+// Joins the first of the pairs of sentences that fits the n bytes of out
+// (a row or two of 80 columns, and their NUL), "" when none does.
+void join_first_fitting(std::initializer_list<std::pair<const char *, const char *>> pairs,
+                        char *out, size_t n) {
+    out[0] = 0;
+    for (const auto &[a, b] : pairs) {
+        if (strlen(a) + 1 + strlen(b) > n - 1) continue;
+        join(a, b, out, n);
+        return;
+    }
+}
+
 // The wait for a prediction, a moment of kind m: how the action before it
-// went, when there was one, and the question.
+// went, when there was one, and the question; in the shorter forms, as
+// much of how it went as leaves room for the question.
 template <int size>
-void ask_step(moment m, const sentence_pair<size> &was, const sentence_pair<size> &question) {
-    char text[panel_text_max], brief[panel_brief_max];
+void ask_step(moment m, const sentence_pair<size> &was, const sentence_pair<size> &question,
+              int mark_at) {
+    char text[panel_text_max], brief[panel_brief_max], two_rows[panel_two_rows_max];
     join(was.text, question.text, text, sizeof text);
-    join(was.brief, question.brief, brief, sizeof brief);
-    set_step(m, question_title, text, brief);
+    const char *was_two = was.two_rows[0] ? was.two_rows : was.text;
+    join_first_fitting(
+        {{was_two, question.brief}, {was.brief, question.text}, {was.brief, question.brief}},
+        two_rows, sizeof two_rows);
+    join_first_fitting({{was.brief, question.brief}, {"", question.brief}}, brief, sizeof brief);
+    set_step(m, question_title, {text, brief, two_rows, mark_at});
 }
 
 // The same wait after a wrong prediction: why it is wrong.
-template <int size> void wrong_step(moment m, const sentence_pair<size> &why) {
-    set_step(m, question_title, why.text, why.brief);
+template <int size> void wrong_step(moment m, const sentence_pair<size> &why, int mark_at) {
+    set_step(m, question_title, {why.text, why.brief, why.two_rows, mark_at});
 }
 
 // The wait after the last action of a round of practice: how that action
@@ -222,8 +276,8 @@ void score_step(moment m, const sentence_pair<size> &was, const char *end,
     char text[panel_text_max], brief[panel_brief_max], done[panel_text_max];
     join(was.text, end, done, sizeof done);
     join(done, score.text, text, sizeof text);
-    join(was.brief, score.brief, brief, sizeof brief);
-    set_step(m, step_title, text, brief);
+    join_first_fitting({{was.brief, score.brief}, {"", score.brief}}, brief, sizeof brief);
+    set_step(m, step_title, {text, brief});
     panel_set_summary_note(score.brief);
 }
 
@@ -242,6 +296,7 @@ void teach_open(panel_keys keys, const teach_settings &settings) {
     teaching.shown =
         settings.explain || settings.practice ? explanation::shown : explanation::where_room;
     teaching.evaluate = settings.evaluate;
+    teaching.hints = settings.hints;
     teaching.open = true;
 }
 
@@ -251,7 +306,7 @@ void prompt_step(const char *text) {
     if (!teaching.open) return;
     panel_set_summary_note("");
     panel_set_input(input_title, "", 0, 0);
-    set_step(moment::prompt, step_title, text, "");
+    set_step(moment::prompt, step_title, {text});
 }
 
 void teach_prompt() { prompt_step("Type an expression and press Enter."); }
@@ -261,7 +316,7 @@ void teach_action(const action &a, int number, int total) {
     sentences said;
     explain_step(a, number, total, said);
     panel_set_input(input_title, niz, a.read_at, 1);
-    set_step(moment::trace, step_title, said.text, said.brief);
+    set_step(moment::trace, step_title, {said.text, said.brief, said.two_rows, a.read_at});
 }
 
 void teach_question(const action &next, int number, int total, const judged_action *before) {
@@ -270,12 +325,13 @@ void teach_question(const action &next, int number, int total, const judged_acti
     if (before) explain_judged(before->a, before->right, was);
     explain_question(next, number, total, question);
     panel_set_input(input_title, niz, next.read_at, 1);
-    ask_step(moment::practice, was, question);
+    ask_step(moment::practice, was, question, next.read_at);
 }
 
 void teach_wrong_guess(action_kind guess, const action &next) {
     sentences said;
-    if (teaching.open) explain_wrong(guess, next, said), wrong_step(moment::practice, said);
+    if (teaching.open)
+        explain_wrong(guess, next, said), wrong_step(moment::practice, said, next.read_at);
 }
 
 void teach_score(const judged_action &last, int right, int total) {
@@ -300,29 +356,31 @@ void teach_toggle_explanation() {
 void teach_outcome(const line_outcome &o) {
     if (!teaching.open) return;
     char text[explain_max];
+    sentences why;
     switch (o.result) {
     case line_result::blank:
         panel_set_input(input_title, "", 0, 0);
-        set_step(moment::line_done, step_title, "The line is blank: there is nothing to convert.",
-                 "");
+        set_step(moment::line_done, step_title,
+                 {"The line is blank: there is nothing to convert."});
         break;
     case line_result::too_long:
     case line_result::refused:
-        explain_refusal(o, niz, text, sizeof text);
+        explain_refusal(o, niz, why);
         // A line too long was never squeezed: there is no expression to show.
-        if (o.result == line_result::too_long)
+        if (o.result == line_result::too_long) {
             panel_set_input(input_title, "", 0, 0);
-        else
+            set_step(moment::refusal, "Why it is refused", {why.text, why.brief});
+        } else {
             panel_set_input(input_title, niz, o.fault.at, o.fault.width);
-        set_step(moment::line_done, "Why it is refused", text, "");
-        teaching.step.refusal = true;
-        show_step();
+            set_step(moment::refusal, "Why it is refused",
+                     {why.text, why.brief, "", o.fault.at, o.fault.width});
+        }
         break;
     case line_result::converted:
         // The end marker read meets the one on the stack.
         explain_end(text, sizeof text);
         panel_set_input(input_title, niz, int(ptr - niz), 1);
-        set_step(moment::summary, step_title, text, "");
+        set_step(moment::summary, step_title, {text});
         break;
     }
 }
@@ -345,7 +403,7 @@ void teach_evaluation(const evaluation_action &a, int number, int total) {
         join(said.text, "", text, sizeof text);
     }
     show_value_stack(a.read_at);
-    set_step(last ? moment::evaluation_end : moment::evaluation, step_title, text, said.brief);
+    set_step(last ? moment::evaluation_end : moment::evaluation, step_title, {text, said.brief});
 }
 
 void teach_evaluation_question(char read, int number, int total, const judged_evaluation *before) {
@@ -355,13 +413,14 @@ void teach_evaluation_question(char read, int number, int total, const judged_ev
     explain_evaluation_question(read, number, total, question);
     show_value_stack(int(p3 - buf));
     panel_set_summary_note("");
-    ask_step(moment::evaluation_practice, was, question);
+    ask_step(moment::evaluation_practice, was, question, -1);
 }
 
 void teach_evaluation_wrong(evaluation_kind guess, char read) {
     evaluation_sentences said;
     if (teaching.open)
-        explain_evaluation_wrong(guess, read, said), wrong_step(moment::evaluation_practice, said);
+        explain_evaluation_wrong(guess, read, said),
+            wrong_step(moment::evaluation_practice, said, -1);
 }
 
 void teach_evaluation_score(const judged_evaluation &last, int right, int total) {
@@ -375,9 +434,9 @@ void teach_evaluation_score(const judged_evaluation &last, int right, int total)
     score_step(moment::evaluation_end, was, end, score);
 }
 
-const char *teach_evaluation_text() {
+const char *teach_evaluation_text(bool brief) {
     const step_text &s = teaching.step;
     if (!teaching.open || !s.evaluation || teaching.shown != explanation::shown || panel_room())
         return "";
-    return s.text;
+    return brief ? s.brief : s.text;
 }

@@ -23,6 +23,7 @@ struct teach_settings {
     bool explain = false;
     bool practice = false;
     bool evaluate = false; // --evaluate: every conversion is evaluated; no key starts it
+    bool hints = true;     // the hint at the prompt, which --no-hints leaves out
 };
 
 // Fills the parts of the panel that stay (the table of priorities and the
@@ -74,9 +75,10 @@ void teach_evaluation_wrong(evaluation_kind guess, char read);
 void teach_evaluation_score(const judged_evaluation &last, int right, int total);
 
 // What the screen's own rows are to show of the step of an evaluation: its
-// sentences, where the learner asked for them and the display has no room
-// for them beside or below the screen; else "".
-const char *teach_evaluation_text();
+// sentences (with brief, their short form), where the learner asked for
+// them and the display has no room for them beside or below the screen;
+// else "".
+const char *teach_evaluation_text(bool brief = false);
 
 // The learner pressed the key that shows or hides the explanation, at a key
 // wait of a trace: where it is shown it is hidden, and the other way round;

@@ -11,6 +11,9 @@
 // characters once squeezed.
 void compress();
 
+// The column of row 4 where the squeezed line starts, after its label.
+constexpr int squeezed_column = 20;
+
 // Where the syntax check found the error it reports: the index in niz of
 // the character at fault, and 1, or 2 when the fault is the pair that starts
 // there. Set by every call of syntax; at 0, width 0 after a correct one.

@@ -122,6 +122,80 @@ void forbidden_pair(sentence &s, char l, char r, bool r_typed) {
         s.add("%c cannot stand before %c.", glyph((unsigned char)l), glyph((unsigned char)r));
 }
 
+// The same as forbidden_pair in a few words, for one row.
+void forbidden_pair_briefly(sentence &s, char l, char r, bool r_typed) {
+    char_class a = class_of(l), b = class_of(r);
+    using cc = char_class;
+    char gl = glyph((unsigned char)l), gr = glyph((unsigned char)r);
+    if (b == cc::end_marker && r_typed)
+        s.add("# is the end marker, which the program adds itself: remove it.");
+    else if (a == cc::binary_op && b == cc::binary_op)
+        s.add("Two operators side by side: put an operand between %c and %c.", l, r);
+    else if (a == cc::operand && b == cc::operand)
+        s.add("Two operands side by side: %c%c needs an operator, as in %c*%c.", l, r, l, r);
+    else if (a == cc::operand && b == cc::open_paren)
+        s.add("A ( after an operand: put an operator between them, as in %c*(.", l);
+    else if (a == cc::close_paren && b == cc::open_paren)
+        s.add("A ( after a ): put an operator between them, as in )*(.");
+    else if (a == cc::close_paren && b == cc::operand)
+        s.add("An operand after a ): put an operator between them, as in )*%c.", r);
+    else if (a == cc::binary_op && b == cc::close_paren)
+        s.add("A ) after an operator: %c needs an operand after it.", l);
+    else if (a == cc::binary_op && b == cc::end_marker)
+        s.add("It ends with an operator: %c needs an operand after it.", l);
+    else if (a == cc::open_paren && (r == '-' || r == '+'))
+        s.add("%c after a (: there is no unary %s; put a 0 before it, as in (0%c.", r,
+              r == '-' ? "minus" : "plus", r);
+    else if (a == cc::open_paren && b == cc::binary_op)
+        s.add("%c after a (: it needs an operand before it.", r);
+    else if (a == cc::open_paren && b == cc::close_paren)
+        s.add("Empty parentheses: put an expression between them, or remove both.");
+    else if (a == cc::open_paren && b == cc::end_marker)
+        s.add("It ends with a (: remove it, or close it with an operand and a ).");
+    else
+        s.add("%c cannot stand before %c.", gl, gr);
+}
+
+// Why a line was refused, in a few words for one row.
+void refusal_briefly(sentence &s, const line_outcome &o, const char *expression) {
+    if (o.result == line_result::too_long) {
+        s.add("Too long: 79 characters at most, 78 once the blanks are gone. Shorten it.");
+        return;
+    }
+    char c = char_at(expression, o.fault.at);
+    unsigned char u = (unsigned char)c;
+    bool symbol = class_of(c) != char_class::other;
+    switch (o.code) {
+    case 1:
+    case 2:
+        if (c == '#')
+            s.add("# is the end marker, which the program adds itself: remove it.");
+        else if (o.code == 1 && (c == '-' || c == '+'))
+            s.add("It starts with %c: there is no unary %s; put a 0 before it.", c,
+                  c == '-' ? "minus" : "plus");
+        else if (o.code == 1 && is_operator(c))
+            s.add("It starts with %c: %c needs an operand before it.", c, c);
+        else if (o.code == 1 && c == ')')
+            s.add("It starts with ): an expression starts with an operand or a (.");
+        else if (symbol)
+            s.add("%c cannot start an expression.", c);
+        else if (u >= 128)
+            s.add("A character outside plain ASCII is not part of an expression: remove it.");
+        else if (glyph(u) != c)
+            s.add("A control character is not part of an expression: remove it.");
+        else
+            s.add("%c is not part of an expression: remove it.", c);
+        break;
+    case 3:
+        forbidden_pair_briefly(s, c, char_at(expression, o.fault.at + 1),
+                               char_at(expression, o.fault.at + 2) != 0);
+        break;
+    case 4: s.add("A ( that is never closed: add its ), or remove the (."); break;
+    case 5: s.add("This ) closes nothing: remove it or add a ( before it."); break;
+    default: break;
+    }
+}
+
 // The words for an action as the learner predicts it.
 const char *action_name(action_kind k) {
     switch (k) {
@@ -132,7 +206,6 @@ const char *action_name(action_kind k) {
     }
     return "";
 }
-
 
 // What action a did and why, into the n bytes at out.
 void action_text(const action &a, char *out, int n) {
@@ -160,7 +233,10 @@ void action_text(const action &a, char *out, int n) {
         compared(s, a);
         s.add(" %d is not above %d: %s is popped", a.read_prior, a.top_prior, top.text);
         s.add(a.written ? " to the tape" : ", with no trace on the tape");
-        s.add(", and %c stays to meet the new top.", glyph((unsigned char)a.read));
+        // The same symbol read and popped: which one stays is told apart.
+        s.add(a.read == a.top ? ", and the %c read stays to meet the new top."
+                              : ", and %c stays to meet the new top.",
+              glyph((unsigned char)a.read));
         if (a.read == ')')
             s.add(" A ) pops down to its (.");
         else if (a.read == '#')
@@ -168,6 +244,46 @@ void action_text(const action &a, char *out, int n) {
         else if (a.read_prior == a.top_prior)
             s.add(" Equal priorities: the left one goes first.");
         break;
+    }
+}
+
+// The lesson of a pop: why the top goes before the symbol read.
+const char *pop_lesson(const action &a) {
+    if (a.read == ')') return "a ) pops down to its (";
+    if (a.read == '#') return "the end marker pops all that is left";
+    if (a.read_prior == a.top_prior) return "equal priorities, the left one goes first";
+    return "the higher priority goes first";
+}
+
+// The same as action_text in a shorter whole sentence, for two rows of 80
+// columns with "Step 115 of 115: " before it: the priorities compared, what
+// happens, and the lesson of the case.
+void action_two_rows(const action &a, char *out, int n) {
+    sentence s(out, n);
+    char r = glyph((unsigned char)a.read), t = glyph((unsigned char)a.top);
+    switch (a.kind) {
+    case action_kind::to_tape:
+    case action_kind::pair_dropped: action_text(a, out, n); return;
+    case action_kind::push:
+        s.add("%c read has %d, %c on top has %d: above, so %c is pushed", r, a.read_prior, t,
+              a.top_prior, r);
+        if (a.read == '^' && a.top == '^')
+            s.add("; the power groups to the right: the later ^ is done first");
+        else if (a.read == '(')
+            s.add("; a ( is always pushed");
+        else if (a.top == '(')
+            s.add("; every operator is pushed onto a (");
+        s.add(".");
+        return;
+    case action_kind::pop:
+        s.add("%c read has %d, %c on top has %d: not above, so %c is popped%s; %s; ", r,
+              a.read_prior, t, a.top_prior, t, a.written ? " to the tape" : ", no trace",
+              pop_lesson(a));
+        s.add(a.read == a.top ? "the %c read stays to meet the new top."
+                              : "%c stays to meet the "
+                                "new top.",
+              r);
+        return;
     }
 }
 
@@ -204,16 +320,21 @@ void action_brief(const action &a, char *out, int n) {
 } // namespace
 
 void explain_action(const action &a, sentences &out) {
-    action_text(a, out.text, sizeof out.text);
-    action_brief(a, out.brief, sizeof out.brief);
+    sentence_writers w(out);
+    w.text.with([&](char *to, int n) { action_text(a, to, n); });
+    w.brief.with([&](char *to, int n) { action_brief(a, to, n); });
+    w.two_rows.with([&](char *to, int n) { action_two_rows(a, to, n); });
 }
 
 void explain_step(const action &a, int number, int total, sentences &out) {
-    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
+    sentence_writers w(out);
+    sentence &s = w.text, &b = w.brief, &r = w.two_rows;
     step_number(s, number, total);
-    action_text(a, out.text + s.len, s.n - s.len);
+    s.with([&](char *to, int n) { action_text(a, to, n); });
     b.add("Step %d of %d, %s read: ", number, total, name_of(a.read, false).text);
-    action_brief(a, out.brief + b.len, b.n - b.len);
+    b.with([&](char *to, int n) { action_brief(a, to, n); });
+    step_number(r, number, total);
+    r.with([&](char *to, int n) { action_two_rows(a, to, n); });
 }
 
 void explain_end(char *out, int n) {
@@ -222,7 +343,8 @@ void explain_end(char *out, int n) {
 }
 
 void explain_question(const action &next, int number, int total, sentences &out) {
-    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
+    sentence_writers w(out);
+    sentence &s = w.text, &b = w.brief;
     symbol_name read = name_of(next.read, false), top = name_of(next.top, false);
     step_number(s, number, total);
     if (number == 1)
@@ -237,13 +359,16 @@ void explain_question(const action &next, int number, int total, sentences &out)
 }
 
 void explain_judged(const action &a, bool right, sentences &out) {
-    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
+    sentence_writers w(out);
+    sentence &s = w.text, &b = w.brief, &r = w.two_rows;
     verdict(s, right, false, [&](char *to, int n) { action_text(a, to, n); });
     verdict(b, right, true, [&](char *to, int n) { action_brief(a, to, n); });
+    verdict(r, right, false, [&](char *to, int n) { action_two_rows(a, to, n); });
 }
 
 void explain_wrong(action_kind guess, const action &next, sentences &out) {
-    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
+    sentence_writers w(out);
+    sentence &s = w.text, &b = w.brief;
     symbol_name read = name_of(next.read, false), top = name_of(next.top, false);
     s.add("Not %s: ", action_name(guess));
     using k = action_kind;
@@ -279,13 +404,17 @@ void explain_wrong(action_kind guess, const action &next, sentences &out) {
 }
 
 void explain_score(int right, int total, sentences &out) {
-    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
+    sentence_writers w(out);
+    sentence &s = w.text, &b = w.brief;
     s.add("You predicted %d of the %d actions right the first time.", right, total);
     b.add("%d of %d predicted right", right, total);
 }
 
-void explain_refusal(const line_outcome &o, const char *expression, char *out, int n) {
-    sentence s(out, n);
+void explain_refusal(const line_outcome &o, const char *expression, sentences &out) {
+    sentence_writers w(out);
+    sentence &s = w.text;
+    if (o.result == line_result::too_long || o.result == line_result::refused)
+        refusal_briefly(w.brief, o, expression);
     if (o.result == line_result::too_long) {
         s.add("The line is too long: it may hold 79 characters, and 78 once the blanks are "
               "squeezed out. Shorten it.");

@@ -12,12 +12,17 @@
 // Room for any sentence of this file, its NUL included.
 constexpr int explain_max = 256;
 
-// A moment's two sentences: the whole explanation, and the same in a few
-// words for a single row or a column of a table. Every function below that
-// takes one fills both in one call, each cut to its room and terminated.
+// A moment's sentences: the whole explanation; the same in a few words, for
+// a single row of 80 columns or a column of a table; and, where the whole
+// takes more than two rows of 80 columns, a whole sentence that fits them
+// ("" where the whole fits, or no such sentence is written). Every function
+// below that takes them fills them in one call, each cut to its room and
+// terminated.
+constexpr int two_rows_max = 2 * 80 + 1;
 template <int size> struct sentence_pair {
     char text[size];
     char brief[size];
+    char two_rows[two_rows_max];
 };
 using sentences = sentence_pair<explain_max>;
 
@@ -60,7 +65,8 @@ void explain_score(int right, int total, sentences &out);
 // Why a line was refused: too long for the buffer, or refused by the syntax
 // check, whose fault names the characters of the squeezed expression at
 // fault, in the learner's terms. Empty for a line that was not refused.
-void explain_refusal(const line_outcome &o, const char *expression, char *out, int n);
+// Briefly, the same in a few words for one row of 80 columns.
+void explain_refusal(const line_outcome &o, const char *expression, sentences &out);
 
 // The line to set under the expression to point at the fault: blanks up to
 // it and a '^' under each character at fault. Empty for width 0.

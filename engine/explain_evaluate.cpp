@@ -6,6 +6,9 @@
 
 namespace {
 
+// The columns of a single row.
+constexpr int row_max = 80;
+
 // Why an entry has no value, said after "its value is undefined: ".
 const char *reason(arith_fault f) {
     switch (f) {
@@ -44,15 +47,18 @@ void action_text(const evaluation_action &a, char *out, int n) {
             s.add("%c is pushed on the value stack.", a.read);
         return;
     }
+    // The operands' order said, and the entry pushed as the value stack
+    // shows it, parenthesised.
     parts p = split(a);
-    s.add("%.*s and %.*s are popped, %.*s%c%.*s is pushed", p.left_len, p.left, p.right_len,
-          p.right, p.left_len, p.left, p.op, p.right_len, p.right);
+    s.add("%.*s and %.*s are popped; %.*s is the left operand, %.*s the right: %s is pushed",
+          p.left_len, p.left, p.right_len, p.right, p.left_len, p.left, p.right_len, p.right,
+          e.text);
     char value[fraction_text_max];
     if (has_value(e)) {
         fraction_text(e.value, value, sizeof value);
-        s.add(": its value is %s", value);
+        s.add(", its value is %s", value);
     } else if (e.fault != arith_fault::none) {
-        s.add(": its value is %s", is_undefined(e.fault) ? "undefined" : "too large");
+        s.add(", its value is %s", is_undefined(e.fault) ? "undefined" : "too large");
         if (e.inherited) s.add(", as is that of a part of it");
         if (!e.inherited || is_undefined(e.fault)) s.add(": %s", reason(e.fault));
     }
@@ -120,21 +126,36 @@ void explain_evaluation_end(const entry &last, const char *squeezed, char *out, 
 }
 
 void explain_evaluation_action(const evaluation_action &a, evaluation_sentences &out) {
-    action_text(a, out.text, sizeof out.text);
-    action_brief(a, out.brief, sizeof out.brief);
+    sentence_writers w(out);
+    w.text.with([&](char *to, int n) { action_text(a, to, n); });
+    w.brief.with([&](char *to, int n) { action_brief(a, to, n); });
 }
 
 void explain_evaluation_step(const evaluation_action &a, int number, int total,
                              evaluation_sentences &out) {
-    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
+    sentence_writers w(out);
+    sentence &s = w.text, &b = w.brief;
     s.add("Evaluation step %d of %d: ", number, total);
     action_text(a, out.text + s.len, s.n - s.len);
     b.add("Evaluation %d of %d: ", number, total);
-    action_brief(a, out.brief + b.len, b.n - b.len);
+    b.with([&](char *to, int n) { action_brief(a, to, n); });
+    // A single row holds it: where the entries' texts are too long for
+    // one, the operator and what became of the value.
+    if (b.len > row_max) {
+        char value[fraction_text_max];
+        value_text(a.pushed, value, sizeof value);
+        b.len = 0;
+        b.add("Evaluation %d of %d: %c on the top two%s%s", number, total, a.read,
+              has_value(a.pushed) ? " = "
+              : *value            ? ": "
+                                  : "",
+              value);
+    }
 }
 
 void explain_evaluation_question(char read, int number, int total, evaluation_sentences &out) {
-    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
+    sentence_writers w(out);
+    sentence &s = w.text, &b = w.brief;
     s.add("Evaluation step %d of %d: the symbol read is %c. ", number, total, read);
     if (number == 1)
         s.add("The value stack is empty. Next: p push it on the value stack, or c combine the "
@@ -146,13 +167,15 @@ void explain_evaluation_question(char read, int number, int total, evaluation_se
 }
 
 void explain_evaluation_judged(const evaluation_action &a, bool right, evaluation_sentences &out) {
-    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
+    sentence_writers w(out);
+    sentence &s = w.text, &b = w.brief;
     verdict(s, right, false, [&](char *to, int n) { action_text(a, to, n); });
     verdict(b, right, true, [&](char *to, int n) { action_brief(a, to, n); });
 }
 
 void explain_evaluation_wrong(evaluation_kind guess, char read, evaluation_sentences &out) {
-    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
+    sentence_writers w(out);
+    sentence &s = w.text, &b = w.brief;
     bool push = guess == evaluation_kind::push;
     if (push)
         s.add("Not push: %c is an operator, and an operator pops the top two entries and pushes "
@@ -168,7 +191,8 @@ void explain_evaluation_wrong(evaluation_kind guess, char read, evaluation_sente
 }
 
 void explain_evaluation_score(int right, int total, evaluation_sentences &out) {
-    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
+    sentence_writers w(out);
+    sentence &s = w.text, &b = w.brief;
     s.add("You predicted %d of the %d evaluation steps right the first time.", right, total);
     b.add("%d of %d evaluation steps right", right, total);
 }

@@ -9,9 +9,9 @@
 #include "engine/explain.h"
 
 // Room for any sentence of this file, its NUL included: a combination
-// names both operands and the whole, each up to the longest entry, and a
-// value of two 19-digit numbers.
-constexpr int evaluation_explain_max = 3 * entry_text_max + 2 * fraction_text_max + 96;
+// names both operands twice and the whole, together less than three of the
+// longest entry, and a value of two 19-digit numbers.
+constexpr int evaluation_explain_max = 3 * entry_text_max + 2 * fraction_text_max + 160;
 
 // What the entry's value column shows: the value ("6", "7/2"), "undefined",
 // "too large", or nothing when a letter stands in it.

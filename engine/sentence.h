@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/explain.h"
+
 // Text appended to a buffer of n bytes, cut at its end and always
 // terminated.
 struct sentence {
@@ -51,6 +53,13 @@ struct sentence {
         if (v < 0) d[--k] = '-';
         put(d + k, sizeof d - k);
     }
+};
+
+// The sentences of out, each started empty, to be written piece by piece.
+template <int size> struct sentence_writers {
+    sentence text, brief, two_rows;
+    explicit sentence_writers(sentence_pair<size> &out)
+        : text(out.text, size), brief(out.brief, size), two_rows(out.two_rows, two_rows_max) {}
 };
 
 // The verdict on a learner's prediction into s, "Right: " or "The answer: ",

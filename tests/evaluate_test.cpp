@@ -297,42 +297,56 @@ TEST(evaluate, Sentences) {
     } cases[] = {
         {"a", "a is pushed on the value stack.", "push a"},
         {"3", "3 is pushed: its value is 3.", "push 3"},
-        {"b*c", "b and c are popped, b*c is pushed.", "b*c"},
-        {"2*3", "2 and 3 are popped, 2*3 is pushed: its value is 6.", "2*3 = 6"},
-        {"a+2*3", "a and (2*3) are popped, a+(2*3) is pushed.", "a+(2*3)"},
-        {"7/2", "7 and 2 are popped, 7/2 is pushed: its value is 7/2.", "7/2 = 7/2"},
-        {"(0-7)%3", "(0-7) and 3 are popped, (0-7)%3 is pushed: its value is -1.", "(0-7)%3 = -1"},
-        {"8/0", "8 and 0 are popped, 8/0 is pushed: its value is undefined: division by zero.",
+        {"b*c", "b and c are popped; b is the left operand, c the right: (b*c) is pushed.", "b*c"},
+        {"2*3",
+         "2 and 3 are popped; 2 is the left operand, 3 the right: (2*3) is pushed, its value is 6.",
+         "2*3 = 6"},
+        {"a+2*3",
+         "a and (2*3) are popped; a is the left operand, (2*3) the right: (a+(2*3)) is pushed.",
+         "a+(2*3)"},
+        {"7/2",
+         "7 and 2 are popped; 7 is the left operand, 2 the right: (7/2) is pushed, its value is "
+         "7/2.",
+         "7/2 = 7/2"},
+        {"(0-7)%3",
+         "(0-7) and 3 are popped; (0-7) is the left operand, 3 the right: ((0-7)%3) is pushed, its "
+         "value is -1.",
+         "(0-7)%3 = -1"},
+        {"8/0",
+         "8 and 0 are popped; 8 is the left operand, 0 the right: (8/0) is pushed, its value is "
+         "undefined: division by zero.",
          "8/0: undefined"},
         {"(7/2)%2",
-         "(7/2) and 2 are popped, (7/2)%2 is pushed: its value is undefined: % is defined on "
-         "integers only.",
+         "(7/2) and 2 are popped; (7/2) is the left operand, 2 the right: ((7/2)%2) is pushed, its "
+         "value is undefined: % is defined on integers only.",
          "(7/2)%2: undefined"},
         {"4^(1/2)",
-         "4 and (1/2) are popped, 4^(1/2) is pushed: its value is undefined: the exponent is "
-         "not an integer.",
+         "4 and (1/2) are popped; 4 is the left operand, (1/2) the right: (4^(1/2)) is pushed, its "
+         "value is undefined: the exponent is not an integer.",
          "4^(1/2): undefined"},
         {"9^9^9",
-         "9 and (9^9) are popped, 9^(9^9) is pushed: its value is too large: it does not fit a "
-         "64-bit numerator and denominator.",
+         "9 and (9^9) are popped; 9 is the left operand, (9^9) the right: (9^(9^9)) is pushed, its "
+         "value is too large: it does not fit a 64-bit numerator and denominator.",
          "9^(9^9): too large"},
         {"8/0+1",
-         "(8/0) and 1 are popped, (8/0)+1 is pushed: its value is undefined, as is that of a "
-         "part of it: division by zero.",
+         "(8/0) and 1 are popped; (8/0) is the left operand, 1 the right: ((8/0)+1) is pushed, its "
+         "value is undefined, as is that of a part of it: division by zero.",
          "(8/0)+1: undefined"},
         {"a*(8/0)",
-         "a and (8/0) are popped, a*(8/0) is pushed: its value is undefined, as is that of a "
-         "part of it: division by zero.",
+         "a and (8/0) are popped; a is the left operand, (8/0) the right: (a*(8/0)) is pushed, its "
+         "value is undefined, as is that of a part of it: division by zero.",
          "a*(8/0): undefined"},
         {"(9^9^9)+1",
-         "(9^(9^9)) and 1 are popped, (9^(9^9))+1 is pushed: its value is too large, as is that "
-         "of a part of it.",
+         "(9^(9^9)) and 1 are popped; (9^(9^9)) is the left operand, 1 the right: ((9^(9^9))+1) is "
+         "pushed, its value is too large, as is that of a part of it.",
          "(9^(9^9))+1: too large"},
         {"(9^9^9)/0",
-         "(9^(9^9)) and 0 are popped, (9^(9^9))/0 is pushed: its value is undefined: division by "
-         "zero.",
+         "(9^(9^9)) and 0 are popped; (9^(9^9)) is the left operand, 0 the right: ((9^(9^9))/0) is "
+         "pushed, its value is undefined: division by zero.",
          "(9^(9^9))/0: undefined"},
-        {"(9^9^9)*0", "(9^(9^9)) and 0 are popped, (9^(9^9))*0 is pushed: its value is 0.",
+        {"(9^9^9)*0",
+         "(9^(9^9)) and 0 are popped; (9^(9^9)) is the left operand, 0 the right: ((9^(9^9))*0) is "
+         "pushed, its value is 0.",
          "(9^(9^9))*0 = 0"},
     };
     for (const auto &c : cases) {

@@ -90,11 +90,12 @@ TEST(evaluation_screen, TheValueStackInTheTraceWindow) {
         EXPECT_FALSE(r.panels[size_t(summary + n)].on_screen) << "the summary keeps its rows";
     }
     EXPECT_STREQ(r.panels[summary + 3].step,
-                 "Evaluation step 3 of 5: 2 and 3 are popped, 2*3 is pushed: its value is 6.");
+                 "Evaluation step 3 of 5: 2 and 3 are popped; 2 is the left operand, 3 the right: "
+                 "(2*3) is pushed, its value is 6.");
     EXPECT_STREQ(r.panels[summary + 5].step,
-                 "Evaluation step 5 of 5: (2*3) and 4 are popped, (2*3)-4 is pushed: its value "
-                 "is 2. The value stack holds ((2*3)-4): the input 2*3-4 with its grouping made "
-                 "explicit. Its value is 2.");
+                 "Evaluation step 5 of 5: (2*3) and 4 are popped; (2*3) is the left operand, 4 the "
+                 "right: ((2*3)-4) is pushed, its value is 2. The value stack holds ((2*3)-4): the "
+                 "input 2*3-4 with its grouping made explicit. Its value is 2.");
     EXPECT_EQ(std::string(r.panels[summary + 5].keys[1]), "any key: the next line; Left: back");
     EXPECT_EQ(std::string(r.panels[summary + 1].keys[1]), "any key: the next step; Left: back");
     EXPECT_EQ(std::string(r.panels[summary].keys[1]), "any key: the next line; e: evaluate");
@@ -145,8 +146,9 @@ TEST(evaluation_screen, TheExplanationOnTheScreensRows) {
     panel_run r = run_with_panel(example, keys(conversion_waits, {'e', ' ', ' ', '?', '?'}));
     ASSERT_EQ(r.screens.size(), size_t(summary + 6 + 2));
     const screen &shown = r.screens[summary + 4], &hidden = r.screens[summary + 5];
-    EXPECT_EQ(text(shown, 23),
-              "Evaluation step 3 of 5: 2 and 3 are popped, 2*3 is pushed: its value is 6.");
+    EXPECT_EQ(text(shown, 22),
+              "Evaluation step 3 of 5: 2 and 3 are popped; 2 is the left operand, 3 the right:");
+    EXPECT_EQ(text(shown, 23), "(2*3) is pushed, its value is 6.");
     EXPECT_EQ(shown.c[22][0].fg, 14);
     EXPECT_EQ(value_rows(shown), (std::vector<std::string>{"(2*3) = 6"}));
     EXPECT_TRUE(same_screen(hidden, r.screens[summary + 3]));
@@ -178,8 +180,9 @@ TEST(evaluation_screen, PracticePredictsEachAction) {
     EXPECT_EQ(value_rows(r.screens[summary + 3]), (std::vector<std::string>{"2"}));
     EXPECT_STREQ(p[3].step, "Right: 3 is pushed: its value is 3. Evaluation step 3 of 5: the "
                             "symbol read is *. p or c?");
-    EXPECT_STREQ(p[4].step, "Right: 2 and 3 are popped, 2*3 is pushed: its value is 6. "
-                            "Evaluation step 4 of 5: the symbol read is 4. p or c?");
+    EXPECT_STREQ(p[4].step,
+                 "Right: 2 and 3 are popped; 2 is the left operand, 3 the right: (2*3) is pushed, "
+                 "its value is 6. Evaluation step 4 of 5: the symbol read is 4. p or c?");
     EXPECT_EQ(r.bells, 1) << "x predicts nothing";
     EXPECT_STREQ(p[7].step, "The answer: 4 is pushed: its value is 4. Evaluation step 5 of 5: "
                             "the symbol read is -. p or c?");
@@ -187,10 +190,10 @@ TEST(evaluation_screen, PracticePredictsEachAction) {
                             "entries and pushes their combination. Try again, or press Space for "
                             "the answer.");
     const panel_text &end = p[9];
-    EXPECT_STREQ(end.step, "The answer: (2*3) and 4 are popped, (2*3)-4 is pushed: its value is "
-                           "2. The value stack holds ((2*3)-4): the input 2*3-4 with its "
-                           "grouping made explicit. Its value is 2. You predicted 2 of the 5 "
-                           "evaluation steps right the first time.");
+    EXPECT_STREQ(end.step, "The answer: (2*3) and 4 are popped; (2*3) is the left operand, 4 the "
+                           "right: ((2*3)-4) is pushed, its value is 2. The value stack holds "
+                           "((2*3)-4): the input 2*3-4 with its grouping made explicit. Its value "
+                           "is 2. You predicted 2 of the 5 evaluation steps right the first time.");
     EXPECT_STREQ(end.summary_note, "2 of 5 evaluation steps right");
     EXPECT_EQ(value_rows(r.screens[summary + 10]), (std::vector<std::string>{"((2*3)-4) = 2"}));
     // The question on the screen's own rows, since practice shows the

@@ -17,7 +17,7 @@
 namespace {
 
 // s wrapped at blanks into lines of at most width characters.
-std::vector<std::string> wrapped(const std::string &s, size_t width) {
+std::vector<std::string> wrapped(const std::string &s, size_t width, size_t first_width = 0) {
     std::vector<std::string> lines;
     std::string line;
     for (size_t at = 0; at < s.size();) {
@@ -25,7 +25,8 @@ std::vector<std::string> wrapped(const std::string &s, size_t width) {
         if (end == std::string::npos) end = s.size();
         std::string word = s.substr(at, end - at);
         at = end + 1;
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
+        size_t w = lines.empty() && first_width > 0 ? first_width : width;
+        if (!line.empty() && line.size() + 1 + word.size() > w) {
             lines.push_back(line);
             line.clear();
         }
@@ -36,10 +37,13 @@ std::vector<std::string> wrapped(const std::string &s, size_t width) {
 }
 
 // What `rows` rows of `width` show of the step: its sentences when they fit,
-// else its few words.
+// else its shorter sentence for two rows where that fits, else its few
+// words.
 std::vector<std::string> step_lines(const panel_text &p, size_t width, size_t rows) {
     std::vector<std::string> full = wrapped(p.step, width);
     if (full.size() <= rows) return full;
+    std::vector<std::string> two = wrapped(p.step_two_rows, width);
+    if (p.step_two_rows[0] && two.size() <= rows) return two;
     std::vector<std::string> brief = wrapped(p.step_brief, width);
     EXPECT_LE(brief.size(), rows) << p.step_brief;
     return brief;
@@ -182,43 +186,59 @@ TEST(explain_sizes, TheKeyShowsAndHidesIt) {
 }
 
 // With the explanation shown, why a line was refused stands on the
-// summary's rows of a small terminal too, in their first 70 columns: the
-// key prompt keeps its place at the end of row 25, and the rest of the
-// screen is the screen.
+// summary's rows of a small terminal too, row 25 in its first 70 columns:
+// the key prompt keeps its place at the end of row 25; the fault is marked
+// on row 4 with a caret under it on row 6, and the rest of the screen is
+// the screen. Without --explain, ? shows the same and waits; another key
+// goes on to the next line.
 TEST(explain_sizes, WhyALineIsRefusedBesideTheKeyPrompt) {
     for (const char *line : {"a + * b", "a+(#b)", "ab"}) {
         auto screens = plain_screens(std::string(line) + "\n");
         panel_run model = run_with_panel(std::string(line) + "\n", {}, {.explain = true});
         ASSERT_EQ(screens.size(), 1u);
-        std::vector<std::string> why = wrapped(model.panels[0].step, 70);
+        std::vector<std::string> why = wrapped(model.panels[0].step, 70, 80);
         ASSERT_LE(why.size(), 2u) << model.panels[0].step;
         why.resize(2);
-        for (int height : {24, 25}) {
-            tmux t{80, height};
-            ASSERT_TRUE(t.shows("sh>"));
-            t.start(" --explain");
-            ASSERT_TRUE(t.shows("Enter input string:"));
-            t.type(line);
-            t.key("Enter");
-            std::vector<std::string> want;
-            for (int y = 1; y <= 25; y++)
-                if (height == 25 || y != 2) want.push_back(screens[0][size_t(y - 1)]);
-            want[want.size() - 2] = why[0];
-            std::string last = why[1];
-            last.resize(71, ' ');
-            want.back() = last + "Any key";
-            std::vector<std::string> got;
-            ASSERT_TRUE(t.until([&](const std::string &) {
-                got.clear();
-                for (auto &row : t.rows(80)) got.push_back(without_trailing_blanks(row));
-                got.resize(size_t(height));
-                return got == want;
-            })) << line
-                << ", " << height << " rows:\n"
-                << t.screen();
-            t.key("C-c");
-            ASSERT_TRUE(t.shows("rc=130"));
-        }
+        const panel_text &p = model.panels[0];
+        const std::string caret =
+            std::string(size_t(19 + p.mark_at), ' ') + std::string(size_t(p.mark_width), '^');
+        for (int height : {24, 25})
+            for (bool asked : {false, true}) {
+                tmux t{80, height};
+                ASSERT_TRUE(t.shows("sh>"));
+                t.start(asked ? "" : " --explain");
+                ASSERT_TRUE(t.shows("Enter input string:"));
+                t.type(line);
+                t.key("Enter");
+                if (asked) {
+                    ASSERT_TRUE(t.shows("Any key"));
+                    t.type("?");
+                }
+                std::vector<std::string> want;
+                for (int y = 1; y <= 25; y++)
+                    if (height == 25 || y != 2) want.push_back(screens[0][size_t(y - 1)]);
+                want[height == 25 ? 5 : 4] = caret;
+                want[want.size() - 2] = why[0];
+                std::string last = why[1];
+                last.resize(71, ' ');
+                want.back() = last + "Any key";
+                std::vector<std::string> got;
+                ASSERT_TRUE(t.until([&](const std::string &) {
+                    got.clear();
+                    for (auto &row : t.rows(80)) got.push_back(without_trailing_blanks(row));
+                    got.resize(size_t(height));
+                    return got == want;
+                })) << line
+                    << ", " << height << " rows:\n"
+                    << t.screen();
+                if (asked) {
+                    t.type(" ");
+                    ASSERT_TRUE(t.row_is(height == 25 ? 3 : 2, "Enter input string:"))
+                        << "another key goes on";
+                }
+                t.key("C-c");
+                ASSERT_TRUE(t.shows("rc=130"));
+            }
     }
 }
 

@@ -232,9 +232,15 @@ TEST(explain, SyntaxErrors) {
     for (const auto &c : cases) {
         strcpy(niz, c.squeezed);
         ASSERT_EQ(syntax(), c.code) << c.squeezed;
-        char out[explain_max], caret[80];
-        explain_refusal({line_result::refused, c.code, fault}, niz, out, sizeof out);
+        sentences said;
+        char caret[80];
+        explain_refusal({line_result::refused, c.code, fault}, niz, said);
+        const char *out = said.text;
         EXPECT_STREQ(out, c.sentence) << c.squeezed;
+        // The short form for a single row of 80 columns, a whole sentence.
+        EXPECT_GT(strlen(said.brief), 20u) << c.squeezed;
+        EXPECT_LE(strlen(said.brief), 80u) << said.brief;
+        EXPECT_EQ(said.brief[strlen(said.brief) - 1], '.') << said.brief;
         caret_line(fault, caret, sizeof caret);
         EXPECT_STREQ(caret, c.caret) << c.squeezed;
         EXPECT_EQ(std::string(out).find("unary minus") != std::string::npos,
@@ -244,10 +250,13 @@ TEST(explain, SyntaxErrors) {
 }
 
 TEST(explain, LineTooLongHasNoCaret) {
-    char out[explain_max], caret[80];
-    explain_refusal({line_result::too_long}, "", out, sizeof out);
-    EXPECT_STREQ(out, "The line is too long: it may hold 79 characters, and 78 once the blanks are "
-                      "squeezed out. Shorten it.");
+    sentences said;
+    char caret[80];
+    explain_refusal({line_result::too_long}, "", said);
+    EXPECT_STREQ(said.text, "The line is too long: it may hold 79 characters, and 78 once the "
+                            "blanks are squeezed out. Shorten it.");
+    EXPECT_STREQ(said.brief,
+                 "Too long: 79 characters at most, 78 once the blanks are gone. Shorten it.");
     caret_line({0, 0}, caret, sizeof caret);
     EXPECT_STREQ(caret, "");
 }

@@ -72,7 +72,7 @@ TEST(teach, TheKeysOfEveryMoment) {
                         "?: show or hide the explanation", "Ctrl-C: quit"};
     const list summary = {"Keys", "any key: the next line; e: evaluate",
                           "Left: back to the last step", "Ctrl-C: quit"};
-    const list refused = {"Keys", "any key: the next line", "Ctrl-C: quit"};
+    const list refused = {"Keys", "any key: the next line", "?: show or hide why", "Ctrl-C: quit"};
     panel_run r = run_with_panel("a+b\nb)\n", {' ', '?'});
     ASSERT_EQ(r.panels.size(), 7u);
     EXPECT_EQ(keys(r.panels[0]), trace);

@@ -71,9 +71,10 @@ void panel_set_input(const char *title, const char *input, int mark_at, int mark
     if (c) changed();
 }
 
-void panel_set_step(const char *title, const char *text, const char *brief) {
+void panel_set_step(const char *title, const char *text, const char *brief, const char *two_rows) {
     bool c = copy_text(panel.step_title, title, panel_line_max);
     c = copy_text(panel.step, text, panel_text_max) || c;
+    c = copy_text(panel.step_two_rows, two_rows, panel_two_rows_max) || c;
     if (copy_text(panel.step_brief, brief, panel_brief_max) || c) changed();
 }
 
@@ -91,4 +92,20 @@ void panel_set_screen_only(bool only) {
     if (panel.screen_only == only) return;
     panel.screen_only = only;
     changed();
+}
+
+void panel_set_row4_mark(int column, int width, bool caret) {
+    if (width <= 0) column = width = 0, caret = false;
+    if (panel.mark_column == column && panel.mark_columns == width && panel.caret_row6 == caret)
+        return;
+    panel.mark_column = column, panel.mark_columns = width, panel.caret_row6 = caret;
+    changed();
+}
+
+void panel_set_hint(const char *hint) {
+    if (copy_text(panel.hint, hint, panel_hint_max)) changed();
+}
+
+void panel_set_key_prompt(const char *keys) {
+    if (copy_text(panel.key_prompt, keys, panel_prompt_max)) changed();
 }

@@ -10,10 +10,17 @@ constexpr int panel_line_max = 48; // the bytes of one line, its NUL included
 constexpr int panel_table_rows = 12;
 constexpr int panel_key_rows = 4;
 constexpr int panel_input_max = 80;  // a squeezed expression with its end marker
-constexpr int panel_text_max = 384;  // the bytes of the step's sentences
-constexpr int panel_brief_max = 120; // the bytes of the step in a few words, one row's worth
+// The bytes of the step's sentences: the longest the program writes, those
+// that close an evaluation with its last step, its end and a score, with
+// room to spare; the same in a shorter sentence for two rows of 80
+// columns, and in a few words for one.
+constexpr int panel_text_max = 2048;
+constexpr int panel_two_rows_max = 2 * 80 + 1;
+constexpr int panel_brief_max = 80 + 1;
 constexpr int panel_value_rows = 12; // the entries of a value stack the panel keeps
-constexpr int panel_value_max = 256; // the bytes of one entry: its expression and value
+constexpr int panel_value_max = 320; // the bytes of one entry: its expression, value and why
+constexpr int panel_hint_max = 81;   // one row of the screen
+constexpr int panel_prompt_max = 9;  // the key prompt's place at the end of row 25
 
 struct panel_text {
     std::uint64_t version; // a new number whenever the text changes; 0: never filled
@@ -31,6 +38,9 @@ struct panel_text {
     char step_title[panel_line_max];
     char step[panel_text_max];        // what the step did and why, or why a line was refused
     char step_brief[panel_brief_max]; // the same in a few words, for one row; may be empty
+    // The same in a shorter whole sentence for two rows of 80 columns, where
+    // the step's sentences take more; may be empty.
+    char step_two_rows[panel_two_rows_max];
     // The learner has asked for the explanation at a wait where the screen's
     // rows 24 and 25 are blank: a display with no room beside or below the
     // screen shows the step there. With prompt_kept the key prompt stands
@@ -57,6 +67,17 @@ struct panel_text {
     // shows beside the summary, never over it (the practice score); the
     // step says the same in full. Empty for none.
     char summary_note[panel_line_max];
+    // What a terminal shows over the screen's own rows at every size, never
+    // part of the screen model, which stays as it is: the characters of the
+    // squeezed line on row 4 from column mark_column (0: none), mark_columns
+    // of them, marked, with a caret under each on row 6 where caret_row6;
+    // a hint on the screen's blank bottom row; where the panel is not
+    // beside or below the screen, the keys of the wait in the key prompt's
+    // place, column 72 of row 25. Empty for none.
+    int mark_column, mark_columns;
+    bool caret_row6;
+    char hint[panel_hint_max];
+    char key_prompt[panel_prompt_max];
 };
 
 extern panel_text panel;
@@ -85,9 +106,11 @@ void panel_set_values(const char *title, const char *const *entries, int count);
 // marked, under its title.
 void panel_set_input(const char *title, const char *input, int mark_at, int mark_width);
 
-// The sentences of the step, under their title, and the same in a few words
-// ("" when the sentences are short enough).
-void panel_set_step(const char *title, const char *text, const char *brief = "");
+// The sentences of the step, under their title, the same in a few words
+// for one row and in a shorter sentence for two ("" when the sentences are
+// short enough).
+void panel_set_step(const char *title, const char *text, const char *brief = "",
+                    const char *two_rows = "");
 
 // Whether the step is also to be shown on the screen's rows 24 and 25 where
 // there is no room beside or below the screen, and whether it leaves the
@@ -99,3 +122,12 @@ void panel_set_screen_only(bool only);
 
 // The few words beside the summary; "" for none.
 void panel_set_summary_note(const char *note);
+
+// The characters of the squeezed line marked on row 4 from column, width
+// of them (0: none), and a caret under them on row 6 or not.
+void panel_set_row4_mark(int column, int width, bool caret);
+
+// The hint on the screen's bottom row, and the keys in the key prompt's
+// place; "" for none.
+void panel_set_hint(const char *hint);
+void panel_set_key_prompt(const char *keys);

@@ -51,12 +51,15 @@ struct text_line {
     int at, len;
 };
 
-// Wraps s at blanks into lines of at most width bytes; a word longer than
-// the width is cut. Keeps the first max lines in lines; returns how many
-// lines the whole of s takes.
-int wrap(const char *s, int width, text_line *lines, int max) {
+// Wraps s at blanks into lines of at most width bytes, the first of at
+// most first_width where that is given; a word longer than the width is
+// cut. Keeps the first max lines in lines; returns how many lines the whole
+// of s takes.
+int wrap(const char *s, int width, text_line *lines, int max, int first_width = 0) {
     int count = 0;
+    const int last_width = width;
     for (int at = 0; s[at];) {
+        width = count == 0 && first_width > 0 ? first_width : last_width;
         while (s[at] == ' ') at++;
         if (!s[at]) break;
         int n = int(strlen(s + at));
@@ -75,13 +78,18 @@ int wrap(const char *s, int width, text_line *lines, int max) {
 }
 
 // The text the step shows on at most max rows of the width: its sentences
-// when they fit, else its few words, cut when even they do not fit (their
-// start says more than the sentences' start). Fills lines and *count, at
-// most max of them.
-const char *step_text(const panel_text &p, int width, text_line *lines, int max, int *count) {
+// when they fit, else its shorter sentence for two rows where that fits,
+// else its few words, which fit one row of 80 columns. Fills lines and
+// *count, at most max of them.
+const char *step_text(const panel_text &p, int width, text_line *lines, int max, int *count,
+                      int first_width = 0) {
     const char *s = p.step;
-    if (wrap(s, width, lines, max) > max && p.step_brief[0]) s = p.step_brief;
-    int n = wrap(s, width, lines, max);
+    bool fits = wrap(s, width, lines, max, first_width) <= max;
+    if (!fits && p.step_two_rows[0] && wrap(p.step_two_rows, width, lines, max, first_width) <= max)
+        s = p.step_two_rows;
+    else if (!fits && p.step_brief[0])
+        s = p.step_brief;
+    int n = wrap(s, width, lines, max, first_width);
     *count = n < max ? n : max;
     return s;
 }
@@ -205,21 +213,60 @@ bool put_note(const panel_text &p, const screen &s, int y, const char *note, int
     return true;
 }
 
+// Marks the characters of the squeezed line on row 4 that p names, and
+// with caret, puts a caret under each on row 6.
+void put_row4_mark(const panel_text &p, const screen &s, bool caret) {
+    constexpr int line = 3, caret_line = 5; // rows 4 and 6, 0-based
+    for (int x = p.mark_column - 1; x < p.mark_column - 1 + p.mark_columns && x < cols; x++) {
+        if (x < 0) continue;
+        cell &c = on.s.c[line][x];
+        c.fg = panel_title_colour, c.bg = panel_mark_background;
+        if (caret) on.s.c[caret_line][x] = {'^', panel_title_colour, on.s.c[caret_line][x].bg};
+    }
+    overlay_version(p, s, line);
+    if (caret) overlay_version(p, s, caret_line);
+}
+
+// Puts the n bytes of t at column x (0-based) of row y in colour fg, on
+// the row's own background.
+void put_over(const panel_text &p, const screen &s, int y, int x, const char *t, int n, int fg) {
+    for (int i = 0; i < n && x + i < cols; i++) {
+        cell &c = on.s.c[y][x + i];
+        c = {(unsigned char)t[i], (unsigned char)fg, c.bg};
+    }
+    overlay_version(p, s, y);
+}
+
+// Row y (0-based) of s holds nothing but blanks.
+bool blank_row_of(const screen &s, int y) {
+    for (int x = 0; x < cols; x++)
+        if (s.c[y][x].ch != ' ') return false;
+    return true;
+}
+
 } // namespace
 
-const screen &panel_on_screen(const panel_text &p, const screen &s) {
-    if (!p.on_screen && !p.summary_note[0]) return s;
+const screen &panel_on_screen(const panel_text &p, const screen &s, bool placed) {
+    bool step = !placed && p.on_screen, note = !placed && p.summary_note[0];
+    bool prompt = !placed && p.key_prompt[0];
+    if (!step && !note && !prompt && p.mark_columns == 0 && !p.hint[0]) return s;
     on.s = s;
+    // Beside or below the screen, the panel has its own caret.
+    if (p.mark_columns > 0) put_row4_mark(p, s, p.caret_row6 && !placed);
     // The summary window's rows, which are blank while the trace runs and
     // after a refused line but for the key prompt at the end of row 25.
     constexpr int first = rows - 2;
-    if (p.on_screen) {
+    if (p.hint[0] && blank_row_of(s, rows - 1))
+        put_over(p, s, rows - 1, 0, p.hint, int(strlen(p.hint)), hint_colour);
+    if (step) {
+        // Row 25 leaves the key prompt its place.
         text_line lines[2];
-        int n, width = p.prompt_kept ? cols - 10 : cols;
-        const char *t = step_text(p, width, lines, 2, &n);
+        int n, width = p.prompt_kept || prompt ? key_prompt_column - 2 : cols;
+        const char *t = step_text(p, width, lines, 2, &n, cols);
         for (int r = 0; r < 2; r++) {
             cell *row = on.s.c[first + r];
-            for (int x = 0; x < width; x++) row[x] = {' ', summary_text_colour, panel_background};
+            for (int x = 0; x < (r == 0 ? cols : width); x++)
+                row[x] = {' ', summary_text_colour, panel_background};
             for (int x = 0; r < n && x < lines[r].len; x++)
                 row[x].ch = (unsigned char)t[lines[r].at + x];
             overlay_version(p, s, first + r);
@@ -227,7 +274,10 @@ const screen &panel_on_screen(const panel_text &p, const screen &s) {
     }
     // Beside the summary's first row, or else beside the result message of
     // row 5, whose row of the frame is as short as a message.
-    if (p.summary_note[0] && !put_note(p, s, first, p.summary_note, summary_text_colour))
+    if (note && !put_note(p, s, first, p.summary_note, summary_text_colour))
         put_note(p, s, 4, p.summary_note, panel_text_colour);
+    if (prompt)
+        put_over(p, s, rows - 1, key_prompt_column - 1, p.key_prompt, int(strlen(p.key_prompt)),
+                 summary_text_colour);
     return on.s;
 }

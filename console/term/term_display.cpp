@@ -118,8 +118,8 @@ void lay_out_panel_if_changed() {
 // The screen as the terminal shows it: the model, with the panel's step
 // over the screen's own rows when the panel has no place beside or below it.
 const screen &shown_screen() {
-    if (term.panel_block_count > 0 || panel.version == 0) return scr;
-    return panel_on_screen(panel, scr);
+    if (panel.version == 0) return scr;
+    return panel_on_screen(panel, scr, term.panel_block_count > 0);
 }
 
 // Reads the terminal's size. Any change of it, or of whether the screen

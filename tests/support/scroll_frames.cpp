@@ -48,7 +48,11 @@ std::vector<trace_frame> recorded;
 int record_frame(const key_wait &) {
     frame_terminal &t = *current_terminal;
     trace_frame f;
-    f.view = screen_view(t.h);
+    // The model with what the panel puts on the screen's own rows, as the
+    // terminal display shows it.
+    const screen &shown =
+        panel.version == 0 ? scr : panel_on_screen(panel, scr, t.where != panel_place::none);
+    f.view = screen_view(shown, t.h);
     if (t.where != panel_place::none) {
         term_block &b = *t.block;
         if (t.where == panel_place::beside)
