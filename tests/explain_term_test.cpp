@@ -86,7 +86,7 @@ const size_class sizes[] = {
 
 // With --explain, at every key wait of a trace the explanation stands where
 // the size puts it, and the rest of the pane is exactly the screen.
-TEST(explain_sizes, TheExplanationWhereTheSizePutsIt) {
+TEST(explain_term_sizes, TheExplanationWhereTheSizePutsIt) {
     const std::string expression = "a^b^c-(d)";
     auto screens = plain_screens(expression + "\n");
     panel_run model = run_with_panel(expression + "\n", {}, {.explain = true});
@@ -150,7 +150,7 @@ TEST(explain_sizes, TheExplanationWhereTheSizePutsIt) {
 // Without --explain the small terminals show the screen exactly; ? shows
 // the explanation on the summary's rows and hides it again, and never
 // performs an action.
-TEST(explain_sizes, TheKeyShowsAndHidesIt) {
+TEST(explain_term_sizes, TheKeyShowsAndHidesIt) {
     for (int height : {24, 25}) {
         tmux t{80, height};
         ASSERT_TRUE(t.shows("sh>"));
@@ -185,7 +185,7 @@ TEST(explain_sizes, TheKeyShowsAndHidesIt) {
 // summary's rows of a small terminal too, in their first 70 columns: the
 // key prompt keeps its place at the end of row 25, and the rest of the
 // screen is the screen.
-TEST(explain_sizes, WhyALineIsRefusedBesideTheKeyPrompt) {
+TEST(explain_term_sizes, WhyALineIsRefusedBesideTheKeyPrompt) {
     for (const char *line : {"a + * b", "a+(#b)", "ab"}) {
         auto screens = plain_screens(std::string(line) + "\n");
         panel_run model = run_with_panel(std::string(line) + "\n", {}, {.explain = true});
@@ -225,7 +225,7 @@ TEST(explain_sizes, WhyALineIsRefusedBesideTheKeyPrompt) {
 // Beside the screen, where the trace line cuts the tape, the panel shows
 // the whole stack and tape, wrapped, in the place of the table; the screen
 // stays as it is.
-TEST(explain_sizes, TheWholeStackAndTapeBesideTheScreen) {
+TEST(explain_term_sizes, TheWholeStackAndTapeBesideTheScreen) {
     const std::string expression = "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u*(v+w^x)";
     auto screens = plain_screens(expression + "\n");
     panel_run model = run_with_panel(expression + "\n");

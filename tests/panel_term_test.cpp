@@ -44,7 +44,7 @@ struct panel_view {
     }
 };
 
-struct wide : ::testing::Test {
+struct panel_term_wide : ::testing::Test {
     tmux t{130, 30};
     void SetUp() override {
         ASSERT_EQ(t.size(), "130x30\n");
@@ -75,7 +75,7 @@ struct wide : ::testing::Test {
 
 // At every key wait the left 80 x 25 are the screen exactly, and the panel
 // says what the step did, with the caret under the symbol read.
-TEST_F(wide, EveryKeyWaitOfATrace) {
+TEST_F(panel_term_wide, EveryKeyWaitOfATrace) {
     const struct {
         const char *expr;
         size_t wait; // the key wait, from 0
@@ -142,7 +142,7 @@ TEST_F(wide, EveryKeyWaitOfATrace) {
 
 // A refused line: the caret under the character or the pair at fault, and
 // why, in the learner's terms.
-TEST_F(wide, CaretUnderTheFault) {
+TEST_F(panel_term_wide, CaretUnderTheFault) {
     const struct {
         const char *line, *squeezed, *caret, *why;
     } cases[] = {
@@ -181,7 +181,7 @@ TEST_F(wide, CaretUnderTheFault) {
 
 // On 80 columns with room below the screen, the rows under it hold the step
 // alone, wrapped at blanks; the rows it does not need stay blank.
-TEST(tall, TheRowsBelowHoldTheStep) {
+TEST(panel_term_tall, TheRowsBelowHoldTheStep) {
     tmux t{80, 30};
     ASSERT_EQ(t.size(), "80x30\n");
     ASSERT_TRUE(t.shows("sh>"));
@@ -194,7 +194,7 @@ TEST(tall, TheRowsBelowHoldTheStep) {
     EXPECT_EQ(t.row(8), "#                                       a");
     for (int i = 0; i < 3; i++) t.type(" ");
     ASSERT_TRUE(t.row_is(26, "Step 4 of 7: The symbol read, ^, has priority 5; the top of the "
-                            "stack, ^, has 4."));
+                             "stack, ^, has 4."));
     EXPECT_EQ(t.row(27), "5 is above 4: ^ is pushed. The power groups to the right: the later ^ "
                          "is done");
     EXPECT_EQ(t.row(28), "first.");
@@ -210,7 +210,7 @@ TEST(tall, TheRowsBelowHoldTheStep) {
 namespace {
 
 // --no-panel: the screen alone, on a wide terminal and on a tall one.
-TEST(no_panel, TheScreenAlone) {
+TEST(panel_term_no_panel, TheScreenAlone) {
     for (auto [w, h] : {std::pair{130, 30}, std::pair{80, 30}}) {
         tmux t{w, h};
         ASSERT_NO_FATAL_FAILURE(first_action_of_a_plus_b(t, " --no-panel"));
@@ -230,7 +230,7 @@ TEST(no_panel, TheScreenAlone) {
 
 // --play: every key wait of a trace and the key prompt go on by themselves,
 // with the panel; a file of two lines runs to its end with no key pressed.
-TEST(play, ATraceRunsToItsEndByItself) {
+TEST(panel_term_play, ATraceRunsToItsEndByItself) {
     tmux t{130, 30};
     ASSERT_TRUE(t.shows("sh>"));
     t.start(" --play 0.1 " + t.dir.file("ex.txt", "a*(b+c)\nd-e\n"));
@@ -241,7 +241,7 @@ TEST(play, ATraceRunsToItsEndByItself) {
     EXPECT_TRUE(t.modes_kept());
 }
 
-TEST(play, AKeyStillGoesOnAtOnce) {
+TEST(panel_term_play, AKeyStillGoesOnAtOnce) {
     tmux t{80, 25};
     ASSERT_NO_FATAL_FAILURE(first_action_of_a_plus_b(t, " --play 60"));
     t.type(" ");

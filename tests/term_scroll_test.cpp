@@ -32,12 +32,13 @@ std::pair<int, int> trace_window(int h) { return h >= rows ? std::pair{6, 22} : 
 
 // The row shows the prompt in the screen's columns.
 bool prompt_in(std::string row) {
-    return without_trailing_blanks(row.substr(0, std::min(row.size(), size_t(cols)))) == "Enter input string:";
+    return without_trailing_blanks(row.substr(0, std::min(row.size(), size_t(cols)))) ==
+           "Enter input string:";
 }
 
-struct in_emulator : ::testing::TestWithParam<size_case> {};
+struct term_scroll_in_emulator : ::testing::TestWithParam<size_case> {};
 
-TEST_P(in_emulator, EveryScreenOfAScrollingTraceIsExact) {
+TEST_P(term_scroll_in_emulator, EveryScreenOfAScrollingTraceIsExact) {
     const size_case &c = GetParam();
     std::vector<trace_frame> frames = frames_for(scrolling_line + "\n", c.w, c.h, c.panel);
     ASSERT_GT(frames.size(), 100u);
@@ -77,16 +78,16 @@ TEST_P(in_emulator, EveryScreenOfAScrollingTraceIsExact) {
     EXPECT_TRUE(t.modes_kept());
 }
 
-INSTANTIATE_TEST_SUITE_P(sizes, in_emulator,
+INSTANTIATE_TEST_SUITE_P(, term_scroll_in_emulator,
                          ::testing::Values(size_case{"s80x25", 80, 25, true},
                                            size_case{"s80x24", 80, 24, true},
                                            size_case{"s80x26_panel_under", 80, 26, true},
                                            size_case{"s130x30_panel_beside", 130, 30, true}),
                          case_name);
 
-struct cell_by_cell : ::testing::TestWithParam<size_case> {};
+struct term_scroll_cell_by_cell : ::testing::TestWithParam<size_case> {};
 
-TEST_P(cell_by_cell, EveryScreenOfAScrollingTraceIsExact) {
+TEST_P(term_scroll_cell_by_cell, EveryScreenOfAScrollingTraceIsExact) {
     const size_case &c = GetParam();
     std::vector<trace_frame> frames = frames_for(scrolling_line + "\n", c.w, c.h, c.panel);
     ASSERT_GT(frames.size(), 100u);
@@ -118,7 +119,7 @@ TEST_P(cell_by_cell, EveryScreenOfAScrollingTraceIsExact) {
     EXPECT_EQ(p.screen.bad, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(sizes, cell_by_cell,
+INSTANTIATE_TEST_SUITE_P(, term_scroll_cell_by_cell,
                          ::testing::Values(size_case{"s80x25", 80, 25, true},
                                            size_case{"s80x24", 80, 24, true},
                                            size_case{"s80x26_panel_under", 80, 26, true},

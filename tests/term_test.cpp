@@ -11,7 +11,7 @@ namespace {
 const char *title = "            Inverse Polish notation based on Dijkstra's algorithm";
 
 // Drives a pane of 80 x 25 to the point where the frame is shown.
-struct terminal : ::testing::Test {
+struct term : ::testing::Test {
     tmux t{80, 25};
     void SetUp() override {
         ASSERT_EQ(t.size(), "80x25\n");
@@ -27,7 +27,7 @@ struct terminal : ::testing::Test {
     }
 };
 
-TEST_F(terminal, ConversionKeyByKeyWithColours) {
+TEST_F(term, ConversionKeyByKeyWithColours) {
     t.type("(a + b)*c");
     ASSERT_TRUE(t.row_is(3, "Enter input string:(a + b)*c"));
     t.key("Enter");
@@ -66,7 +66,7 @@ TEST_F(terminal, ConversionKeyByKeyWithColours) {
     EXPECT_TRUE(t.modes_kept());
 }
 
-TEST_F(terminal, ErrorMessageRow) {
+TEST_F(term, ErrorMessageRow) {
     t.type("a)+(b");
     t.key("Enter");
     ASSERT_TRUE(t.row_is(5, "Error 5, right ) found before left ("));
@@ -77,7 +77,7 @@ TEST_F(terminal, ErrorMessageRow) {
     ASSERT_TRUE(t.shows("rc=0"));
 }
 
-TEST_F(terminal, CtrlCEndsWithStatus130) {
+TEST_F(term, CtrlCEndsWithStatus130) {
     t.type("a+b");
     t.key("Enter");
     ASSERT_TRUE(t.row_is(8, "#                                       a"));
@@ -86,7 +86,7 @@ TEST_F(terminal, CtrlCEndsWithStatus130) {
     EXPECT_TRUE(t.modes_kept());
 }
 
-TEST_F(terminal, ArrowKeyIsOneKeyPress) {
+TEST_F(term, ArrowKeyIsOneKeyPress) {
     t.type("a+b");
     t.key("Enter");
     ASSERT_TRUE(t.row_is(8, "#                                       a"));
@@ -99,14 +99,14 @@ TEST_F(terminal, ArrowKeyIsOneKeyPress) {
     EXPECT_EQ(t.row(11), "");
 }
 
-TEST_F(terminal, PasteArrivesWhole) {
+TEST_F(term, PasteArrivesWhole) {
     t.command("set-buffer " + quote("((a+b)*(c-d))^e^f") + " \\; paste-buffer");
     ASSERT_TRUE(t.row_is(3, "Enter input string:((a+b)*(c-d))^e^f"));
     t.key("Enter");
     ASSERT_TRUE(t.row_is(5, "Syntax correct"));
 }
 
-TEST_F(terminal, LineEditing) {
+TEST_F(term, LineEditing) {
     // 65 characters: the echo wraps onto row 4.
     std::string e = "a";
     for (int i = 0; i < 32; i++) e += "+a";
@@ -130,7 +130,7 @@ TEST_F(terminal, LineEditing) {
     ASSERT_TRUE(t.row_is(5, "Syntax correct"));
 }
 
-TEST(terminalsize, LargerTerminalKeepsTheScreenTopLeft) {
+TEST(term_size, LargerTerminalKeepsTheScreenTopLeft) {
     tmux t{100, 30};
     ASSERT_EQ(t.size(), "100x30\n");
     ASSERT_TRUE(t.shows("sh>"));
@@ -150,7 +150,7 @@ TEST(terminalsize, LargerTerminalKeepsTheScreenTopLeft) {
     EXPECT_TRUE(t.modes_kept());
 }
 
-TEST(terminalsize, SmallerTerminalShowsANoticeUntilItFits) {
+TEST(term_size, SmallerTerminalShowsANoticeUntilItFits) {
     tmux t{70, 20};
     ASSERT_EQ(t.size(), "70x20\n");
     ASSERT_TRUE(t.shows("sh>"));
@@ -178,7 +178,7 @@ TEST(terminalsize, SmallerTerminalShowsANoticeUntilItFits) {
 
 // Two panes, one of 80 x 24 and one of 80 x 25, given the same keys: the
 // short one shows every row of the other but row 2, cell for cell.
-struct short_terminal : ::testing::Test {
+struct term_short : ::testing::Test {
     tmux full{80, 25}, short_form{80, 24};
     void SetUp() override {
         for (tmux *t : {&full, &short_form}) {
@@ -224,7 +224,7 @@ struct short_terminal : ::testing::Test {
     }
 };
 
-TEST_F(short_terminal, EveryRowButTheRuleThroughAWholeTrace) {
+TEST_F(term_short, EveryRowButTheRuleThroughAWholeTrace) {
     ASSERT_NE(full.looks(1).find(" /-/44;I/93/44;n/93/44;"), std::string::npos) << full.looks(1);
     same(true);
     // 22 actions: the trace scrolls from the seventeenth.
@@ -247,7 +247,7 @@ TEST_F(short_terminal, EveryRowButTheRuleThroughAWholeTrace) {
     same(true);
 }
 
-TEST_F(short_terminal, GrowsToTheFullScreenAndBack) {
+TEST_F(term_short, GrowsToTheFullScreenAndBack) {
     type("a*b\r");
     ASSERT_TRUE(full.row_is(8, "#                                       a"));
     same();
@@ -273,7 +273,7 @@ TEST_F(short_terminal, GrowsToTheFullScreenAndBack) {
     EXPECT_TRUE(short_form.modes_kept());
 }
 
-TEST(terminalfile, LinesFromAFileKeysFromTheTerminal) {
+TEST(term_file, LinesFromAFileKeysFromTheTerminal) {
     tmux t{80, 25};
     ASSERT_TRUE(t.shows("sh>"));
     t.start(" < " + t.dir.file("ex.txt", "a*b\n\n"));
@@ -288,7 +288,7 @@ TEST(terminalfile, LinesFromAFileKeysFromTheTerminal) {
     EXPECT_TRUE(t.modes_kept());
 }
 
-TEST(terminalfile, FilesThenTypedLinesThenFilesAgain) {
+TEST(term_file, FilesThenTypedLinesThenFilesAgain) {
     tmux t{80, 25};
     ASSERT_TRUE(t.shows("sh>"));
     const std::string one = t.dir.file("one", "a"), two = t.dir.file("two", "c\n");
@@ -315,7 +315,7 @@ TEST(terminalfile, FilesThenTypedLinesThenFilesAgain) {
 
 namespace {
 
-TEST(terminaljobs, CtrlZSuspendsAndTheResumeDrawsTheScreenAgain) {
+TEST(term_jobs, CtrlZSuspendsAndTheResumeDrawsTheScreenAgain) {
     tmux t{80, 25};
     ASSERT_TRUE(t.shows("sh>"));
     t.type("stty -g > " + t.dir.path + "/before; " + IPN_PATH);
