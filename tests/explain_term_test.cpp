@@ -93,11 +93,8 @@ TEST(explain_term_sizes, TheExplanationWhereTheSizePutsIt) {
     ASSERT_EQ(model.panels.size(), screens.size());
     for (const size_class &c : sizes) {
         tmux t{c.width, c.height};
-        ASSERT_TRUE(t.shows("sh>")) << c.what;
-        t.start(" --explain");
-        ASSERT_TRUE(t.shows("Enter input string:")) << c.what;
-        t.type(expression);
-        t.key("Enter");
+        ASSERT_TRUE(t.start_program(" --explain")) << c.what;
+        ASSERT_TRUE(t.enter_line(expression)) << c.what;
         bool wrapped_seen = false, brief_seen = false;
         // The last wait, the summary's, shows no step on the screen.
         for (size_t i = 0; i + 1 < screens.size(); i++) {
@@ -141,9 +138,7 @@ TEST(explain_term_sizes, TheExplanationWhereTheSizePutsIt) {
         })) << c.what
             << ":\n"
             << t.screen();
-        t.key("C-c");
-        ASSERT_TRUE(t.shows("rc=130")) << c.what;
-        EXPECT_TRUE(t.modes_kept()) << c.what;
+        ASSERT_TRUE(t.quit_by_ctrl_c()) << c.what;
     }
 }
 
@@ -153,11 +148,8 @@ TEST(explain_term_sizes, TheExplanationWhereTheSizePutsIt) {
 TEST(explain_term_sizes, TheKeyShowsAndHidesIt) {
     for (int height : {24, 25}) {
         tmux t{80, height};
-        ASSERT_TRUE(t.shows("sh>"));
-        t.start();
-        ASSERT_TRUE(t.shows("Enter input string:"));
-        t.type("a+b");
-        t.key("Enter");
+        ASSERT_TRUE(t.start_program());
+        ASSERT_TRUE(t.enter_line("a+b"));
         int last = height, trace = height == 25 ? 8 : 7;
         ASSERT_TRUE(t.row_is(trace, "#                                       a"));
         EXPECT_EQ(t.row(last - 1), "");
@@ -176,8 +168,7 @@ TEST(explain_term_sizes, TheKeyShowsAndHidesIt) {
         t.type(" ");
         ASSERT_TRUE(t.row_is(trace + 1, "#+                                      a"));
         EXPECT_NE(t.row(last - 1), "") << "shown until hidden";
-        t.key("C-c");
-        ASSERT_TRUE(t.shows("rc=130"));
+        ASSERT_TRUE(t.quit_by_ctrl_c());
     }
 }
 
@@ -195,11 +186,8 @@ TEST(explain_term_sizes, WhyALineIsRefusedBesideTheKeyPrompt) {
         why.resize(2);
         for (int height : {24, 25}) {
             tmux t{80, height};
-            ASSERT_TRUE(t.shows("sh>"));
-            t.start(" --explain");
-            ASSERT_TRUE(t.shows("Enter input string:"));
-            t.type(line);
-            t.key("Enter");
+            ASSERT_TRUE(t.start_program(" --explain"));
+            ASSERT_TRUE(t.enter_line(line));
             std::vector<std::string> want;
             for (int y = 1; y <= 25; y++)
                 if (height == 25 || y != 2) want.push_back(screens[0][size_t(y - 1)]);
@@ -216,8 +204,7 @@ TEST(explain_term_sizes, WhyALineIsRefusedBesideTheKeyPrompt) {
             })) << line
                 << ", " << height << " rows:\n"
                 << t.screen();
-            t.key("C-c");
-            ASSERT_TRUE(t.shows("rc=130"));
+            ASSERT_TRUE(t.quit_by_ctrl_c());
         }
     }
 }
@@ -230,11 +217,8 @@ TEST(explain_term_sizes, TheWholeStackAndTapeBesideTheScreen) {
     auto screens = plain_screens(expression + "\n");
     panel_run model = run_with_panel(expression + "\n");
     tmux t{130, 30};
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start();
-    ASSERT_TRUE(t.shows("Enter input string:"));
-    t.type(expression);
-    t.key("Enter");
+    ASSERT_TRUE(t.start_program());
+    ASSERT_TRUE(t.enter_line(expression));
     bool cut_seen = false;
     for (size_t i = 0; i + 1 < screens.size(); i++) {
         const panel_text &p = model.panels[i];
@@ -259,8 +243,7 @@ TEST(explain_term_sizes, TheWholeStackAndTapeBesideTheScreen) {
         t.type(" ");
     }
     EXPECT_TRUE(cut_seen);
-    t.key("C-c");
-    ASSERT_TRUE(t.shows("rc=130"));
+    ASSERT_TRUE(t.quit_by_ctrl_c());
 }
 
 } // namespace

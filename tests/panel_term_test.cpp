@@ -21,8 +21,7 @@ std::string beside(const std::string &screen_text, const std::string &panel_text
 // Starts the program with args in the pane and gives it a+b: the trace
 // shows the first action.
 void first_action_of_a_plus_b(tmux &t, const std::string &args) {
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start(args);
+    ASSERT_TRUE(t.start_program(args));
     ASSERT_TRUE(t.row_is(1, title));
     t.type("a+b");
     t.key("Enter");
@@ -48,8 +47,7 @@ struct panel_term_wide : ::testing::Test {
     tmux t{130, 30};
     void SetUp() override {
         ASSERT_EQ(t.size(), "130x30\n");
-        ASSERT_TRUE(t.shows("sh>"));
-        t.start();
+        ASSERT_TRUE(t.start_program());
         ASSERT_TRUE(t.row_is(1, beside(title, "symbol        read  on stack")));
     }
 
@@ -135,9 +133,7 @@ TEST_F(panel_term_wide, EveryKeyWaitOfATrace) {
     EXPECT_EQ(p.row(23), "Enter: convert the line");
     EXPECT_EQ(p.row(24), "Ctrl-U: clear it; Ctrl-D: end");
     EXPECT_EQ(p.row(25), "Ctrl-C: quit");
-    t.key("C-d");
-    ASSERT_TRUE(t.shows("rc=0"));
-    EXPECT_TRUE(t.modes_kept());
+    ASSERT_TRUE(t.quit_by_ctrl_d());
 }
 
 // A refused line: the caret under the character or the pair at fault, and
@@ -184,8 +180,7 @@ TEST_F(panel_term_wide, CaretUnderTheFault) {
 TEST(panel_term_tall, TheRowsBelowHoldTheStep) {
     tmux t{80, 30};
     ASSERT_EQ(t.size(), "80x30\n");
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start();
+    ASSERT_TRUE(t.start_program());
     ASSERT_TRUE(t.row_is(1, title));
     ASSERT_TRUE(t.row_is(26, "Type an expression and press Enter."));
     t.type("a^b^c");
@@ -200,9 +195,7 @@ TEST(panel_term_tall, TheRowsBelowHoldTheStep) {
     EXPECT_EQ(t.row(28), "first.");
     EXPECT_EQ(t.row(11), "#^^                                     ab");
     for (int y = 29; y <= 30; y++) EXPECT_EQ(t.row(y), "") << y;
-    t.key("C-c");
-    ASSERT_TRUE(t.shows("rc=130"));
-    EXPECT_TRUE(t.modes_kept());
+    ASSERT_TRUE(t.quit_by_ctrl_c());
 }
 
 } // namespace
@@ -223,8 +216,7 @@ TEST(panel_term_no_panel, TheScreenAlone) {
                     << w << "x" << h << ", row " << y + 1;
             }
         }
-        t.key("C-c");
-        ASSERT_TRUE(t.shows("rc=130"));
+        ASSERT_TRUE(t.quit_by_ctrl_c());
     }
 }
 
@@ -232,13 +224,11 @@ TEST(panel_term_no_panel, TheScreenAlone) {
 // with the panel; a file of two lines runs to its end with no key pressed.
 TEST(panel_term_play, ATraceRunsToItsEndByItself) {
     tmux t{130, 30};
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start(" --play 0.1 " + t.dir.file("ex.txt", "a*(b+c)\nd-e\n"));
-    ASSERT_TRUE(t.shows("rc=0"));
+    ASSERT_TRUE(t.start_program(" --play 0.1 " + t.dir.file("ex.txt", "a*(b+c)\nd-e\n")));
+    ASSERT_TRUE(t.ended_with(0));
     panel_view p{t.rows(130)};
     EXPECT_EQ(p.title(), "This step");
     EXPECT_EQ(p.step(), "Type an expression and press Enter.");
-    EXPECT_TRUE(t.modes_kept());
 }
 
 TEST(panel_term_play, AKeyStillGoesOnAtOnce) {
@@ -246,8 +236,7 @@ TEST(panel_term_play, AKeyStillGoesOnAtOnce) {
     ASSERT_NO_FATAL_FAILURE(first_action_of_a_plus_b(t, " --play 60"));
     t.type(" ");
     ASSERT_TRUE(t.row_is(9, "#+                                      a"));
-    t.key("C-c");
-    ASSERT_TRUE(t.shows("rc=130"));
+    ASSERT_TRUE(t.quit_by_ctrl_c());
 }
 
 } // namespace

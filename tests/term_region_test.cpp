@@ -132,13 +132,8 @@ TEST(term_region, ResizesAndTheNoticeInTheMiddleOfATrace) {
 TEST(term_region, SuspendedTheShellHasTheWholeTerminal) {
     std::vector<trace_frame> frames = frames_for(scrolling_line + "\n", 80, 25);
     tmux t{80, 25};
-    ASSERT_TRUE(t.shows("sh>"));
-    // The shell goes on with no command after the program once it is stopped.
-    t.type("stty -g > " + t.dir / "before" + "; " + IPN_PATH);
-    t.key("Enter");
-    ASSERT_TRUE(t.shows("Enter input string:"));
-    t.type(scrolling_line);
-    t.key("Enter");
+    ASSERT_TRUE(t.start_alone());
+    ASSERT_TRUE(t.enter_line(scrolling_line));
     auto shows = [&](size_t i) {
         return t.until([&](const std::string &pane) {
             std::string want;

@@ -44,11 +44,8 @@ TEST_P(term_scroll_in_emulator, EveryScreenOfAScrollingTraceIsExact) {
     ASSERT_GT(frames.size(), 100u);
     panel_place where = place_of(c.w, c.h, c.panel);
     tmux t{c.w, c.h};
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start(c.panel ? "" : " --no-panel");
-    ASSERT_TRUE(t.shows("Enter input string:"));
-    t.type(scrolling_line);
-    t.key("Enter");
+    ASSERT_TRUE(t.start_program(c.panel ? "" : " --no-panel"));
+    ASSERT_TRUE(t.enter_line(scrolling_line));
     for (size_t i = 0; i < frames.size(); i++) {
         std::string want = frame_text(frames[i], c.w, c.h, where), last;
         bool same = t.until([&](const std::string &pane) {
@@ -72,10 +69,8 @@ TEST_P(term_scroll_in_emulator, EveryScreenOfAScrollingTraceIsExact) {
     t.type(" ");
     ASSERT_TRUE(
         t.until([&](const std::string &) { return prompt_in(t.row(c.h >= rows ? 3 : 2)); }));
-    t.key("C-d");
-    ASSERT_TRUE(t.shows("rc=0"));
+    ASSERT_TRUE(t.quit_by_ctrl_d());
     EXPECT_EQ(t.scroll_region(), "0 " + std::to_string(c.h - 1) + "\n");
-    EXPECT_TRUE(t.modes_kept());
 }
 
 INSTANTIATE_TEST_SUITE_P(, term_scroll_in_emulator,

@@ -15,8 +15,7 @@ struct term : ::testing::Test {
     tmux t{80, 25};
     void SetUp() override {
         ASSERT_EQ(t.size(), "80x25\n");
-        ASSERT_TRUE(t.shows("sh>"));
-        t.start();
+        ASSERT_TRUE(t.start_program());
         ASSERT_TRUE(t.row_is(1, title));
         ASSERT_TRUE(t.row_is(3, "Enter input string:"));
     }
@@ -60,10 +59,8 @@ TEST_F(term, ConversionKeyByKeyWithColours) {
     t.type("x");
     ASSERT_TRUE(t.row_is(8, ""));
     EXPECT_EQ(t.row(3), "Enter input string:");
-    t.key("C-d");
-    ASSERT_TRUE(t.shows("rc=0"));
+    ASSERT_TRUE(t.quit_by_ctrl_d());
     EXPECT_NE(t.screen().find("Enter input string:"), std::string::npos); // the frame stays
-    EXPECT_TRUE(t.modes_kept());
 }
 
 TEST_F(term, ErrorMessageRow) {
@@ -73,17 +70,14 @@ TEST_F(term, ErrorMessageRow) {
     EXPECT_EQ(t.row(25), std::string(71, ' ') + "Any key");
     t.key("Enter");
     ASSERT_TRUE(t.row_is(5, ""));
-    t.key("C-d");
-    ASSERT_TRUE(t.shows("rc=0"));
+    ASSERT_TRUE(t.quit_by_ctrl_d());
 }
 
 TEST_F(term, CtrlCEndsWithStatus130) {
     t.type("a+b");
     t.key("Enter");
     ASSERT_TRUE(t.row_is(8, "#                                       a"));
-    t.key("C-c");
-    ASSERT_TRUE(t.shows("rc=130"));
-    EXPECT_TRUE(t.modes_kept());
+    ASSERT_TRUE(t.quit_by_ctrl_c());
 }
 
 TEST_F(term, ArrowKeyIsOneKeyPress) {
@@ -145,16 +139,13 @@ TEST(term_size, LargerTerminalKeepsTheScreenTopLeft) {
     t.key("Enter");
     ASSERT_TRUE(t.row_is(8, "#                                       a"));
     EXPECT_EQ(t.row(6), "Stack                                   Output tape");
-    t.key("C-c");
-    ASSERT_TRUE(t.shows("rc=130"));
-    EXPECT_TRUE(t.modes_kept());
+    ASSERT_TRUE(t.quit_by_ctrl_c());
 }
 
 TEST(term_size, SmallerTerminalShowsANoticeUntilItFits) {
     tmux t{70, 20};
     ASSERT_EQ(t.size(), "70x20\n");
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start();
+    ASSERT_TRUE(t.start_program());
     ASSERT_TRUE(t.shows("This terminal is 70 x 20; ipn needs 80 x 24."));
     t.resize(80, 25);
     ASSERT_TRUE(t.row_is(3, "Enter input string:"));
@@ -181,10 +172,7 @@ TEST(term_size, SmallerTerminalShowsANoticeUntilItFits) {
 struct term_short : ::testing::Test {
     tmux full{80, 25}, short_form{80, 24};
     void SetUp() override {
-        for (tmux *t : {&full, &short_form}) {
-            ASSERT_TRUE(t->shows("sh>"));
-            t->start();
-        }
+        for (tmux *t : {&full, &short_form}) { ASSERT_TRUE(t->start_program()); }
         ASSERT_TRUE(full.row_is(1, title));
         ASSERT_TRUE(short_form.row_is(1, title));
     }
@@ -268,15 +256,12 @@ TEST_F(term_short, GrowsToTheFullScreenAndBack) {
     press(" ");
     ASSERT_TRUE(full.row_is(10, "#*                                      ab"));
     same(true);
-    short_form.key("C-c");
-    ASSERT_TRUE(short_form.shows("rc=130"));
-    EXPECT_TRUE(short_form.modes_kept());
+    ASSERT_TRUE(short_form.quit_by_ctrl_c());
 }
 
 TEST(term_file, LinesFromAFileKeysFromTheTerminal) {
     tmux t{80, 25};
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start(" < " + t.dir.file("ex.txt", "a*b\n\n"));
+    ASSERT_TRUE(t.start_program(" < " + t.dir.file("ex.txt", "a*b\n\n")));
     ASSERT_TRUE(t.row_is(3, "Enter input string:a*b"));
     ASSERT_TRUE(t.row_is(8, "#                                       a"));
     for (int i = 0; i < 4; i++) t.key("Space");
@@ -284,17 +269,15 @@ TEST(term_file, LinesFromAFileKeysFromTheTerminal) {
     t.key("Space");
     ASSERT_TRUE(t.row_is(25, std::string(71, ' ') + "Any key")); // the blank line
     t.key("Space");
-    ASSERT_TRUE(t.shows("rc=0"));
-    EXPECT_TRUE(t.modes_kept());
+    ASSERT_TRUE(t.ended_with(0));
 }
 
 TEST(term_file, FilesThenTypedLinesThenFilesAgain) {
     tmux t{80, 25};
-    ASSERT_TRUE(t.shows("sh>"));
     const std::string one = t.dir.file("one", "a"), two = t.dir.file("two", "c\n");
     const std::string missing = t.dir / "missing";
     // The missing file's message waits until the terminal is the shell's again.
-    t.start(" " + one + " " + missing + " - " + two);
+    ASSERT_TRUE(t.start_program(" " + one + " " + missing + " - " + two));
     ASSERT_TRUE(t.row_is(3, "Enter input string:a"));
     for (int i = 0; i < 2; i++) t.key("Space");
     ASSERT_TRUE(t.row_is(3, "Enter input string:"));
@@ -317,9 +300,7 @@ namespace {
 
 TEST(term_jobs, CtrlZSuspendsAndTheResumeDrawsTheScreenAgain) {
     tmux t{80, 25};
-    ASSERT_TRUE(t.shows("sh>"));
-    t.type("stty -g > " + t.dir.path + "/before; " + IPN_PATH);
-    t.key("Enter");
+    ASSERT_TRUE(t.start_alone());
     ASSERT_TRUE(t.row_is(1, title));
     t.type("a*b");
     t.key("Enter");
