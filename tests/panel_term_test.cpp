@@ -185,15 +185,17 @@ TEST(panel_term_tall, TheRowsBelowHoldTheStep) {
     ASSERT_TRUE(t.row_is(26, "Type an expression and press Enter."));
     t.type("a^b^c");
     t.key("Enter");
+    // The pane may show a frame in pieces: each row is waited for.
     ASSERT_TRUE(t.row_is(26, "Step 1 of 7: a is an operand: it goes straight to the tape."));
-    EXPECT_EQ(t.row(8), "#                                       a");
+    EXPECT_TRUE(t.row_is(8, "#                                       a")) << t.screen();
     for (int i = 0; i < 3; i++) t.type(" ");
     ASSERT_TRUE(t.row_is(26, "Step 4 of 7: The symbol read, ^, has priority 5; the top of the "
                              "stack, ^, has 4."));
-    EXPECT_EQ(t.row(27), "5 is above 4: ^ is pushed. The power groups to the right: the later ^ "
-                         "is done");
-    EXPECT_EQ(t.row(28), "first.");
-    EXPECT_EQ(t.row(11), "#^^                                     ab");
+    EXPECT_TRUE(t.row_is(27, "5 is above 4: ^ is pushed. The power groups to the right: the "
+                             "later ^ is done"))
+        << t.screen();
+    EXPECT_TRUE(t.row_is(28, "first.")) << t.screen();
+    EXPECT_TRUE(t.row_is(11, "#^^                                     ab")) << t.screen();
     for (int y = 29; y <= 30; y++) EXPECT_EQ(t.row(y), "") << y;
     ASSERT_TRUE(t.quit_by_ctrl_c());
 }
