@@ -703,7 +703,8 @@ TEST(fault, ControlKeysActOnTheWholePipeline) {
             ASSERT_TRUE(t.row_is(3, "Enter input string:"));
             t.key("C-c");
         }
-        t.type("echo rc=$?; stty -g > " + t.dir.path + "/after");
+        // The status after the modes are saved: once it shows, they are.
+        t.type("status=$?; stty -g > " + t.dir.path + "/after; echo rc=$status");
         t.key("Enter");
         EXPECT_TRUE(t.shows("rc=" + std::to_string(c.status))) << "the shell still waits for sleep";
         EXPECT_TRUE(t.modes_kept());

@@ -305,8 +305,9 @@ bool tmux::row_is(int y, const std::string &text) {
 }
 
 void tmux::start(const std::string &args) {
-    type("PROMPT_COMMAND='echo rc=$?; stty -g > " + dir.path +
-         "/after; unset PROMPT_COMMAND'; stty -g > " + dir.path + "/before; " + IPN_PATH + args);
+    type("PROMPT_COMMAND='status=$?; stty -g > " + dir.path +
+         "/after; echo rc=$status; unset PROMPT_COMMAND'; stty -g > " + dir.path + "/before; " +
+         IPN_PATH + args);
     key("Enter");
 }
 

@@ -71,7 +71,9 @@ struct tmux {
     // Starts the program from the pane's shell, saving the terminal's modes
     // before and after and printing its exit status when it ends. The shell
     // does the after part before its next prompt: it would not go on with
-    // the commands after one that Ctrl-C ended, as it ends any program.
+    // the commands after one that Ctrl-C ended, as it ends any program. The
+    // status comes after the modes are saved, so that a test that has seen
+    // it finds them.
     void start(const std::string &args = "");
     // The terminal's modes after the program are those from before it.
     bool modes_kept();
