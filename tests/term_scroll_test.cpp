@@ -36,13 +36,23 @@ bool prompt_in(std::string row) {
            "Enter input string:";
 }
 
-struct term_scroll_in_emulator : ::testing::TestWithParam<size_case> {};
+// The screens of the scrolling trace at the case's size, and where the
+// panel stands there.
+struct scrolling_trace : ::testing::TestWithParam<size_case> {
+    std::vector<trace_frame> frames;
+    panel_place where = panel_place::none;
+    void SetUp() override {
+        const size_case &c = GetParam();
+        frames = frames_for(scrolling_line + "\n", c.w, c.h, c.panel);
+        ASSERT_GT(frames.size(), 100u);
+        where = place_of(c.w, c.h, c.panel);
+    }
+};
+
+struct term_scroll_in_emulator : scrolling_trace {};
 
 TEST_P(term_scroll_in_emulator, EveryScreenOfAScrollingTraceIsExact) {
     const size_case &c = GetParam();
-    std::vector<trace_frame> frames = frames_for(scrolling_line + "\n", c.w, c.h, c.panel);
-    ASSERT_GT(frames.size(), 100u);
-    panel_place where = place_of(c.w, c.h, c.panel);
     tmux t{c.w, c.h};
     ASSERT_TRUE(t.start_program(c.panel ? "" : " --no-panel"));
     ASSERT_TRUE(t.enter_line(scrolling_line));
@@ -80,13 +90,10 @@ INSTANTIATE_TEST_SUITE_P(, term_scroll_in_emulator,
                                            size_case{"s130x30_panel_beside", 130, 30, true}),
                          case_name);
 
-struct term_scroll_cell_by_cell : ::testing::TestWithParam<size_case> {};
+struct term_scroll_cell_by_cell : scrolling_trace {};
 
 TEST_P(term_scroll_cell_by_cell, EveryScreenOfAScrollingTraceIsExact) {
     const size_case &c = GetParam();
-    std::vector<trace_frame> frames = frames_for(scrolling_line + "\n", c.w, c.h, c.panel);
-    ASSERT_GT(frames.size(), 100u);
-    panel_place where = place_of(c.w, c.h, c.panel);
     pty_setup setup;
     setup.width = (unsigned short)c.w, setup.height = (unsigned short)c.h;
     if (!c.panel) setup.args = {"--no-panel"};
