@@ -397,7 +397,7 @@ namespace {
 // Blocks beside and under the screen, drawn in the same bytes as the screen
 // and with the same diff: a wide terminal must show both exactly, and the
 // cells between them as the terminal left them.
-struct blocks : ::testing::Test {
+struct encoder_blocks : ::testing::Test {
     term_state t;
     vt term{130, 26};
     char out[rendermax + 2 * block_render_max];
@@ -459,7 +459,7 @@ struct blocks : ::testing::Test {
     }
 };
 
-TEST_F(blocks, RandomCellsAreShownExactly) {
+TEST_F(encoder_blocks, RandomCellsAreShownExactly) {
     std::mt19937 rng(11);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     sync("first draw");
@@ -478,7 +478,7 @@ TEST_F(blocks, RandomCellsAreShownExactly) {
     }
 }
 
-TEST_F(blocks, OnlyWhatChangedIsSent) {
+TEST_F(encoder_blocks, OnlyWhatChangedIsSent) {
     fenster();
     sync("frame");
     side.version++;
@@ -502,7 +502,7 @@ namespace {
 // encoder moves them or not, the block must end as it should be. Beside a
 // blank block moving pays, and the block's rows must have moved along;
 // beside one with text, margins pay.
-TEST_F(blocks, TraceScrollsBesideTheBlock) {
+TEST_F(encoder_blocks, TraceScrollsBesideTheBlock) {
     size_t textured_bytes[2] = {};
     for (bool margins : {false, true})
         for (bool textured : {false, true}) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(classes, EveryByte) {
+TEST(engine_classes, EveryByte) {
     for (int c = 0; c < 256; c++) {
         char_class want = char_class::other;
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
@@ -41,7 +41,7 @@ void setline(const char *line) {
 
 // The reset leaves every cursor where compress, syntax and opz expect it,
 // whatever the line before left behind.
-TEST(buffers, ResetIsTheWholePerLineReset) {
+TEST(engine_buffers, ResetIsTheWholePerLineReset) {
     strcpy(niz, "a+b");
     ptr = ptr1 = niz + 2, p1 = p2 = buf + 3, sp = sp1 = stack + 4;
     stack[0] = 'x';
@@ -55,7 +55,7 @@ TEST(buffers, ResetIsTheWholePerLineReset) {
     EXPECT_STREQ(niz, "a+b"); // the line itself stays
 }
 
-TEST(compress, SqueezesAndShowsOnRow4) {
+TEST(engine_compress, SqueezesAndShowsOnRow4) {
     const struct {
         const char *line, *squeezed;
     } cases[] = {
@@ -71,7 +71,7 @@ TEST(compress, SqueezesAndShowsOnRow4) {
     }
 }
 
-TEST(compress, KeepsHighBytesAndLeavesOldBytesBeyondTheLine) {
+TEST(engine_compress, KeepsHighBytesAndLeavesOldBytesBeyondTheLine) {
     memset(niz, 'z', sizeof niz);
     setline("\xe9 + b");
     compress();
@@ -111,7 +111,7 @@ const char *const messages[] = {
     "Error 5, right ) found before left (",
 };
 
-TEST(syntax, CodesOfTheEngine) {
+TEST(engine_syntax, CodesOfTheEngine) {
     for (const auto &c : syntax_cases) {
         setline(c.line);
         compress();
@@ -121,7 +121,7 @@ TEST(syntax, CodesOfTheEngine) {
 
 // Where each error is: the character at fault, or the pair that starts
 // there (width 2); for a '(' never closed, the last such '('.
-TEST(syntax, ReportsWhereItFailed) {
+TEST(engine_syntax, ReportsWhereItFailed) {
     const struct {
         const char *line;
         int code, at, width;
@@ -140,7 +140,7 @@ TEST(syntax, ReportsWhereItFailed) {
     }
 }
 
-TEST(syntax, HighBytesAreNeverOperands) {
+TEST(engine_syntax, HighBytesAreNeverOperands) {
     for (int c = 128; c < 256; c++) {
         const std::string b(1, char(c));
         const struct {
@@ -155,7 +155,7 @@ TEST(syntax, HighBytesAreNeverOperands) {
     }
 }
 
-TEST(syntax, MessageOnRow5) {
+TEST(engine_syntax, MessageOnRow5) {
     for (const auto &c : syntax_cases) {
         auto s = run_main_loop(std::string(c.line) + "\n");
         ASSERT_FALSE(s.empty()) << c.line;
@@ -194,7 +194,7 @@ line_info info_of(const std::string &line) {
 // of: none for a blank line, the judgement for every other, and for a
 // conversion each action with its number, the state before it being the
 // state it reads. Taken again from the same text, the line goes the same way.
-TEST(take_line, OutcomesAndTheMomentsWatched) {
+TEST(engine_take_line, OutcomesAndTheMomentsWatched) {
     const struct {
         std::string line;
         line_result result;
@@ -262,7 +262,7 @@ std::string chain(int operands) {
 // A watcher that leaves the trace undrawn is told of the same moments over
 // the same buffers; the trace window stays blank, and the rest of the
 // screen, the summary with the result among it, is as when it is drawn.
-TEST(take_line, TraceLeftUndrawn) {
+TEST(engine_take_line, TraceLeftUndrawn) {
     line_watch undrawn = recording_watch;
     undrawn.trace_drawn = false;
     for (const std::string &line : {std::string("(a+b)*c"), chain(39)}) {
@@ -283,7 +283,7 @@ TEST(take_line, TraceLeftUndrawn) {
     }
 }
 
-TEST(syntax, Boundaries) {
+TEST(engine_syntax, Boundaries) {
     // The longest expression that fits and passes: 77 characters.
     std::string longest = chain(39);
     ASSERT_EQ(longest.size(), 77u);
@@ -307,7 +307,7 @@ TEST(syntax, Boundaries) {
     EXPECT_EQ(text(s[0], 5), "Syntax correct");
 }
 
-TEST(syntax, DellineRemovesTheOverflowOfRow4) {
+TEST(engine_syntax, DellineRemovesTheOverflowOfRow4) {
     // 19 + 72 characters: row 4 wraps 11 of them onto row 5.
     std::string e = chain(35) + "+(a)";
     ASSERT_GE(e.size() + 1, 70u);
@@ -317,7 +317,7 @@ TEST(syntax, DellineRemovesTheOverflowOfRow4) {
     EXPECT_EQ(text(s[0], 6), "Stack                                   Output tape");
 }
 
-TEST(prior, Table) {
+TEST(engine_prior, Table) {
     const struct {
         char symb;
         int in, st;
@@ -331,7 +331,7 @@ TEST(prior, Table) {
 
 // One action from a given state: the symbol read and the stack, bottom
 // first. The step must choose the action and report the priorities compared.
-TEST(step, ChoosesTheActionAndTellsWhy) {
+TEST(engine_step, ChoosesTheActionAndTellsWhy) {
     const struct {
         const char *input, *stack;
         action_kind kind;
@@ -382,7 +382,7 @@ TEST(step, ChoosesTheActionAndTellsWhy) {
     }
 }
 
-TEST(step, DoneWhenTheEndMarkerMeetsTheEndMarker) {
+TEST(engine_step, DoneWhenTheEndMarkerMeetsTheEndMarker) {
     strcpy(niz, "#");
     reset_buffers();
     EXPECT_TRUE(conversion_done());
@@ -401,7 +401,7 @@ std::vector<std::pair<std::string, std::string>> tracelines(const std::vector<sc
     return t;
 }
 
-TEST(opz, TraceOfTheExample) {
+TEST(engine_opz, TraceOfTheExample) {
     auto s = run_main_loop("(a+b)*c\n");
     ASSERT_EQ(s.size(), 10u); // nine actions and the key prompt
     const std::pair<std::string, std::string> want[] = {
@@ -431,7 +431,7 @@ TEST(opz, TraceOfTheExample) {
     EXPECT_EQ(end.c[24][71].bg, 1);
 }
 
-TEST(opz, ResultsAndActionCounts) {
+TEST(engine_opz, ResultsAndActionCounts) {
     const struct {
         const char *expr, *ipn;
         size_t actions;
@@ -458,13 +458,13 @@ TEST(opz, ResultsAndActionCounts) {
     }
 }
 
-TEST(opz, SingleOperand) {
+TEST(engine_opz, SingleOperand) {
     auto s = run_main_loop("  Q \n");
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(text(s[0], 8), std::string("#").append(39, ' ') + "Q");
 }
 
-TEST(opz, TraceScrollsFromTheSeventeenthAction) {
+TEST(engine_opz, TraceScrollsFromTheSeventeenthAction) {
     auto s = run_main_loop("a+b*c^d^e-f/g%h\n");
     ASSERT_EQ(s.size(), 23u);
     EXPECT_EQ(s[15].y, 23); // the sixteenth line is on the last row
@@ -490,7 +490,7 @@ std::string plusipn(int n) {
     return r + "+";
 }
 
-TEST(opz, LongTapeTakesTwoRows) {
+TEST(engine_opz, LongTapeTakesTwoRows) {
     // The tape reaches 40 characters at the 60th action, the 21st operand.
     auto s = run_main_loop(plus(39) + "\n");
     ASSERT_EQ(s.size(), 39u + 2 * 38 + 1);
@@ -522,7 +522,7 @@ TEST(opz, LongTapeTakesTwoRows) {
     EXPECT_EQ(text(a62, 23), "+");
 }
 
-TEST(opz, LongInputLineWrapsUnderTheNotation) {
+TEST(engine_opz, LongInputLineWrapsUnderTheNotation) {
     // 65 characters and the end marker: the input-string line is 82 long.
     std::string e = "((((((((" + plus(25) + "))))))))";
     ASSERT_EQ(e.size(), 65u);
@@ -536,7 +536,7 @@ TEST(opz, LongInputLineWrapsUnderTheNotation) {
     EXPECT_EQ(text(end, 23), plusipn(25).substr(40));
 }
 
-TEST(opz, LongNotationScrollsTheSummary) {
+TEST(engine_opz, LongNotationScrollsTheSummary) {
     // A notation of 65 characters: the notation line is 81 long.
     auto s = run_main_loop(plus(33) + "\n");
     const screen &end = s.back();

@@ -23,9 +23,7 @@ std::string right_of(const std::string &row) { return row.size() > 81 ? row.subs
 
 // Types the expression and goes through its conversion to the summary.
 void to_summary(tmux &t, int height) {
-    ASSERT_TRUE(t.shows("Enter input string:"));
-    t.type(expression);
-    t.key("Enter");
+    ASSERT_TRUE(t.enter_line(expression));
     for (int i = 1; i < conversion_waits; i++) {
         // Action i's trace line stands on screen row 7 + i.
         ASSERT_TRUE(t.until([&](const std::string &) {
@@ -49,8 +47,7 @@ void to_summary(tmux &t, int height) {
 TEST(evaluation_term, InTheTraceWindow) {
     for (int height : {25, 24}) {
         tmux t{80, height};
-        ASSERT_TRUE(t.shows("sh>"));
-        t.start();
+        ASSERT_TRUE(t.start_program());
         auto row = [&](int y) { return t.row(pane_row(y, height)); };
         // Any other key at the summary goes on to the next line.
         to_summary(t, height);
@@ -92,9 +89,7 @@ TEST(evaluation_term, InTheTraceWindow) {
         t.key("Left");
         ASSERT_TRUE(t.row_is(pane_row(14, height), trace_row)) << t.screen();
         EXPECT_EQ(row(6).rfind("Stack", 0), 0u);
-        t.key("C-c");
-        ASSERT_TRUE(t.shows("rc=130"));
-        EXPECT_TRUE(t.modes_kept());
+        ASSERT_TRUE(t.quit_by_ctrl_c());
     }
 }
 
@@ -102,8 +97,7 @@ TEST(evaluation_term, InTheTraceWindow) {
 // screen shows the summary and the trace as they were.
 TEST(evaluation_term, BesideTheScreenInThePanel) {
     tmux t{120, 30};
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start();
+    ASSERT_TRUE(t.start_program());
     to_summary(t, 30);
     auto left_of = [&](int y) {
         std::string r = t.row(y).substr(0, 80);
@@ -120,8 +114,7 @@ TEST(evaluation_term, BesideTheScreenInThePanel) {
     EXPECT_NE(t.screen().find("Evaluation step 2 of 5: 3 is pushed:"), std::string::npos)
         << t.screen();
     for (int y = 1; y <= 25; y++) EXPECT_EQ(left_of(y), before[y]) << "row " << y;
-    t.key("C-c");
-    ASSERT_TRUE(t.shows("rc=130"));
+    ASSERT_TRUE(t.quit_by_ctrl_c());
 }
 
 // A resize during the evaluation draws its wait again where the panel now
@@ -129,8 +122,7 @@ TEST(evaluation_term, BesideTheScreenInThePanel) {
 // trace window the value stack's.
 TEST(evaluation_term, ResizingMovesTheValueStack) {
     tmux t{80, 25};
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start();
+    ASSERT_TRUE(t.start_program());
     to_summary(t, 25);
     t.type("e ");
     ASSERT_TRUE(t.row_is(6, heading + "2 of 5")) << t.screen();
@@ -145,19 +137,15 @@ TEST(evaluation_term, ResizingMovesTheValueStack) {
     EXPECT_EQ(t.row(8), "3");
     t.type(" ");
     ASSERT_TRUE(t.row_is(7, "(2*3) = 6")) << t.screen();
-    t.key("C-c");
-    ASSERT_TRUE(t.shows("rc=130"));
+    ASSERT_TRUE(t.quit_by_ctrl_c());
 }
 
 // Practice on 80 x 25: p and c predicted, a wrong one said why on the
 // trace window's foot, the score beside the summary at the end.
 TEST(evaluation_term, Practice) {
     tmux t{80, 25};
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start(" --practice");
-    ASSERT_TRUE(t.shows("Enter input string:"));
-    t.type(expression);
-    t.key("Enter");
+    ASSERT_TRUE(t.start_program(" --practice"));
+    ASSERT_TRUE(t.enter_line(expression));
     for (int i = 1; i <= conversion_waits; i++) {
         // Space gives the answer: action i's trace line on row 7 + i.
         t.type(" ");
@@ -179,34 +167,26 @@ TEST(evaluation_term, Practice) {
     })) << t.screen();
     t.type(" ");
     ASSERT_TRUE(t.row_is(3, "Enter input string:")) << t.screen();
-    t.key("C-c");
-    ASSERT_TRUE(t.shows("rc=130"));
+    ASSERT_TRUE(t.quit_by_ctrl_c());
 }
 
 // --evaluate goes on to the evaluation without e; with --play it plays, to
 // the next line.
 TEST(evaluation_term, EvaluateAndPlay) {
     tmux t{80, 25};
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start(" --evaluate");
-    ASSERT_TRUE(t.shows("Enter input string:"));
-    t.type(expression);
-    t.key("Enter");
+    ASSERT_TRUE(t.start_program(" --evaluate"));
+    ASSERT_TRUE(t.enter_line(expression));
     t.type(std::string(conversion_waits, ' '));
     ASSERT_TRUE(t.row_is(6, heading + "1 of 5")) << t.screen();
-    t.key("C-c");
-    ASSERT_TRUE(t.shows("rc=130"));
+    ASSERT_TRUE(t.quit_by_ctrl_c());
     t.type("clear");
     t.key("Enter");
     t.start(" --evaluate --play 0.3");
-    ASSERT_TRUE(t.shows("Enter input string:"));
-    t.type(expression);
-    t.key("Enter");
+    ASSERT_TRUE(t.enter_line(expression));
     ASSERT_TRUE(t.row_is(6, heading + "5 of 5")) << t.screen();
     EXPECT_EQ(t.row(7), "((2*3)-4) = 2");
     ASSERT_TRUE(t.row_is(3, "Enter input string:")) << t.screen();
-    t.key("C-d");
-    ASSERT_TRUE(t.shows("rc=0"));
+    ASSERT_TRUE(t.quit_by_ctrl_d());
 }
 
 } // namespace

@@ -90,18 +90,15 @@ const size_class sizes[] = {
 
 // With --explain, at every key wait of a trace the explanation stands where
 // the size puts it, and the rest of the pane is exactly the screen.
-TEST(explain_sizes, TheExplanationWhereTheSizePutsIt) {
+TEST(explain_term_sizes, TheExplanationWhereTheSizePutsIt) {
     const std::string expression = "a^b^c-(d)";
     auto screens = plain_screens(expression + "\n");
     panel_run model = run_with_panel(expression + "\n", {}, {.explain = true});
     ASSERT_EQ(model.panels.size(), screens.size());
     for (const size_class &c : sizes) {
         tmux t{c.width, c.height};
-        ASSERT_TRUE(t.shows("sh>")) << c.what;
-        t.start(" --explain");
-        ASSERT_TRUE(t.shows("Enter input string:")) << c.what;
-        t.type(expression);
-        t.key("Enter");
+        ASSERT_TRUE(t.start_program(" --explain")) << c.what;
+        ASSERT_TRUE(t.enter_line(expression)) << c.what;
         bool wrapped_seen = false, brief_seen = false;
         // The last wait, the summary's, shows no step on the screen.
         for (size_t i = 0; i + 1 < screens.size(); i++) {
@@ -145,23 +142,18 @@ TEST(explain_sizes, TheExplanationWhereTheSizePutsIt) {
         })) << c.what
             << ":\n"
             << t.screen();
-        t.key("C-c");
-        ASSERT_TRUE(t.shows("rc=130")) << c.what;
-        EXPECT_TRUE(t.modes_kept()) << c.what;
+        ASSERT_TRUE(t.quit_by_ctrl_c()) << c.what;
     }
 }
 
 // Without --explain the small terminals show the screen exactly; ? shows
 // the explanation on the summary's rows and hides it again, and never
 // performs an action.
-TEST(explain_sizes, TheKeyShowsAndHidesIt) {
+TEST(explain_term_sizes, TheKeyShowsAndHidesIt) {
     for (int height : {24, 25}) {
         tmux t{80, height};
-        ASSERT_TRUE(t.shows("sh>"));
-        t.start();
-        ASSERT_TRUE(t.shows("Enter input string:"));
-        t.type("a+b");
-        t.key("Enter");
+        ASSERT_TRUE(t.start_program());
+        ASSERT_TRUE(t.enter_line("a+b"));
         int last = height, trace = height == 25 ? 8 : 7;
         ASSERT_TRUE(t.row_is(trace, "#                                       a"));
         EXPECT_EQ(t.row(last - 1), "");
@@ -180,8 +172,7 @@ TEST(explain_sizes, TheKeyShowsAndHidesIt) {
         t.type(" ");
         ASSERT_TRUE(t.row_is(trace + 1, "#+                                      a"));
         EXPECT_NE(t.row(last - 1), "") << "shown until hidden";
-        t.key("C-c");
-        ASSERT_TRUE(t.shows("rc=130"));
+        ASSERT_TRUE(t.quit_by_ctrl_c());
     }
 }
 
@@ -191,7 +182,7 @@ TEST(explain_sizes, TheKeyShowsAndHidesIt) {
 // on row 4 with a caret under it on row 6, and the rest of the screen is
 // the screen. Without --explain, ? shows the same and waits; another key
 // goes on to the next line.
-TEST(explain_sizes, WhyALineIsRefusedBesideTheKeyPrompt) {
+TEST(explain_term_sizes, WhyALineIsRefusedBesideTheKeyPrompt) {
     for (const char *line : {"a + * b", "a+(#b)", "ab"}) {
         auto screens = plain_screens(std::string(line) + "\n");
         panel_run model = run_with_panel(std::string(line) + "\n", {}, {.explain = true});
@@ -205,11 +196,8 @@ TEST(explain_sizes, WhyALineIsRefusedBesideTheKeyPrompt) {
         for (int height : {24, 25})
             for (bool asked : {false, true}) {
                 tmux t{80, height};
-                ASSERT_TRUE(t.shows("sh>"));
-                t.start(asked ? "" : " --explain");
-                ASSERT_TRUE(t.shows("Enter input string:"));
-                t.type(line);
-                t.key("Enter");
+                ASSERT_TRUE(t.start_program(asked ? "" : " --explain"));
+                ASSERT_TRUE(t.enter_line(line));
                 if (asked) {
                     ASSERT_TRUE(t.shows("Any key"));
                     t.type("?");
@@ -236,8 +224,7 @@ TEST(explain_sizes, WhyALineIsRefusedBesideTheKeyPrompt) {
                     ASSERT_TRUE(t.row_is(height == 25 ? 3 : 2, "Enter input string:"))
                         << "another key goes on";
                 }
-                t.key("C-c");
-                ASSERT_TRUE(t.shows("rc=130"));
+                ASSERT_TRUE(t.quit_by_ctrl_c());
             }
     }
 }
@@ -245,16 +232,13 @@ TEST(explain_sizes, WhyALineIsRefusedBesideTheKeyPrompt) {
 // Beside the screen, where the trace line cuts the tape, the panel shows
 // the whole stack and tape, wrapped, in the place of the table; the screen
 // stays as it is.
-TEST(explain_sizes, TheWholeStackAndTapeBesideTheScreen) {
+TEST(explain_term_sizes, TheWholeStackAndTapeBesideTheScreen) {
     const std::string expression = "a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u*(v+w^x)";
     auto screens = plain_screens(expression + "\n");
     panel_run model = run_with_panel(expression + "\n");
     tmux t{130, 30};
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start();
-    ASSERT_TRUE(t.shows("Enter input string:"));
-    t.type(expression);
-    t.key("Enter");
+    ASSERT_TRUE(t.start_program());
+    ASSERT_TRUE(t.enter_line(expression));
     bool cut_seen = false;
     for (size_t i = 0; i + 1 < screens.size(); i++) {
         const panel_text &p = model.panels[i];
@@ -279,8 +263,7 @@ TEST(explain_sizes, TheWholeStackAndTapeBesideTheScreen) {
         t.type(" ");
     }
     EXPECT_TRUE(cut_seen);
-    t.key("C-c");
-    ASSERT_TRUE(t.shows("rc=130"));
+    ASSERT_TRUE(t.quit_by_ctrl_c());
 }
 
 } // namespace

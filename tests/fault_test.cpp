@@ -77,7 +77,7 @@ struct silent_pipe {
     }
 };
 
-TEST(faults, SignalsEndTheProgramAndRestoreTheTerminal) {
+TEST(fault, SignalsEndTheProgramAndRestoreTheTerminal) {
     const struct {
         int sig;
         int status;
@@ -118,7 +118,7 @@ TEST(faults, SignalsEndTheProgramAndRestoreTheTerminal) {
         }
 }
 
-TEST(faults, CtrlCAsAKey) {
+TEST(fault, CtrlCAsAKey) {
     for (bool ctty : {true, false}) {
         SCOPED_TRACE(ctty ? "as a signal" : "as a byte");
         pty_program p(ctty);
@@ -129,7 +129,7 @@ TEST(faults, CtrlCAsAKey) {
 
 // While a line is awaited from a pipe that stays silent, or read from an
 // endless line, the signals and the keyboard's Ctrl-C still end the program.
-TEST(faults, SignalsAndCtrlCWhileALineIsRead) {
+TEST(fault, SignalsAndCtrlCWhileALineIsRead) {
     const struct {
         const char *what;
         const char *input; // nullptr: a silent pipe
@@ -156,7 +156,7 @@ TEST(faults, SignalsAndCtrlCWhileALineIsRead) {
 
 // A terminal that takes no more output (it stopped reading) holds the program
 // in a write, where a signal or Ctrl-C must still end it.
-TEST(faults, EndsWhileTheTerminalDoesNotRead) {
+TEST(fault, EndsWhileTheTerminalDoesNotRead) {
     const struct {
         int sig; // 0: Ctrl-C typed
         int status;
@@ -175,7 +175,7 @@ TEST(faults, EndsWhileTheTerminalDoesNotRead) {
 
 // A terminal left non-blocking by another program: a write that would block
 // waits until the terminal takes more, and the display goes on to the end.
-TEST(faults, NonBlockingOutputWaitsAndGoesOn) {
+TEST(fault, NonBlockingOutputWaitsAndGoesOn) {
     pty_setup setup;
     setup.non_blocking = true;
     pty_program p(setup);
@@ -195,7 +195,7 @@ TEST(faults, NonBlockingOutputWaitsAndGoesOn) {
 // The terminal closed: SIGHUP ends the program, or when it does not come
 // (no controlling terminal, or SIGHUP ignored as under nohup) the keyboard's
 // read fails. What was left to work through was not: never status 0.
-TEST(faults, TerminalClosedUnderTheProgram) {
+TEST(fault, TerminalClosedUnderTheProgram) {
     scratch_folder scratch;
     const std::string lines = scratch.file("lines", "a+b\nc\n");
     const struct {
@@ -236,7 +236,7 @@ TEST(faults, TerminalClosedUnderTheProgram) {
     }
 }
 
-TEST(faults, EndOfInputAtThePromptAndOnTheKeyboard) {
+TEST(fault, EndOfInputAtThePromptAndOnTheKeyboard) {
     pty_program p;
     reach(p, false);
     p.send("\x04");
@@ -247,7 +247,7 @@ TEST(faults, EndOfInputAtThePromptAndOnTheKeyboard) {
 
 // Standard input closed, or a directory, or standard output not writable:
 // the end of input, or a message and status 1, never a hang.
-TEST(faults, StandardDescriptorsClosedOrUnusable) {
+TEST(fault, StandardDescriptorsClosedOrUnusable) {
     scratch_folder scratch;
     const char *dir = scratch.path.c_str();
     const struct {
@@ -280,7 +280,7 @@ TEST(faults, StandardDescriptorsClosedOrUnusable) {
 
 // Keys that send several codes are one key press each: none of their bytes
 // reaches the line.
-TEST(faults, EveryEscapeSequenceIsOneKeyPress) {
+TEST(fault, EveryEscapeSequenceIsOneKeyPress) {
     const struct {
         const char *what;
         std::string keys;
@@ -319,7 +319,7 @@ TEST(faults, EveryEscapeSequenceIsOneKeyPress) {
 // A sequence whose bytes a slow link splits, 50 ms apart, is still one key
 // press. A loaded machine may delay the second part past the wait, so the
 // case passes when one of a few tries does.
-TEST(faults, SplitEscapeSequenceIsOneKeyPress) {
+TEST(fault, SplitEscapeSequenceIsOneKeyPress) {
     pty_program p;
     reach(p, false);
     bool whole = false;
@@ -338,7 +338,7 @@ TEST(faults, SplitEscapeSequenceIsOneKeyPress) {
 // Typed lines obey the rule of lines from a file: one over 79 bytes is too
 // long, even when what fits of it is correct; Backspace takes back a whole
 // UTF-8 character.
-TEST(faults, TypedLinesAsLongAsFileLines) {
+TEST(fault, TypedLinesAsLongAsFileLines) {
     std::string a81 = "a";
     for (int i = 0; i < 20; i++) a81 += " + a";
     ASSERT_EQ(a81.size(), 81u);
@@ -367,7 +367,7 @@ TEST(faults, TypedLinesAsLongAsFileLines) {
 
 // A paste far longer than a line rings the bell once for each batch of bytes
 // read, not once for each byte.
-TEST(faults, LongPasteRingsTheBellOncePerRead) {
+TEST(fault, LongPasteRingsTheBellOncePerRead) {
     const size_t size = 1 << 20;
     pty_program p;
     reach(p, false);
@@ -382,7 +382,7 @@ TEST(faults, LongPasteRingsTheBellOncePerRead) {
 
 // Keys pressed while the terminal is too small for the screen are dropped,
 // not kept for later; Ctrl-C still ends the program.
-TEST(faults, KeysDuringTheNoticeAreDropped) {
+TEST(fault, KeysDuringTheNoticeAreDropped) {
     pty_setup setup;
     setup.width = 70, setup.height = 20;
     {
@@ -414,7 +414,7 @@ TEST(faults, KeysDuringTheNoticeAreDropped) {
 
 // NO_COLOR: no colour at all, all else as usual; TERM=dumb: the screens as
 // text, without a single escape.
-TEST(faults, NoColourAndADumbTerminal) {
+TEST(fault, NoColourAndADumbTerminal) {
     {
         pty_setup setup;
         setup.env = {"NO_COLOR=1"};
@@ -453,7 +453,7 @@ TEST(faults, NoColourAndADumbTerminal) {
 // A FIFO that no program writes, named as FILE: its open must not hold the
 // program outside the wait, where the keyboard and the signals are watched.
 // It is waited for as a line is, and read once a writer comes.
-TEST(faults, AFifoWithoutAWriterIsWaitedForAsALineIs) {
+TEST(fault, AFifoWithoutAWriterIsWaitedForAsALineIs) {
     const struct {
         const char *what;
         int sig; // 0: Ctrl-C typed; -1: a writer comes
@@ -493,7 +493,7 @@ TEST(faults, AFifoWithoutAWriterIsWaitedForAsALineIs) {
 
 // /dev/tty names the controlling terminal, standard input here: as FILE it
 // is typed at the prompt, echoed, and Ctrl-C ends the program at once.
-TEST(faults, DevTtyAsFileIsTypedAtThePrompt) {
+TEST(fault, DevTtyAsFileIsTypedAtThePrompt) {
     pty_setup setup;
     setup.args = {"/dev/tty"};
     pty_program p(setup);
@@ -510,7 +510,7 @@ TEST(faults, DevTtyAsFileIsTypedAtThePrompt) {
 // With standard error on the terminal, the messages for files that cannot be
 // opened wait until the terminal is given back, and then every one comes, in
 // order, whatever their number and length.
-TEST(faults, MessagesHeldForTheTerminalAreAllWritten) {
+TEST(fault, MessagesHeldForTheTerminalAreAllWritten) {
     scratch_folder dir;
     const std::string blank = dir.file("blank", "\n");
     std::vector<std::string> many;
@@ -552,7 +552,7 @@ TEST(faults, MessagesHeldForTheTerminalAreAllWritten) {
 // Alt with a key that introduces a string (Alt-Shift-P, Alt-], Alt-Shift-X,
 // Alt-_, Alt-^) is one key press: what is typed after it, at a typist's
 // pace or as a held key repeats, is typed as usual.
-TEST(faults, AltKeysThatIntroduceStrings) {
+TEST(fault, AltKeysThatIntroduceStrings) {
     pty_program p;
     reach(p, false);
     for (const char *alt : {"\x1bP", "\x1b]", "\x1bX", "\x1b_", "\x1b^"}) {
@@ -623,7 +623,7 @@ std::unique_ptr<pty_program> start_with_stack(size_t limit, size_t pad, bool *at
 // with the terminal taken, a crash handler on a stack of its own gives it
 // back: so it does with the least stack that falls short of the prompt, on
 // the way to the first frame.
-TEST(faults, AStackOverflowGivesTheTerminalBack) {
+TEST(fault, AStackOverflowGivesTheTerminalBack) {
     for (size_t kib : {8, 12, 16, 24, 32}) {
         SCOPED_TRACE(std::to_string(kib) + " KiB of stack");
         bool ran;
@@ -662,7 +662,7 @@ TEST(faults, AStackOverflowGivesTheTerminalBack) {
 
 // --play on a terminal too small for the screen: the play waits while the
 // notice is shown, and goes on once the screen is back.
-TEST(faults, PlayPausesBehindTheNotice) {
+TEST(fault, PlayPausesBehindTheNotice) {
     scratch_folder scratch;
     pty_setup setup;
     setup.width = 70, setup.height = 20;
@@ -679,7 +679,7 @@ TEST(faults, PlayPausesBehindTheNotice) {
 // In a pipeline at a shell, Ctrl-C and Ctrl-\\ end the whole job and Ctrl-Z
 // stops it whole, as the terminal has them do for any program: the shell
 // waits for no program of it, and shows the status of the signal.
-TEST(faults, ControlKeysActOnTheWholePipeline) {
+TEST(fault, ControlKeysActOnTheWholePipeline) {
     const struct {
         const char *what, *key;
         int status;
@@ -703,7 +703,8 @@ TEST(faults, ControlKeysActOnTheWholePipeline) {
             ASSERT_TRUE(t.row_is(3, "Enter input string:"));
             t.key("C-c");
         }
-        t.type("echo rc=$?; stty -g > " + t.dir.path + "/after");
+        // The status after the modes are saved: once it shows, they are.
+        t.type("status=$?; stty -g > " + t.dir.path + "/after; echo rc=$status");
         t.key("Enter");
         EXPECT_TRUE(t.shows("rc=" + std::to_string(c.status))) << "the shell still waits for sleep";
         EXPECT_TRUE(t.modes_kept());
@@ -713,7 +714,7 @@ TEST(faults, ControlKeysActOnTheWholePipeline) {
 // A SIGWINCH that brings no new size draws nothing: a key typed after it
 // sends just what the same key sends without one. A new size still has the
 // terminal drawn whole.
-TEST(faults, AResizeSignalWithoutANewSizeDrawsNothing) {
+TEST(fault, AResizeSignalWithoutANewSizeDrawsNothing) {
     pty_setup setup;
     setup.width = 130, setup.height = 30; // the panel beside the screen
     pty_program p(setup);

@@ -26,7 +26,7 @@ first_press first_press_of(const std::string &in, bool pause_over) {
     return {key, k.pos - (k.in_sequence() ? 1 : 0)};
 }
 
-TEST(keys, Parse) {
+TEST(key_reader, Parse) {
     const struct {
         std::string in;
         bool pause_over;
@@ -111,7 +111,7 @@ std::vector<int> keys_of(const std::vector<std::string> &pieces) {
     return got;
 }
 
-TEST(keys, SequencesInPiecesAndOfAnyLength) {
+TEST(key_reader, SequencesInPiecesAndOfAnyLength) {
     const int seq = key_sequence;
     const struct {
         const char *what;
@@ -161,7 +161,7 @@ TEST(keys, SequencesInPiecesAndOfAnyLength) {
 
 // A read that fills the buffer may end inside a sequence: its rest, in the
 // next read, still belongs to it.
-TEST(keys, SequenceAcrossTheEndOfAFullBuffer) {
+TEST(key_reader, SequenceAcrossTheEndOfAFullBuffer) {
     const size_t before = sizeof key_bytes::b - 2;
     std::vector<int> want(before, 'a');
     want.push_back(key_left);
@@ -169,7 +169,7 @@ TEST(keys, SequenceAcrossTheEndOfAFullBuffer) {
     EXPECT_EQ(keys_of({std::string(before, 'a') + "\x1b[Db"}), want);
 }
 
-TEST(keys, DropForgetsAStartedSequence) {
+TEST(key_reader, DropForgetsAStartedSequence) {
     key_bytes k;
     size_t room;
     unsigned char *to = k.room(&room);

@@ -21,8 +21,7 @@ std::string beside(const std::string &screen_text, const std::string &panel_text
 // Starts the program with args in the pane and gives it a+b: the trace
 // shows the first action.
 void first_action_of_a_plus_b(tmux &t, const std::string &args) {
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start(args);
+    ASSERT_TRUE(t.start_program(args));
     ASSERT_TRUE(t.row_is(1, title));
     t.type("a+b");
     t.key("Enter");
@@ -44,12 +43,11 @@ struct panel_view {
     }
 };
 
-struct wide : ::testing::Test {
+struct panel_term_wide : ::testing::Test {
     tmux t{130, 30};
     void SetUp() override {
         ASSERT_EQ(t.size(), "130x30\n");
-        ASSERT_TRUE(t.shows("sh>"));
-        t.start();
+        ASSERT_TRUE(t.start_program());
         ASSERT_TRUE(t.row_is(1, beside(title, "symbol        read  on stack")));
     }
 
@@ -75,7 +73,7 @@ struct wide : ::testing::Test {
 
 // At every key wait the left 80 x 25 are the screen exactly, and the panel
 // says what the step did, with the caret under the symbol read.
-TEST_F(wide, EveryKeyWaitOfATrace) {
+TEST_F(panel_term_wide, EveryKeyWaitOfATrace) {
     const struct {
         const char *expr;
         size_t wait; // the key wait, from 0
@@ -135,14 +133,12 @@ TEST_F(wide, EveryKeyWaitOfATrace) {
     EXPECT_EQ(p.row(23), "Enter: convert the line");
     EXPECT_EQ(p.row(24), "Ctrl-U: clear it; Ctrl-D: end");
     EXPECT_EQ(p.row(25), "Ctrl-C: quit");
-    t.key("C-d");
-    ASSERT_TRUE(t.shows("rc=0"));
-    EXPECT_TRUE(t.modes_kept());
+    ASSERT_TRUE(t.quit_by_ctrl_d());
 }
 
 // A refused line: the caret under the character or the pair at fault, and
 // why, in the learner's terms.
-TEST_F(wide, CaretUnderTheFault) {
+TEST_F(panel_term_wide, CaretUnderTheFault) {
     const struct {
         const char *line, *squeezed, *caret, *why;
     } cases[] = {
@@ -181,28 +177,27 @@ TEST_F(wide, CaretUnderTheFault) {
 
 // On 80 columns with room below the screen, the rows under it hold the step
 // alone, wrapped at blanks; the rows it does not need stay blank.
-TEST(tall, TheRowsBelowHoldTheStep) {
+TEST(panel_term_tall, TheRowsBelowHoldTheStep) {
     tmux t{80, 30};
     ASSERT_EQ(t.size(), "80x30\n");
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start();
+    ASSERT_TRUE(t.start_program());
     ASSERT_TRUE(t.row_is(1, title));
     ASSERT_TRUE(t.row_is(26, "Type an expression and press Enter."));
     t.type("a^b^c");
     t.key("Enter");
+    // The pane may show a frame in pieces: each row is waited for.
     ASSERT_TRUE(t.row_is(26, "Step 1 of 7: a is an operand: it goes straight to the tape."));
-    EXPECT_EQ(t.row(8), "#                                       a");
+    EXPECT_TRUE(t.row_is(8, "#                                       a")) << t.screen();
     for (int i = 0; i < 3; i++) t.type(" ");
     ASSERT_TRUE(t.row_is(26, "Step 4 of 7: The symbol read, ^, has priority 5; the top of the "
-                            "stack, ^, has 4."));
-    EXPECT_EQ(t.row(27), "5 is above 4: ^ is pushed. The power groups to the right: the later ^ "
-                         "is done");
-    EXPECT_EQ(t.row(28), "first.");
-    EXPECT_EQ(t.row(11), "#^^                                     ab");
+                             "stack, ^, has 4."));
+    EXPECT_TRUE(t.row_is(27, "5 is above 4: ^ is pushed. The power groups to the right: the "
+                             "later ^ is done"))
+        << t.screen();
+    EXPECT_TRUE(t.row_is(28, "first.")) << t.screen();
+    EXPECT_TRUE(t.row_is(11, "#^^                                     ab")) << t.screen();
     for (int y = 29; y <= 30; y++) EXPECT_EQ(t.row(y), "") << y;
-    t.key("C-c");
-    ASSERT_TRUE(t.shows("rc=130"));
-    EXPECT_TRUE(t.modes_kept());
+    ASSERT_TRUE(t.quit_by_ctrl_c());
 }
 
 } // namespace
@@ -210,7 +205,7 @@ TEST(tall, TheRowsBelowHoldTheStep) {
 namespace {
 
 // --no-panel: the screen alone, on a wide terminal and on a tall one.
-TEST(no_panel, TheScreenAlone) {
+TEST(panel_term_no_panel, TheScreenAlone) {
     for (auto [w, h] : {std::pair{130, 30}, std::pair{80, 30}}) {
         tmux t{w, h};
         ASSERT_NO_FATAL_FAILURE(first_action_of_a_plus_b(t, " --no-panel"));
@@ -223,31 +218,27 @@ TEST(no_panel, TheScreenAlone) {
                     << w << "x" << h << ", row " << y + 1;
             }
         }
-        t.key("C-c");
-        ASSERT_TRUE(t.shows("rc=130"));
+        ASSERT_TRUE(t.quit_by_ctrl_c());
     }
 }
 
 // --play: every key wait of a trace and the key prompt go on by themselves,
 // with the panel; a file of two lines runs to its end with no key pressed.
-TEST(play, ATraceRunsToItsEndByItself) {
+TEST(panel_term_play, ATraceRunsToItsEndByItself) {
     tmux t{130, 30};
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start(" --play 0.1 " + t.dir.file("ex.txt", "a*(b+c)\nd-e\n"));
-    ASSERT_TRUE(t.shows("rc=0"));
+    ASSERT_TRUE(t.start_program(" --play 0.1 " + t.dir.file("ex.txt", "a*(b+c)\nd-e\n")));
+    ASSERT_TRUE(t.ended_with(0));
     panel_view p{t.rows(130)};
     EXPECT_EQ(p.title(), "This step");
     EXPECT_EQ(p.step(), "Type an expression and press Enter.");
-    EXPECT_TRUE(t.modes_kept());
 }
 
-TEST(play, AKeyStillGoesOnAtOnce) {
+TEST(panel_term_play, AKeyStillGoesOnAtOnce) {
     tmux t{80, 25};
     ASSERT_NO_FATAL_FAILURE(first_action_of_a_plus_b(t, " --play 60"));
     t.type(" ");
     ASSERT_TRUE(t.row_is(9, "#+                                      a"));
-    t.key("C-c");
-    ASSERT_TRUE(t.shows("rc=130"));
+    ASSERT_TRUE(t.quit_by_ctrl_c());
 }
 
 } // namespace

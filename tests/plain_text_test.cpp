@@ -17,7 +17,7 @@ std::string naive() {
     return s + "\f\n";
 }
 
-TEST(plain_screen_text, FollowsTheModelThroughScrollsAndRewrites) {
+TEST(plain_text_screen, FollowsTheModelThroughScrollsAndRewrites) {
     std::mt19937 rng(11);
     screen_init();
     char out[plain_screen_max];
@@ -36,7 +36,7 @@ void collect(const char *data, size_t size) { sent.append(data, size); }
 
 // The display sends every screen whole, many to a write and a write at any
 // time, each made from the last one, which is where pending output was.
-TEST(plain_display, SendsEveryScreenAcrossFlushes) {
+TEST(plain_text, SendsEveryScreenAcrossFlushes) {
     std::mt19937 rng(12);
     screen_init();
     plain_to_sink(collect);

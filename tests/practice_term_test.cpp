@@ -17,11 +17,8 @@ TEST(practice_term, OnTheSmallestTerminal) {
     auto trace = plain_screens("(a+b)*c\n");
     ASSERT_EQ(trace.size(), 10u);
     tmux t{80, 24};
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start(" --practice");
-    ASSERT_TRUE(t.shows("Enter input string:"));
-    t.type("(a+b)*c");
-    t.key("Enter");
+    ASSERT_TRUE(t.start_program(" --practice"));
+    ASSERT_TRUE(t.enter_line("(a+b)*c"));
     // Screen row y on pane row y - 1 from row 3 on: the trace line of action
     // k on pane row 6 + k, the summary on pane rows 23 and 24.
     ASSERT_TRUE(t.until([&](const std::string &) {
@@ -51,9 +48,7 @@ TEST(practice_term, OnTheSmallestTerminal) {
     ASSERT_TRUE(t.row_is(23, first)) << t.screen();
     EXPECT_EQ(t.row(24), trace[9][24]);
     for (int y = 3; y <= 22; y++) EXPECT_EQ(t.row(y), trace[9][size_t(y)]) << "row " << y;
-    t.key("C-c");
-    ASSERT_TRUE(t.shows("rc=130"));
-    EXPECT_TRUE(t.modes_kept());
+    ASSERT_TRUE(t.quit_by_ctrl_c());
 }
 
 // Resizing during practice: with room beside the screen the question goes
@@ -61,14 +56,8 @@ TEST(practice_term, OnTheSmallestTerminal) {
 // stands on them once more. Ctrl-Z and Ctrl-C work as at every wait.
 TEST(practice_term, ResizingMovesTheQuestion) {
     tmux t{80, 24};
-    ASSERT_TRUE(t.shows("sh>"));
-    // Started alone, not in a list that the shell would go on with once
-    // the program is stopped.
-    t.type(std::string(IPN_PATH) + " --practice");
-    t.key("Enter");
-    ASSERT_TRUE(t.shows("Enter input string:"));
-    t.type("a-b");
-    t.key("Enter");
+    ASSERT_TRUE(t.start_alone(" --practice"));
+    ASSERT_TRUE(t.enter_line("a-b"));
     ASSERT_TRUE(t.until([&](const std::string &) {
         return t.row(23).rfind("Step 1 of 4: the symbol read is a;", 0) == 0;
     })) << t.screen();

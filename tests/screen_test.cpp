@@ -13,7 +13,7 @@
 
 namespace {
 
-struct model : ::testing::Test {
+struct screen_model : ::testing::Test {
     void SetUp() override { screen_init(); }
 };
 
@@ -39,7 +39,7 @@ const curcase cursor_cases[] = {
     {"line feed on the bottom row stays there", [] { gotoxy(4, 25), cprintf("\n"); }, 4, 25},
 };
 
-TEST_F(model, CursorAfterOperations) {
+TEST_F(screen_model, CursorAfterOperations) {
     for (const auto &c : cursor_cases) {
         screen_init();
         c.ops();
@@ -48,14 +48,14 @@ TEST_F(model, CursorAfterOperations) {
     }
 }
 
-TEST_F(model, WhereIsRelativeToTheWindow) {
+TEST_F(screen_model, WhereIsRelativeToTheWindow) {
     window(11, 7, 80, 23);
     gotoxy(3, 4);
     EXPECT_EQ(wherex(), 3);
     EXPECT_EQ(wherey(), 4);
 }
 
-TEST_F(model, LineFeedAfterFullRowLeavesBlankRow) {
+TEST_F(screen_model, LineFeedAfterFullRowLeavesBlankRow) {
     gotoxy(41, 1);
     for (int i = 0; i < 40; i++) cprintf("%c", 'a' + i % 26);
     cprintf("\n");
@@ -64,7 +64,7 @@ TEST_F(model, LineFeedAfterFullRowLeavesBlankRow) {
     EXPECT_EQ(text(scr, 3), "z");
 }
 
-TEST_F(model, ScrollMovesTheWindowAloneAndBlanksInCurrentColours) {
+TEST_F(screen_model, ScrollMovesTheWindowAloneAndBlanksInCurrentColours) {
     gotoxy(1, 6), cprintf("above");
     gotoxy(1, 9), cprintf("below");
     gotoxy(1, 7), cprintf("top");
@@ -81,7 +81,7 @@ TEST_F(model, ScrollMovesTheWindowAloneAndBlanksInCurrentColours) {
     EXPECT_EQ(scr.c[6][0].bg, 0); // moved up with its own colours
 }
 
-TEST_F(model, ScrollOfPartialWidthWindowKeepsOtherColumns) {
+TEST_F(screen_model, ScrollOfPartialWidthWindowKeepsOtherColumns) {
     for (int y = 1; y <= 3; y++) gotoxy(1, y), cprintf("%s", "0123456789");
     window(3, 1, 5, 3);
     gotoxy(1, 3);
@@ -91,7 +91,7 @@ TEST_F(model, ScrollOfPartialWidthWindowKeepsOtherColumns) {
     EXPECT_EQ(text(scr, 3), "01   56789");
 }
 
-TEST_F(model, WrapOnTheBottomRowScrolls) {
+TEST_F(screen_model, WrapOnTheBottomRowScrolls) {
     window(1, 24, 80, 25);
     cprintf("first");
     gotoxy(1, 2);
@@ -102,7 +102,7 @@ TEST_F(model, WrapOnTheBottomRowScrolls) {
     EXPECT_EQ(wherex(), 1);
 }
 
-TEST_F(model, DellineInsideTheWindow) {
+TEST_F(screen_model, DellineInsideTheWindow) {
     for (int y = 1; y <= 6; y++) gotoxy(1, y), cprintf("row%c and more", '0' + y);
     window(1, 2, 80, 5);
     textbackground(2);
@@ -117,14 +117,14 @@ TEST_F(model, DellineInsideTheWindow) {
     EXPECT_EQ(text(scr, 6), "row6 and more");
 }
 
-TEST_F(model, DellineOnTheBottomRowBlanksIt) {
+TEST_F(screen_model, DellineOnTheBottomRowBlanksIt) {
     gotoxy(1, 25), cprintf("last");
     gotoxy(1, 25);
     delline();
     EXPECT_EQ(text(scr, 25), "");
 }
 
-TEST_F(model, ClrscrBlanksOnlyTheWindow) {
+TEST_F(screen_model, ClrscrBlanksOnlyTheWindow) {
     for (int y = 1; y <= 3; y++) gotoxy(1, y), cprintf("abcdef");
     window(2, 2, 4, 2);
     textbackground(1), textcolor(14);
@@ -135,7 +135,7 @@ TEST_F(model, ClrscrBlanksOnlyTheWindow) {
     EXPECT_EQ(scr.c[1][4].bg, 0);
 }
 
-TEST_F(model, CprintfFormatsAndColours) {
+TEST_F(screen_model, CprintfFormatsAndColours) {
     textcolor(14), textbackground(1);
     cprintf(" Compressed string:%s|%c|100%%", "a+b#", 'q');
     EXPECT_EQ(text(scr, 1), " Compressed string:a+b#|q|100%");
@@ -143,14 +143,14 @@ TEST_F(model, CprintfFormatsAndColours) {
     EXPECT_EQ(scr.c[0][0].bg, 1);
 }
 
-TEST_F(model, ColoursAreMasked) {
+TEST_F(screen_model, ColoursAreMasked) {
     textcolor(31), textbackground(12);
     cprintf("a");
     EXPECT_EQ(scr.c[0][0].fg, 15);
     EXPECT_EQ(scr.c[0][0].bg, 4);
 }
 
-TEST_F(model, BytesOutsidePrintableAsciiShowAsQuestionMarks) {
+TEST_F(screen_model, BytesOutsidePrintableAsciiShowAsQuestionMarks) {
     cprintf("%c%c%c%c", 0x1b, 0x7f, 0xe9, 'a');
     EXPECT_EQ(text(scr, 1), "???a");
     EXPECT_EQ(scr.c[0][0].ch, 0x1b); // the model keeps the byte itself
@@ -183,7 +183,7 @@ std::vector<std::int64_t> version_pattern(const screen &before) {
 // Every way of printing bytes writes them as putch does one by one: the
 // cells, the cursor and what the row versions tell, through wraps, line
 // feeds and scrolls, in windows of every shape.
-TEST_F(model, EveryWayOfPrintingWritesAsPutch) {
+TEST_F(screen_model, EveryWayOfPrintingWritesAsPutch) {
     std::mt19937 rng(5);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const char *ways[] = {"%s", "literal", "%c as char", "%c as int"};
@@ -222,7 +222,7 @@ TEST_F(model, EveryWayOfPrintingWritesAsPutch) {
 // the same cells. The rows are written from a few texts, so that neighbours
 // are often alike under different versions, scroll after scroll of the same
 // window.
-TEST_F(model, ScrollsOfWholeRowsKeepVersionsTrue) {
+TEST_F(screen_model, ScrollsOfWholeRowsKeepVersionsTrue) {
     std::mt19937 rng(8);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const char *texts[] = {"", "#(+", "#(+(", "ab+c"};

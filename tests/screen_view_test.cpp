@@ -16,7 +16,7 @@
 
 namespace {
 
-struct short_form : ::testing::Test {
+struct screen_view_short_form : ::testing::Test {
     term_state t;
     vt term{80, short_form_rows};
     char out[rendermax];
@@ -42,7 +42,7 @@ struct short_form : ::testing::Test {
     }
 };
 
-TEST_F(short_form, RandomOperationsAreShownWithoutRow2) {
+TEST_F(screen_view_short_form, RandomOperationsAreShownWithoutRow2) {
     std::mt19937 rng(11);
     sync("first draw");
     for (int step = 0; step < 3000; step++) {
@@ -52,7 +52,7 @@ TEST_F(short_form, RandomOperationsAreShownWithoutRow2) {
     }
 }
 
-TEST_F(short_form, TheViewCarriesTheRowVersions) {
+TEST_F(screen_view_short_form, TheViewCarriesTheRowVersions) {
     fenster();
     const screen &v = screen_view(short_form_rows);
     EXPECT_EQ(v.row_version[0], scr.row_version[0]);
@@ -61,7 +61,7 @@ TEST_F(short_form, TheViewCarriesTheRowVersions) {
     EXPECT_EQ(&screen_view(rows), &scr) << "a terminal of 25 rows shows the model itself";
 }
 
-TEST(no_colour, NoColourIsSentAndTheTextIsShownExactly) {
+TEST(screen_view_no_colour, NoColourIsSentAndTheTextIsShownExactly) {
     screen_init();
     term_state t;
     forget_terminal(t);

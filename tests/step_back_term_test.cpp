@@ -31,11 +31,8 @@ TEST(step_back_term, LeftBackToEveryScreen) {
     ASSERT_EQ(screens.size(), 23u) << "22 actions and the summary";
     for (int height : {25, 24}) {
         tmux t{80, height};
-        ASSERT_TRUE(t.shows("sh>"));
-        t.start();
-        ASSERT_TRUE(t.shows("Enter input string:"));
-        t.type(expression);
-        t.key("Enter");
+        ASSERT_TRUE(t.start_program());
+        ASSERT_TRUE(t.enter_line(expression));
         auto shows = [&](size_t i, const std::string &what) {
             std::vector<std::string> want = on_pane(screens[i], height);
             EXPECT_TRUE(t.until([&](const std::string &) { return pane(t) == want; }))
@@ -54,9 +51,7 @@ TEST(step_back_term, LeftBackToEveryScreen) {
         t.key("Left"); // the bell, and nothing else
         t.type(" ");
         shows(1, "forward again");
-        t.key("C-c");
-        ASSERT_TRUE(t.shows("rc=130"));
-        EXPECT_TRUE(t.modes_kept());
+        ASSERT_TRUE(t.quit_by_ctrl_c());
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 // A pipe whose writing end never blocks, so that a write into it when full
 // says EAGAIN, as a slow reader's does.
-struct full_pipe : ::testing::Test {
+struct system_io_full_pipe : ::testing::Test {
     int fds[2] = {-1, -1};
     std::string bytes; // more than the pipe holds
     std::string read_back;
@@ -35,10 +35,10 @@ struct full_pipe : ::testing::Test {
     }
 };
 
-TEST_F(full_pipe, TheWaitForRoomIsCalledUntilAllIsWritten) {
+TEST_F(system_io_full_pipe, TheWaitForRoomIsCalledUntilAllIsWritten) {
     fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
     auto reader = [](int, void *context) {
-        full_pipe &p = *static_cast<full_pipe *>(context);
+        system_io_full_pipe &p = *static_cast<system_io_full_pipe *>(context);
         p.calls++;
         p.drain();
         return true;
@@ -50,9 +50,9 @@ TEST_F(full_pipe, TheWaitForRoomIsCalledUntilAllIsWritten) {
     EXPECT_EQ(read_back, bytes) << "every byte once, in order";
 }
 
-TEST_F(full_pipe, AWaitThatGivesUpStopsTheWrite) {
+TEST_F(system_io_full_pipe, AWaitThatGivesUpStopsTheWrite) {
     auto give_up = [](int, void *context) {
-        static_cast<full_pipe *>(context)->calls++;
+        static_cast<system_io_full_pipe *>(context)->calls++;
         return false;
     };
     write_result r = write_all(fds[1], bytes.data(), bytes.size(), give_up, this);
@@ -60,7 +60,7 @@ TEST_F(full_pipe, AWaitThatGivesUpStopsTheWrite) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(full_pipe, AReaderGoneFailsTheWriteWithItsError) {
+TEST_F(system_io_full_pipe, AReaderGoneFailsTheWriteWithItsError) {
     close(fds[0]), fds[0] = -1;
     sighandler_t was = signal(SIGPIPE, SIG_IGN);
     write_result r = write_all(fds[1], bytes.data(), bytes.size());
@@ -69,7 +69,7 @@ TEST_F(full_pipe, AReaderGoneFailsTheWriteWithItsError) {
     EXPECT_EQ(r.error, EPIPE);
 }
 
-TEST(deadline, NeverAndPassed) {
+TEST(system_io_deadline, NeverAndPassed) {
     EXPECT_EQ(ms_until(after_ms(-1)), -1) << "no limit";
     EXPECT_EQ(ms_until(after_ms(0)), 0) << "passed at once";
     EXPECT_GT(ms_until(after_ms(60 * 60 * 1000)), 0) << "an hour from now has not passed";

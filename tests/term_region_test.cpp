@@ -50,7 +50,7 @@ const way_out ways_out[] = {
 // Every way out in the middle of a scrolling trace, with the trace window as
 // the scroll region, leaves the whole terminal as the region and the cursor
 // shown; on a wide terminal with the panel too.
-TEST(region, EveryWayOutGivesTheWholeTerminalBack) {
+TEST(term_region, EveryWayOutGivesTheWholeTerminalBack) {
     for (auto [w, h] : {std::pair{80, 25}, std::pair{130, 30}}) {
         std::vector<trace_frame> frames = frames_for(scrolling_line + "\n", w, h);
         ASSERT_GT(frames.size(), scrolled_frame);
@@ -92,7 +92,7 @@ TEST(region, EveryWayOutGivesTheWholeTerminalBack) {
 // terminal that keeps its scroll region through a resize: every screen is
 // exact at each size, and the notice is shown with the whole terminal as
 // the region.
-TEST(region, ResizesAndTheNoticeInTheMiddleOfATrace) {
+TEST(term_region, ResizesAndTheNoticeInTheMiddleOfATrace) {
     std::vector<trace_frame> at25 = frames_for(scrolling_line + "\n", 80, 25),
                              at24 = frames_for(scrolling_line + "\n", 80, 24),
                              wide = frames_for(scrolling_line + "\n", 130, 30);
@@ -129,16 +129,11 @@ TEST(region, ResizesAndTheNoticeInTheMiddleOfATrace) {
 // Ctrl-Z in the middle of a scrolling trace: while the program is stopped
 // the shell has the whole terminal as its region; back in the foreground the
 // screens go on exactly.
-TEST(region, SuspendedTheShellHasTheWholeTerminal) {
+TEST(term_region, SuspendedTheShellHasTheWholeTerminal) {
     std::vector<trace_frame> frames = frames_for(scrolling_line + "\n", 80, 25);
     tmux t{80, 25};
-    ASSERT_TRUE(t.shows("sh>"));
-    // The shell goes on with no command after the program once it is stopped.
-    t.type("stty -g > " + t.dir / "before" + "; " + IPN_PATH);
-    t.key("Enter");
-    ASSERT_TRUE(t.shows("Enter input string:"));
-    t.type(scrolling_line);
-    t.key("Enter");
+    ASSERT_TRUE(t.start_alone());
+    ASSERT_TRUE(t.enter_line(scrolling_line));
     auto shows = [&](size_t i) {
         return t.until([&](const std::string &pane) {
             std::string want;

@@ -32,22 +32,30 @@ std::pair<int, int> trace_window(int h) { return h >= rows ? std::pair{6, 22} : 
 
 // The row shows the prompt in the screen's columns.
 bool prompt_in(std::string row) {
-    return without_trailing_blanks(row.substr(0, std::min(row.size(), size_t(cols)))) == "Enter input string:";
+    return without_trailing_blanks(row.substr(0, std::min(row.size(), size_t(cols)))) ==
+           "Enter input string:";
 }
 
-struct in_emulator : ::testing::TestWithParam<size_case> {};
+// The screens of the scrolling trace at the case's size, and where the
+// panel stands there.
+struct scrolling_trace : ::testing::TestWithParam<size_case> {
+    std::vector<trace_frame> frames;
+    panel_place where = panel_place::none;
+    void SetUp() override {
+        const size_case &c = GetParam();
+        frames = frames_for(scrolling_line + "\n", c.w, c.h, c.panel);
+        ASSERT_GT(frames.size(), 100u);
+        where = place_of(c.w, c.h, c.panel);
+    }
+};
 
-TEST_P(in_emulator, EveryScreenOfAScrollingTraceIsExact) {
+struct term_scroll_in_emulator : scrolling_trace {};
+
+TEST_P(term_scroll_in_emulator, EveryScreenOfAScrollingTraceIsExact) {
     const size_case &c = GetParam();
-    std::vector<trace_frame> frames = frames_for(scrolling_line + "\n", c.w, c.h, c.panel);
-    ASSERT_GT(frames.size(), 100u);
-    panel_place where = place_of(c.w, c.h, c.panel);
     tmux t{c.w, c.h};
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start(c.panel ? "" : " --no-panel");
-    ASSERT_TRUE(t.shows("Enter input string:"));
-    t.type(scrolling_line);
-    t.key("Enter");
+    ASSERT_TRUE(t.start_program(c.panel ? "" : " --no-panel"));
+    ASSERT_TRUE(t.enter_line(scrolling_line));
     for (size_t i = 0; i < frames.size(); i++) {
         std::string want = frame_text(frames[i], c.w, c.h, where), last;
         bool same = t.until([&](const std::string &pane) {
@@ -71,26 +79,21 @@ TEST_P(in_emulator, EveryScreenOfAScrollingTraceIsExact) {
     t.type(" ");
     ASSERT_TRUE(
         t.until([&](const std::string &) { return prompt_in(t.row(c.h >= rows ? 3 : 2)); }));
-    t.key("C-d");
-    ASSERT_TRUE(t.shows("rc=0"));
+    ASSERT_TRUE(t.quit_by_ctrl_d());
     EXPECT_EQ(t.scroll_region(), "0 " + std::to_string(c.h - 1) + "\n");
-    EXPECT_TRUE(t.modes_kept());
 }
 
-INSTANTIATE_TEST_SUITE_P(sizes, in_emulator,
+INSTANTIATE_TEST_SUITE_P(, term_scroll_in_emulator,
                          ::testing::Values(size_case{"s80x25", 80, 25, true},
                                            size_case{"s80x24", 80, 24, true},
                                            size_case{"s80x26_panel_under", 80, 26, true},
                                            size_case{"s130x30_panel_beside", 130, 30, true}),
                          case_name);
 
-struct cell_by_cell : ::testing::TestWithParam<size_case> {};
+struct term_scroll_cell_by_cell : scrolling_trace {};
 
-TEST_P(cell_by_cell, EveryScreenOfAScrollingTraceIsExact) {
+TEST_P(term_scroll_cell_by_cell, EveryScreenOfAScrollingTraceIsExact) {
     const size_case &c = GetParam();
-    std::vector<trace_frame> frames = frames_for(scrolling_line + "\n", c.w, c.h, c.panel);
-    ASSERT_GT(frames.size(), 100u);
-    panel_place where = place_of(c.w, c.h, c.panel);
     pty_setup setup;
     setup.width = (unsigned short)c.w, setup.height = (unsigned short)c.h;
     if (!c.panel) setup.args = {"--no-panel"};
@@ -118,7 +121,7 @@ TEST_P(cell_by_cell, EveryScreenOfAScrollingTraceIsExact) {
     EXPECT_EQ(p.screen.bad, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(sizes, cell_by_cell,
+INSTANTIATE_TEST_SUITE_P(, term_scroll_cell_by_cell,
                          ::testing::Values(size_case{"s80x25", 80, 25, true},
                                            size_case{"s80x24", 80, 24, true},
                                            size_case{"s80x26_panel_under", 80, 26, true},

@@ -11,12 +11,11 @@ namespace {
 const char *title = "            Inverse Polish notation based on Dijkstra's algorithm";
 
 // Drives a pane of 80 x 25 to the point where the frame is shown.
-struct terminal : ::testing::Test {
+struct term : ::testing::Test {
     tmux t{80, 25};
     void SetUp() override {
         ASSERT_EQ(t.size(), "80x25\n");
-        ASSERT_TRUE(t.shows("sh>"));
-        t.start();
+        ASSERT_TRUE(t.start_program());
         ASSERT_TRUE(t.row_is(1, title));
         ASSERT_TRUE(t.row_is(3, "Enter input string:"));
     }
@@ -27,7 +26,7 @@ struct terminal : ::testing::Test {
     }
 };
 
-TEST_F(terminal, ConversionKeyByKeyWithColours) {
+TEST_F(term, ConversionKeyByKeyWithColours) {
     t.type("(a + b)*c");
     ASSERT_TRUE(t.row_is(3, "Enter input string:(a + b)*c"));
     t.key("Enter");
@@ -60,33 +59,28 @@ TEST_F(terminal, ConversionKeyByKeyWithColours) {
     t.type("x");
     ASSERT_TRUE(t.row_is(8, ""));
     EXPECT_EQ(t.row(3), "Enter input string:");
-    t.key("C-d");
-    ASSERT_TRUE(t.shows("rc=0"));
+    ASSERT_TRUE(t.quit_by_ctrl_d());
     EXPECT_NE(t.screen().find("Enter input string:"), std::string::npos); // the frame stays
-    EXPECT_TRUE(t.modes_kept());
 }
 
-TEST_F(terminal, ErrorMessageRow) {
+TEST_F(term, ErrorMessageRow) {
     t.type("a)+(b");
     t.key("Enter");
     ASSERT_TRUE(t.row_is(5, "Error 5, right ) found before left ("));
     EXPECT_EQ(t.row(25), std::string(71, ' ') + "Any key");
     t.key("Enter");
     ASSERT_TRUE(t.row_is(5, ""));
-    t.key("C-d");
-    ASSERT_TRUE(t.shows("rc=0"));
+    ASSERT_TRUE(t.quit_by_ctrl_d());
 }
 
-TEST_F(terminal, CtrlCEndsWithStatus130) {
+TEST_F(term, CtrlCEndsWithStatus130) {
     t.type("a+b");
     t.key("Enter");
     ASSERT_TRUE(t.row_is(8, "#                                       a"));
-    t.key("C-c");
-    ASSERT_TRUE(t.shows("rc=130"));
-    EXPECT_TRUE(t.modes_kept());
+    ASSERT_TRUE(t.quit_by_ctrl_c());
 }
 
-TEST_F(terminal, ArrowKeyIsOneKeyPress) {
+TEST_F(term, ArrowKeyIsOneKeyPress) {
     t.type("a+b");
     t.key("Enter");
     ASSERT_TRUE(t.row_is(8, "#                                       a"));
@@ -99,14 +93,14 @@ TEST_F(terminal, ArrowKeyIsOneKeyPress) {
     EXPECT_EQ(t.row(11), "");
 }
 
-TEST_F(terminal, PasteArrivesWhole) {
+TEST_F(term, PasteArrivesWhole) {
     t.command("set-buffer " + quote("((a+b)*(c-d))^e^f") + " \\; paste-buffer");
     ASSERT_TRUE(t.row_is(3, "Enter input string:((a+b)*(c-d))^e^f"));
     t.key("Enter");
     ASSERT_TRUE(t.row_is(5, "Syntax correct"));
 }
 
-TEST_F(terminal, LineEditing) {
+TEST_F(term, LineEditing) {
     // 65 characters: the echo wraps onto row 4.
     std::string e = "a";
     for (int i = 0; i < 32; i++) e += "+a";
@@ -130,7 +124,7 @@ TEST_F(terminal, LineEditing) {
     ASSERT_TRUE(t.row_is(5, "Syntax correct"));
 }
 
-TEST(terminalsize, LargerTerminalKeepsTheScreenTopLeft) {
+TEST(term_size, LargerTerminalKeepsTheScreenTopLeft) {
     tmux t{100, 30};
     ASSERT_EQ(t.size(), "100x30\n");
     ASSERT_TRUE(t.shows("sh>"));
@@ -145,16 +139,13 @@ TEST(terminalsize, LargerTerminalKeepsTheScreenTopLeft) {
     t.key("Enter");
     ASSERT_TRUE(t.row_is(8, "#                                       a"));
     EXPECT_EQ(t.row(6), "Stack                                   Output tape");
-    t.key("C-c");
-    ASSERT_TRUE(t.shows("rc=130"));
-    EXPECT_TRUE(t.modes_kept());
+    ASSERT_TRUE(t.quit_by_ctrl_c());
 }
 
-TEST(terminalsize, SmallerTerminalShowsANoticeUntilItFits) {
+TEST(term_size, SmallerTerminalShowsANoticeUntilItFits) {
     tmux t{70, 20};
     ASSERT_EQ(t.size(), "70x20\n");
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start();
+    ASSERT_TRUE(t.start_program());
     ASSERT_TRUE(t.shows("This terminal is 70 x 20; ipn needs 80 x 24."));
     t.resize(80, 25);
     ASSERT_TRUE(t.row_is(3, "Enter input string:"));
@@ -178,13 +169,10 @@ TEST(terminalsize, SmallerTerminalShowsANoticeUntilItFits) {
 
 // Two panes, one of 80 x 24 and one of 80 x 25, given the same keys: the
 // short one shows every row of the other but row 2, cell for cell.
-struct short_terminal : ::testing::Test {
+struct term_short : ::testing::Test {
     tmux full{80, 25}, short_form{80, 24};
     void SetUp() override {
-        for (tmux *t : {&full, &short_form}) {
-            ASSERT_TRUE(t->shows("sh>"));
-            t->start();
-        }
+        for (tmux *t : {&full, &short_form}) { ASSERT_TRUE(t->start_program()); }
         ASSERT_TRUE(full.row_is(1, title));
         ASSERT_TRUE(short_form.row_is(1, title));
     }
@@ -224,7 +212,7 @@ struct short_terminal : ::testing::Test {
     }
 };
 
-TEST_F(short_terminal, EveryRowButTheRuleThroughAWholeTrace) {
+TEST_F(term_short, EveryRowButTheRuleThroughAWholeTrace) {
     ASSERT_NE(full.looks(1).find(" /-/44;I/93/44;n/93/44;"), std::string::npos) << full.looks(1);
     same(true);
     // 22 actions: the trace scrolls from the seventeenth.
@@ -247,7 +235,7 @@ TEST_F(short_terminal, EveryRowButTheRuleThroughAWholeTrace) {
     same(true);
 }
 
-TEST_F(short_terminal, GrowsToTheFullScreenAndBack) {
+TEST_F(term_short, GrowsToTheFullScreenAndBack) {
     type("a*b\r");
     ASSERT_TRUE(full.row_is(8, "#                                       a"));
     same();
@@ -268,15 +256,12 @@ TEST_F(short_terminal, GrowsToTheFullScreenAndBack) {
     press(" ");
     ASSERT_TRUE(full.row_is(10, "#*                                      ab"));
     same(true);
-    short_form.key("C-c");
-    ASSERT_TRUE(short_form.shows("rc=130"));
-    EXPECT_TRUE(short_form.modes_kept());
+    ASSERT_TRUE(short_form.quit_by_ctrl_c());
 }
 
-TEST(terminalfile, LinesFromAFileKeysFromTheTerminal) {
+TEST(term_file, LinesFromAFileKeysFromTheTerminal) {
     tmux t{80, 25};
-    ASSERT_TRUE(t.shows("sh>"));
-    t.start(" < " + t.dir.file("ex.txt", "a*b\n\n"));
+    ASSERT_TRUE(t.start_program(" < " + t.dir.file("ex.txt", "a*b\n\n")));
     ASSERT_TRUE(t.row_is(3, "Enter input string:a*b"));
     ASSERT_TRUE(t.row_is(8, "#                                       a"));
     for (int i = 0; i < 4; i++) t.key("Space");
@@ -284,17 +269,15 @@ TEST(terminalfile, LinesFromAFileKeysFromTheTerminal) {
     t.key("Space");
     ASSERT_TRUE(t.row_is(25, std::string(71, ' ') + "Any key")); // the blank line
     t.key("Space");
-    ASSERT_TRUE(t.shows("rc=0"));
-    EXPECT_TRUE(t.modes_kept());
+    ASSERT_TRUE(t.ended_with(0));
 }
 
-TEST(terminalfile, FilesThenTypedLinesThenFilesAgain) {
+TEST(term_file, FilesThenTypedLinesThenFilesAgain) {
     tmux t{80, 25};
-    ASSERT_TRUE(t.shows("sh>"));
     const std::string one = t.dir.file("one", "a"), two = t.dir.file("two", "c\n");
     const std::string missing = t.dir / "missing";
     // The missing file's message waits until the terminal is the shell's again.
-    t.start(" " + one + " " + missing + " - " + two);
+    ASSERT_TRUE(t.start_program(" " + one + " " + missing + " - " + two));
     ASSERT_TRUE(t.row_is(3, "Enter input string:a"));
     for (int i = 0; i < 2; i++) t.key("Space");
     ASSERT_TRUE(t.row_is(3, "Enter input string:"));
@@ -315,11 +298,9 @@ TEST(terminalfile, FilesThenTypedLinesThenFilesAgain) {
 
 namespace {
 
-TEST(terminaljobs, CtrlZSuspendsAndTheResumeDrawsTheScreenAgain) {
+TEST(term_jobs, CtrlZSuspendsAndTheResumeDrawsTheScreenAgain) {
     tmux t{80, 25};
-    ASSERT_TRUE(t.shows("sh>"));
-    t.type("stty -g > " + t.dir.path + "/before; " + IPN_PATH);
-    t.key("Enter");
+    ASSERT_TRUE(t.start_alone());
     ASSERT_TRUE(t.row_is(1, title));
     t.type("a*b");
     t.key("Enter");

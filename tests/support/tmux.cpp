@@ -305,11 +305,51 @@ bool tmux::row_is(int y, const std::string &text) {
 }
 
 void tmux::start(const std::string &args) {
-    type("PROMPT_COMMAND='echo rc=$?; stty -g > " + dir.path +
-         "/after; unset PROMPT_COMMAND'; stty -g > " + dir.path + "/before; " + IPN_PATH + args);
+    type("PROMPT_COMMAND='status=$?; stty -g > " + dir.path +
+         "/after; echo rc=$status; unset PROMPT_COMMAND'; stty -g > " + dir.path + "/before; " +
+         IPN_PATH + args);
     key("Enter");
 }
 
 bool tmux::modes_kept() {
     return shell("cmp -s " + dir.path + "/before " + dir.path + "/after && echo same") == "same\n";
+}
+
+::testing::AssertionResult tmux::start_program(const std::string &args) {
+    if (!shows("sh>")) return ::testing::AssertionFailure() << "no shell prompt:\n" << screen();
+    start(args);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult tmux::start_alone(const std::string &args) {
+    if (!shows("sh>")) return ::testing::AssertionFailure() << "no shell prompt:\n" << screen();
+    type("stty -g > " + dir.path + "/before; " + IPN_PATH + args);
+    key("Enter");
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult tmux::enter_line(const std::string &line) {
+    if (!shows("Enter input string:"))
+        return ::testing::AssertionFailure() << "no prompt of the program:\n" << screen();
+    type(line);
+    key("Enter");
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult tmux::ended_with(int status) {
+    std::string rc = "rc=" + std::to_string(status);
+    if (!shows(rc)) return ::testing::AssertionFailure() << "no " << rc << ":\n" << screen();
+    if (!modes_kept())
+        return ::testing::AssertionFailure() << "the terminal's modes are not those from before";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult tmux::quit_by_ctrl_c() {
+    key("C-c");
+    return ended_with(130);
+}
+
+::testing::AssertionResult tmux::quit_by_ctrl_d() {
+    key("C-d");
+    return ended_with(0);
 }

@@ -4,6 +4,8 @@
 
 #include "tests/support/scratch.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,10 +71,32 @@ struct tmux {
     // Starts the program from the pane's shell, saving the terminal's modes
     // before and after and printing its exit status when it ends. The shell
     // does the after part before its next prompt: it would not go on with
-    // the commands after one that Ctrl-C ended, as it ends any program.
+    // the commands after one that Ctrl-C ended, as it ends any program. The
+    // status comes after the modes are saved, so that a test that has seen
+    // it finds them.
     void start(const std::string &args = "");
     // The terminal's modes after the program are those from before it.
     bool modes_kept();
+
+    // Waits for the shell's prompt, then starts the program with args as
+    // start does.
+    ::testing::AssertionResult start_program(const std::string &args = "");
+    // Waits for the shell's prompt, saves the terminal's modes and starts
+    // the program with args as the shell's last command: stopped by Ctrl-Z,
+    // it leaves the shell no command to go on with. The modes after are
+    // for the test to save.
+    ::testing::AssertionResult start_alone(const std::string &args = "");
+    // Waits for the program's prompt, "Enter input string:", then types
+    // line and Enter.
+    ::testing::AssertionResult enter_line(const std::string &line);
+    // The shell prints the program's exit status, and the terminal's modes
+    // are again those from before it.
+    ::testing::AssertionResult ended_with(int status);
+    // Ctrl-C ends the program with status 130, the terminal's modes kept.
+    ::testing::AssertionResult quit_by_ctrl_c();
+    // Ctrl-D at the prompt ends the program with status 0, the terminal's
+    // modes kept.
+    ::testing::AssertionResult quit_by_ctrl_d();
 
     // Ends whatever the pane's shell runs, and waits until it has gone.
     void end_programs();
