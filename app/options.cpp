@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "console/system/io.h"
+
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -154,7 +156,7 @@ void quiet_when_the_reader_goes() { signal(SIGPIPE, SIG_IGN); }
 int output_status() {
     if (fflush(stdout) == 0 && !ferror(stdout)) return 0;
     if (errno == EPIPE) return 0;
-    fprintf(stderr, "ipn: cannot write the output: %s\n", strerror(errno));
+    report_write_error(errno);
     return 1;
 }
 

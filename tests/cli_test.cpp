@@ -10,7 +10,7 @@ namespace {
 const std::string usage_line = "Usage: ipn [OPTION]... [FILE]...\n";
 const std::string try_help = "Try 'ipn --help'.\n";
 
-TEST(command_line, StatusAndOutputOfEachCommandLine) {
+TEST(cli, StatusAndOutputOfEachCommandLine) {
     const struct {
         std::vector<std::string> args;
         int status;
@@ -45,14 +45,14 @@ TEST(command_line, StatusAndOutputOfEachCommandLine) {
     }
 }
 
-TEST(command_line, HelpNamesEveryOptionAndTheKeys) {
+TEST(cli, HelpNamesEveryOptionAndTheKeys) {
     auto r = run_program("", nullptr, {"--help"});
     for (const char *part : {"  -h, --help ", "  -V, --version ", "\nKeys:", "Ctrl-D"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
     EXPECT_EQ(r.out.back(), '\n');
 }
 
-TEST(command_line, HelpAndVersionThatCannotBeWritten) {
+TEST(cli, HelpAndVersionThatCannotBeWritten) {
     for (const char *option : {"--help", "--version"}) {
         auto r = run_program("", "/dev/full", {option});
         EXPECT_EQ(r.status, 1) << option;
@@ -61,11 +61,11 @@ TEST(command_line, HelpAndVersionThatCannotBeWritten) {
 }
 
 // A scratch folder for files of input.
-struct input_files : ::testing::Test {
+struct cli_input_files : ::testing::Test {
     scratch_folder dir;
 };
 
-TEST_F(input_files, FilesGiveWhatTheirBytesJoinedGiveOnStandardInput) {
+TEST_F(cli_input_files, FilesGiveWhatTheirBytesJoinedGiveOnStandardInput) {
     // A last line without a line end goes on in the next file, as after cat.
     const std::string one = "a+b\nc", two = "*d\n\n(e", three = ")\n";
     const std::string f1 = dir.file("one", one), f2 = dir.file("two", two),
@@ -92,7 +92,7 @@ TEST_F(input_files, FilesGiveWhatTheirBytesJoinedGiveOnStandardInput) {
     }
 }
 
-TEST_F(input_files, FilesThatCannotBeReadAreReportedAndTheOthersWorkedThrough) {
+TEST_F(cli_input_files, FilesThatCannotBeReadAreReportedAndTheOthersWorkedThrough) {
     const std::string one = "a\n", two = "b*c\n";
     const std::string f1 = dir.file("one", one), f2 = dir.file("two", two);
     const std::string missing = dir / "missing", other = dir / "other";
@@ -105,7 +105,7 @@ TEST_F(input_files, FilesThatCannotBeReadAreReportedAndTheOthersWorkedThrough) {
 
 // More messages than a pipe holds: every one, in order, beside the screens
 // of the file that can be read.
-TEST_F(input_files, AThousandMissingFilesAreEachReported) {
+TEST_F(cli_input_files, AThousandMissingFilesAreEachReported) {
     const std::string good = dir.file("good", "a+b\n");
     std::vector<std::string> args;
     std::string want;
@@ -123,7 +123,7 @@ TEST_F(input_files, AThousandMissingFilesAreEachReported) {
 
 // A reader that goes early ends the program quietly, but a FILE that could
 // not be read before it is still a failure.
-TEST_F(input_files, AReaderThatGoesKeepsTheFailureOfAFile) {
+TEST_F(cli_input_files, AReaderThatGoesKeepsTheFailureOfAFile) {
     const std::string good = dir.file("good", "a+b\n"), missing = dir / "missing";
     auto failed = run_reader_gone({missing, good});
     EXPECT_EQ(failed.status, 1);

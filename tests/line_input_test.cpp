@@ -26,7 +26,7 @@ int open_fds() {
     return n;
 }
 
-struct files : ::testing::Test {
+struct line_input_files : ::testing::Test {
     scratch_folder dir;
     void SetUp() override {
         failures.clear();
@@ -42,7 +42,7 @@ struct files : ::testing::Test {
     }
 };
 
-TEST_F(files, InTurnJoinedAndClosedWithFailuresReported) {
+TEST_F(line_input_files, InTurnJoinedAndClosedWithFailuresReported) {
     std::string one = dir.file("one", "a\nb"), two = dir.file("two", "c\n\nd");
     std::string missing = dir / "missing";
     const char *names[] = {one.c_str(), missing.c_str(), two.c_str(), dir.path.c_str(),
@@ -55,7 +55,7 @@ TEST_F(files, InTurnJoinedAndClosedWithFailuresReported) {
     EXPECT_EQ(open_fds(), fds) << "every file is closed at its end";
 }
 
-TEST_F(files, AFileThatIsTheKeyboardIsTyped) {
+TEST_F(line_input_files, AFileThatIsTheKeyboardIsTyped) {
     int keyboard = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(keyboard, 0);
     grantpt(keyboard), unlockpt(keyboard);

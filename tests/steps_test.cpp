@@ -305,7 +305,7 @@ namespace {
 // sign, exponent, hexadecimal or blank, on either side. The plain display
 // never waits, so its screens stay the same with it, as they do with
 // --no-panel.
-TEST(teaching_options, PlayAndNoPanel) {
+TEST(steps_teaching_options, PlayAndNoPanel) {
     const std::string input = "(a+b)*c\na+\n";
     const std::string plain = run_program(input).out;
     const struct {
