@@ -221,7 +221,9 @@ void action_row(const action &a, int number) {
     conversion_row &r = c.row[c.rows++];
     decimal(unsigned(number), r.step);
     visible(&a.read, 1, r.read, sizeof r.read);
-    explain_action_briefly(a, r.action, sizeof r.action);
+    sentences said;
+    explain_action(a, said);
+    memcpy(r.action, said.brief, sizeof r.action);
     visible(stack, size_t(sp - stack + 1), r.stack, sizeof r.stack);
     visible(buf, size_t(p2 - buf), r.tape, sizeof r.tape);
 }
@@ -237,14 +239,17 @@ void evaluated() {
     reset_evaluation();
     for (int number = 1; !evaluation_done(); number++) {
         evaluation_action a = evaluation_step();
-        char step[decimal_max], read[8], action[evaluation_explain_max];
+        char step[decimal_max], read[8];
+        evaluation_sentences said;
+        const char *action = said.brief;
         // Every entry's text has at most three characters for each symbol
         // of the tape it covers.
         char values[3 * sizeof buf + value_stack_max + 1];
         decimal(unsigned(number), step);
         visible(&a.read, 1, read, sizeof read);
         bool blank = worksheet();
-        if (!blank) explain_evaluation_action_briefly(a, action, sizeof action);
+        said.brief[0] = 0;
+        if (!blank) explain_evaluation_action(a, said);
         size_t len = 0;
         for (int i = 0; i < vdepth; i++) {
             size_t n = size_t(vstack[i].len);

@@ -224,54 +224,45 @@ void teach_prompt() {
 
 void teach_action(const action &a, int number, int total) {
     if (!teaching.open) return;
-    char text[explain_max], brief[explain_max];
-    explain_step(a, number, total, text, sizeof text);
-    explain_step_briefly(a, number, total, brief, sizeof brief);
+    sentences said;
+    explain_step(a, number, total, said);
     panel_set_input(input_title, niz, a.read_at, 1);
-    set_step(moment::trace, step_title, text, brief);
+    set_step(moment::trace, step_title, said.text, said.brief);
 }
 
 void teach_question(const action &next, int number, int total, const judged_action *before) {
     if (!teaching.open) return;
-    char was[explain_max] = "", was_brief[explain_max] = "";
-    if (before) {
-        explain_judged(before->a, before->right, was, sizeof was);
-        explain_judged_briefly(before->a, before->right, was_brief, sizeof was_brief);
-    }
-    char question[explain_max], question_brief[explain_max];
-    explain_question(next, number, total, question, sizeof question);
-    explain_question_briefly(next, number, total, question_brief, sizeof question_brief);
+    sentences was = {}, question;
+    if (before) explain_judged(before->a, before->right, was);
+    explain_question(next, number, total, question);
     char text[panel_text_max], brief[panel_brief_max];
-    join(was, question, text, sizeof text);
-    join(was_brief, question_brief, brief, sizeof brief);
+    join(was.text, question.text, text, sizeof text);
+    join(was.brief, question.brief, brief, sizeof brief);
     panel_set_input(input_title, niz, next.read_at, 1);
     set_step(moment::practice, question_title, text, brief);
 }
 
 void teach_wrong_guess(action_kind guess, const action &next) {
     if (!teaching.open) return;
-    char text[explain_max], brief[explain_max];
-    explain_wrong(guess, next, text, sizeof text);
-    explain_wrong_briefly(guess, next, brief, sizeof brief);
-    set_step(moment::practice, question_title, text, brief);
+    sentences said;
+    explain_wrong(guess, next, said);
+    set_step(moment::practice, question_title, said.text, said.brief);
 }
 
 void teach_score(const judged_action &last, int right, int total) {
     if (!teaching.open) return;
-    char was[explain_max], was_brief[explain_max], end[explain_max], score[explain_max],
-        score_brief[explain_max];
-    explain_judged(last.a, last.right, was, sizeof was);
-    explain_judged_briefly(last.a, last.right, was_brief, sizeof was_brief);
+    sentences was, score;
+    char end[explain_max];
+    explain_judged(last.a, last.right, was);
     explain_end(end, sizeof end);
-    explain_score(right, total, score, sizeof score);
-    explain_score_briefly(right, total, score_brief, sizeof score_brief);
+    explain_score(right, total, score);
     char text[panel_text_max], brief[panel_brief_max], done[panel_text_max];
-    join(was, end, done, sizeof done);
-    join(done, score, text, sizeof text);
-    join(was_brief, score_brief, brief, sizeof brief);
+    join(was.text, end, done, sizeof done);
+    join(done, score.text, text, sizeof text);
+    join(was.brief, score.brief, brief, sizeof brief);
     panel_set_input(input_title, niz, int(ptr - niz), 1);
     set_step(moment::summary, step_title, text, brief);
-    panel_set_summary_note(score_brief);
+    panel_set_summary_note(score.brief);
 }
 
 void teach_toggle_explanation() {
@@ -320,35 +311,29 @@ void teach_ended() {
 
 void teach_evaluation(const evaluation_action &a, int number, int total) {
     if (!teaching.open) return;
-    char step[evaluation_explain_max], brief[evaluation_explain_max];
-    explain_evaluation_step(a, number, total, step, sizeof step);
-    explain_evaluation_step_briefly(a, number, total, brief, sizeof brief);
+    evaluation_sentences said;
+    explain_evaluation_step(a, number, total, said);
     char text[panel_text_max] = "";
     bool last = number == total;
     if (last) {
         char end[evaluation_explain_max];
         explain_evaluation_end(vstack[vdepth - 1], niz, end, sizeof end);
-        join(step, end, text, sizeof text);
+        join(said.text, end, text, sizeof text);
     } else {
-        join(step, "", text, sizeof text);
+        join(said.text, "", text, sizeof text);
     }
     show_value_stack(a.read_at);
-    set_step(last ? moment::evaluation_end : moment::evaluation, step_title, text, brief);
+    set_step(last ? moment::evaluation_end : moment::evaluation, step_title, text, said.brief);
 }
 
 void teach_evaluation_question(char read, int number, int total, const judged_evaluation *before) {
     if (!teaching.open) return;
-    char was[evaluation_explain_max] = "", was_brief[evaluation_explain_max] = "";
-    if (before) {
-        explain_evaluation_judged(before->a, before->right, was, sizeof was);
-        explain_evaluation_judged_briefly(before->a, before->right, was_brief, sizeof was_brief);
-    }
-    char question[evaluation_explain_max], question_brief[evaluation_explain_max];
-    explain_evaluation_question(read, number, total, question, sizeof question);
-    explain_evaluation_question_briefly(read, number, total, question_brief, sizeof question_brief);
+    evaluation_sentences was = {}, question;
+    if (before) explain_evaluation_judged(before->a, before->right, was);
+    explain_evaluation_question(read, number, total, question);
     char text[panel_text_max], brief[panel_brief_max];
-    join(was, question, text, sizeof text);
-    join(was_brief, question_brief, brief, sizeof brief);
+    join(was.text, question.text, text, sizeof text);
+    join(was.brief, question.brief, brief, sizeof brief);
     show_value_stack(int(p3 - buf));
     panel_set_summary_note("");
     set_step(moment::evaluation_practice, question_title, text, brief);
@@ -356,29 +341,25 @@ void teach_evaluation_question(char read, int number, int total, const judged_ev
 
 void teach_evaluation_wrong(evaluation_kind guess, char read) {
     if (!teaching.open) return;
-    char text[evaluation_explain_max], brief[evaluation_explain_max];
-    explain_evaluation_wrong(guess, read, text, sizeof text);
-    explain_evaluation_wrong_briefly(guess, read, brief, sizeof brief);
-    set_step(moment::evaluation_practice, question_title, text, brief);
+    evaluation_sentences said;
+    explain_evaluation_wrong(guess, read, said);
+    set_step(moment::evaluation_practice, question_title, said.text, said.brief);
 }
 
 void teach_evaluation_score(const judged_evaluation &last, int right, int total) {
     if (!teaching.open) return;
-    char was[evaluation_explain_max], was_brief[evaluation_explain_max],
-        end[evaluation_explain_max], score[evaluation_explain_max],
-        score_brief[evaluation_explain_max];
-    explain_evaluation_judged(last.a, last.right, was, sizeof was);
-    explain_evaluation_judged_briefly(last.a, last.right, was_brief, sizeof was_brief);
+    evaluation_sentences was, score;
+    char end[evaluation_explain_max];
+    explain_evaluation_judged(last.a, last.right, was);
     explain_evaluation_end(vstack[vdepth - 1], niz, end, sizeof end);
-    explain_evaluation_score(right, total, score, sizeof score);
-    explain_evaluation_score_briefly(right, total, score_brief, sizeof score_brief);
+    explain_evaluation_score(right, total, score);
     char text[panel_text_max], brief[panel_brief_max], done[panel_text_max];
-    join(was, end, done, sizeof done);
-    join(done, score, text, sizeof text);
-    join(was_brief, score_brief, brief, sizeof brief);
+    join(was.text, end, done, sizeof done);
+    join(done, score.text, text, sizeof text);
+    join(was.brief, score.brief, brief, sizeof brief);
     show_value_stack(last.a.read_at);
     set_step(moment::evaluation_end, step_title, text, brief);
-    panel_set_summary_note(score_brief);
+    panel_set_summary_note(score.brief);
 }
 
 const char *teach_evaluation_text() {

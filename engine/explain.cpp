@@ -133,9 +133,9 @@ const char *action_name(action_kind k) {
     return "";
 }
 
-} // namespace
 
-void explain_action(const action &a, char *out, int n) {
+// What action a did and why, into the n bytes at out.
+void action_text(const action &a, char *out, int n) {
     sentence s(out, n);
     symbol_name read = name_of(a.read, false), top = name_of(a.top, false);
     switch (a.kind) {
@@ -171,19 +171,8 @@ void explain_action(const action &a, char *out, int n) {
     }
 }
 
-void explain_step(const action &a, int number, int total, char *out, int n) {
-    sentence s(out, n);
-    step_number(s, number, total);
-    explain_action(a, out + s.len, n - s.len);
-}
-
-void explain_step_briefly(const action &a, int number, int total, char *out, int n) {
-    sentence s(out, n);
-    s.add("Step %d of %d, %s read: ", number, total, name_of(a.read, false).text);
-    explain_action_briefly(a, out + s.len, n - s.len);
-}
-
-void explain_action_briefly(const action &a, char *out, int n) {
+// The same in a few words.
+void action_brief(const action &a, char *out, int n) {
     sentence s(out, n);
     switch (a.kind) {
     case action_kind::to_tape:
@@ -212,13 +201,28 @@ void explain_action_briefly(const action &a, char *out, int n) {
     }
 }
 
+} // namespace
+
+void explain_action(const action &a, sentences &out) {
+    action_text(a, out.text, sizeof out.text);
+    action_brief(a, out.brief, sizeof out.brief);
+}
+
+void explain_step(const action &a, int number, int total, sentences &out) {
+    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
+    step_number(s, number, total);
+    action_text(a, out.text + s.len, s.n - s.len);
+    b.add("Step %d of %d, %s read: ", number, total, name_of(a.read, false).text);
+    action_brief(a, out.brief + b.len, b.n - b.len);
+}
+
 void explain_end(char *out, int n) {
     sentence s(out, n);
     s.add("The end marker # meets the # on the stack: the conversion is done.");
 }
 
-void explain_question(const action &next, int number, int total, char *out, int n) {
-    sentence s(out, n);
+void explain_question(const action &next, int number, int total, sentences &out) {
+    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
     symbol_name read = name_of(next.read, false), top = name_of(next.top, false);
     step_number(s, number, total);
     if (number == 1)
@@ -227,31 +231,24 @@ void explain_question(const action &next, int number, int total, char *out, int 
               read.text);
     else
         s.add("the symbol read is %s, the top of the stack %s. t, p, o or d?", read.text, top.text);
-}
-
-void explain_question_briefly(const action &next, int number, int total, char *out, int n) {
-    sentence s(out, n);
-    s.add("Step %d of %d: %c read, %c on top. %s?", number, total, glyph((unsigned char)next.read),
+    b.add("Step %d of %d: %c read, %c on top. %s?", number, total, glyph((unsigned char)next.read),
           glyph((unsigned char)next.top),
           number == 1 ? "t tape, p push, o pop, d drop" : "t p o d");
 }
 
-void explain_judged(const action &a, bool right, char *out, int n) {
-    sentence s(out, n);
-    s.add("%s ", right ? "Right:" : "The answer:");
-    explain_action(a, out + s.len, n - s.len);
+void explain_judged(const action &a, bool right, sentences &out) {
+    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
+    const char *verdict = right ? "Right: " : "The answer: ";
+    s.text(verdict);
+    action_text(a, out.text + s.len, s.n - s.len);
+    b.text(verdict);
+    action_brief(a, out.brief + b.len, b.n - b.len);
+    b.len += int(strlen(out.brief + b.len));
+    b.add(".");
 }
 
-void explain_judged_briefly(const action &a, bool right, char *out, int n) {
-    sentence s(out, n);
-    s.add("%s ", right ? "Right:" : "The answer:");
-    explain_action_briefly(a, out + s.len, n - s.len);
-    s.len += int(strlen(out + s.len));
-    s.add(".");
-}
-
-void explain_wrong(action_kind guess, const action &next, char *out, int n) {
-    sentence s(out, n);
+void explain_wrong(action_kind guess, const action &next, sentences &out) {
+    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
     symbol_name read = name_of(next.read, false), top = name_of(next.top, false);
     s.add("Not %s: ", action_name(guess));
     using k = action_kind;
@@ -272,34 +269,24 @@ void explain_wrong(action_kind guess, const action &next, char *out, int n) {
               read.text, next.read_prior, top.text, next.top_prior, next.read_prior,
               guess == k::push ? "not " : "", next.top_prior);
     s.add(" Try again, or press Space for the answer.");
-}
-
-void explain_wrong_briefly(action_kind guess, const action &next, char *out, int n) {
-    sentence s(out, n);
-    char r = glyph((unsigned char)next.read);
-    s.add("Not %s: ", action_name(guess));
-    using k = action_kind;
+    b.add("Not %s: ", action_name(guess));
     if (guess == k::to_tape)
-        s.add("%c is no operand.", r);
+        b.add("%c is no operand.", glyph((unsigned char)next.read));
     else if (guess == k::pair_dropped)
-        s.add("no ) on a (.");
+        b.add("no ) on a (.");
     else if (next.kind == k::to_tape)
-        s.add("%c is an operand.", r);
+        b.add("%c is an operand.", glyph((unsigned char)next.read));
     else if (next.kind == k::pair_dropped)
-        s.add(") on ( drops both.");
+        b.add(") on ( drops both.");
     else
-        s.add("%d %s %d.", next.read_prior, guess == k::push ? "<=" : ">", next.top_prior);
-    s.add(" Again: t p o d, or Space.");
+        b.add("%d %s %d.", next.read_prior, guess == k::push ? "<=" : ">", next.top_prior);
+    b.add(" Again: t p o d, or Space.");
 }
 
-void explain_score(int right, int total, char *out, int n) {
-    sentence s(out, n);
+void explain_score(int right, int total, sentences &out) {
+    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
     s.add("You predicted %d of the %d actions right the first time.", right, total);
-}
-
-void explain_score_briefly(int right, int total, char *out, int n) {
-    sentence s(out, n);
-    s.add("%d of %d predicted right", right, total);
+    b.add("%d of %d predicted right", right, total);
 }
 
 void explain_refusal(const line_outcome &o, const char *expression, char *out, int n) {

@@ -12,20 +12,26 @@
 // Room for any sentence of this file, its NUL included.
 constexpr int explain_max = 256;
 
-// What the action a did and why, in one or two sentences that name the
-// symbols and, for a push or a pop, the priorities compared.
-void explain_action(const action &a, char *out, int n);
+// A moment's two sentences: the whole explanation, and the same in a few
+// words for a single row or a column of a table. Every function below that
+// takes one fills both in one call, each cut to its room and terminated.
+template <int size> struct sentence_pair {
+    char text[size];
+    char brief[size];
+};
+using sentences = sentence_pair<explain_max>;
 
-// The same in a few words for a column of a table, naming the symbol that
-// moves and the priorities compared: "a to the tape", "push * (3 > 2)",
-// "pop * to the tape (0 <= 3)", "drop ( and )". At most 30 characters.
-void explain_action_briefly(const action &a, char *out, int n);
+// What the action a did and why, in one or two sentences that name the
+// symbols and, for a push or a pop, the priorities compared; briefly, the
+// symbol that moves and the priorities compared: "a to the tape",
+// "push * (3 > 2)", "pop * to the tape (0 <= 3)", "drop ( and )", at most
+// 30 characters.
+void explain_action(const action &a, sentences &out);
 
 // Action a as step `number` of `total` of a conversion: "Step 7 of 15: "
-// and explain_action; briefly, "Step 7 of 15, * read: " and
-// explain_action_briefly, for a single row.
-void explain_step(const action &a, int number, int total, char *out, int n);
-void explain_step_briefly(const action &a, int number, int total, char *out, int n);
+// and explain_action; briefly, "Step 7 of 15, * read: " and the brief
+// form, for a single row.
+void explain_step(const action &a, int number, int total, sentences &out);
 
 // The end of the conversion: the end marker read meets the end marker on
 // the stack.
@@ -36,24 +42,20 @@ void explain_end(char *out, int n);
 // and the top of the stack (at the first, the whole state: the stack holds
 // the end marker alone and the tape is empty), and the keys of the four
 // actions: t to the tape, p push, o pop, d drop both parentheses.
-void explain_question(const action &next, int number, int total, char *out, int n);
-void explain_question_briefly(const action &next, int number, int total, char *out, int n);
+void explain_question(const action &next, int number, int total, sentences &out);
 
 // Action a has been performed: the learner predicted it (right), or asked
 // for the answer; what it did and why.
-void explain_judged(const action &a, bool right, char *out, int n);
-void explain_judged_briefly(const action &a, bool right, char *out, int n);
+void explain_judged(const action &a, bool right, sentences &out);
 
 // Why the action the learner predicted, guess, is not next, the one the
 // conversion takes: for a push or a pop, the priorities that decide against
 // it. Ends with what the learner can do.
-void explain_wrong(action_kind guess, const action &next, char *out, int n);
-void explain_wrong_briefly(action_kind guess, const action &next, char *out, int n);
+void explain_wrong(action_kind guess, const action &next, sentences &out);
 
 // How many of the total actions of a conversion the learner predicted right
 // the first time.
-void explain_score(int right, int total, char *out, int n);
-void explain_score_briefly(int right, int total, char *out, int n);
+void explain_score(int right, int total, sentences &out);
 
 // Why a line was refused: too long for the buffer, or refused by the syntax
 // check, whose fault names the characters of the squeezed expression at

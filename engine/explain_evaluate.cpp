@@ -33,29 +33,8 @@ parts split(const evaluation_action &a) {
             e.len - 3 - a.left_len};
 }
 
-} // namespace
-
-void value_text(const entry &e, char *out, int n) {
-    sentence s(out, n);
-    if (is_undefined(e.fault))
-        s.add("undefined");
-    else if (e.fault == arith_fault::too_large)
-        s.add("too large");
-    else if (e.digits)
-        fraction_text(e.value, out, n);
-}
-
-void explain_entry(const entry &e, char *out, int n) {
-    sentence s(out, n);
-    s.add("%s", e.text);
-    char value[fraction_text_max];
-    value_text(e, value, sizeof value);
-    if (!*value || strcmp(value, e.text) == 0) return;
-    s.add(" = %s", value);
-    if (is_undefined(e.fault)) s.add(": %s", reason(e.fault));
-}
-
-void explain_evaluation_action(const evaluation_action &a, char *out, int n) {
+// What action a did, into the n bytes at out.
+void action_text(const evaluation_action &a, char *out, int n) {
     sentence s(out, n);
     const entry &e = a.pushed;
     if (a.kind == evaluation_kind::push) {
@@ -80,7 +59,8 @@ void explain_evaluation_action(const evaluation_action &a, char *out, int n) {
     s.add(".");
 }
 
-void explain_evaluation_action_briefly(const evaluation_action &a, char *out, int n) {
+// The same in a few words.
+void action_brief(const evaluation_action &a, char *out, int n) {
     sentence s(out, n);
     if (a.kind == evaluation_kind::push) {
         s.add("push %c", a.read);
@@ -94,6 +74,28 @@ void explain_evaluation_action_briefly(const evaluation_action &a, char *out, in
         s.add(" = %s", value);
     else if (*value)
         s.add(": %s", value);
+}
+
+} // namespace
+
+void value_text(const entry &e, char *out, int n) {
+    sentence s(out, n);
+    if (is_undefined(e.fault))
+        s.add("undefined");
+    else if (e.fault == arith_fault::too_large)
+        s.add("too large");
+    else if (e.digits)
+        fraction_text(e.value, out, n);
+}
+
+void explain_entry(const entry &e, char *out, int n) {
+    sentence s(out, n);
+    s.add("%s", e.text);
+    char value[fraction_text_max];
+    value_text(e, value, sizeof value);
+    if (!*value || strcmp(value, e.text) == 0) return;
+    s.add(" = %s", value);
+    if (is_undefined(e.fault)) s.add(": %s", reason(e.fault));
 }
 
 void explain_evaluation_end(const entry &last, const char *squeezed, char *out, int n) {
@@ -117,52 +119,47 @@ void explain_evaluation_end(const entry &last, const char *squeezed, char *out, 
     }
 }
 
-void explain_evaluation_step(const evaluation_action &a, int number, int total, char *out, int n) {
-    sentence s(out, n);
+void explain_evaluation_action(const evaluation_action &a, evaluation_sentences &out) {
+    action_text(a, out.text, sizeof out.text);
+    action_brief(a, out.brief, sizeof out.brief);
+}
+
+void explain_evaluation_step(const evaluation_action &a, int number, int total,
+                             evaluation_sentences &out) {
+    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
     s.add("Evaluation step %d of %d: ", number, total);
-    explain_evaluation_action(a, out + s.len, n - s.len);
+    action_text(a, out.text + s.len, s.n - s.len);
+    b.add("Evaluation %d of %d: ", number, total);
+    action_brief(a, out.brief + b.len, b.n - b.len);
 }
 
-void explain_evaluation_step_briefly(const evaluation_action &a, int number, int total, char *out,
-                                     int n) {
-    sentence s(out, n);
-    s.add("Evaluation %d of %d: ", number, total);
-    explain_evaluation_action_briefly(a, out + s.len, n - s.len);
-}
-
-void explain_evaluation_question(char read, int number, int total, char *out, int n) {
-    sentence s(out, n);
+void explain_evaluation_question(char read, int number, int total, evaluation_sentences &out) {
+    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
     s.add("Evaluation step %d of %d: the symbol read is %c. ", number, total, read);
     if (number == 1)
         s.add("The value stack is empty. Next: p push it on the value stack, or c combine the "
               "top two entries with it?");
     else
         s.add("p or c?");
-}
-
-void explain_evaluation_question_briefly(char read, int number, int total, char *out, int n) {
-    sentence s(out, n);
-    s.add("Evaluation %d of %d: %c read. %s?", number, total, read,
+    b.add("Evaluation %d of %d: %c read. %s?", number, total, read,
           number == 1 ? "p push, c combine" : "p c");
 }
 
-void explain_evaluation_judged(const evaluation_action &a, bool right, char *out, int n) {
-    sentence s(out, n);
-    s.add("%s ", right ? "Right:" : "The answer:");
-    explain_evaluation_action(a, out + s.len, n - s.len);
+void explain_evaluation_judged(const evaluation_action &a, bool right, evaluation_sentences &out) {
+    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
+    const char *verdict = right ? "Right: " : "The answer: ";
+    s.text(verdict);
+    action_text(a, out.text + s.len, s.n - s.len);
+    b.text(verdict);
+    action_brief(a, out.brief + b.len, b.n - b.len);
+    b.len += int(strlen(out.brief + b.len));
+    b.add(".");
 }
 
-void explain_evaluation_judged_briefly(const evaluation_action &a, bool right, char *out, int n) {
-    sentence s(out, n);
-    s.add("%s ", right ? "Right:" : "The answer:");
-    explain_evaluation_action_briefly(a, out + s.len, n - s.len);
-    s.len += int(strlen(out + s.len));
-    s.add(".");
-}
-
-void explain_evaluation_wrong(evaluation_kind guess, char read, char *out, int n) {
-    sentence s(out, n);
-    if (guess == evaluation_kind::push)
+void explain_evaluation_wrong(evaluation_kind guess, char read, evaluation_sentences &out) {
+    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
+    bool push = guess == evaluation_kind::push;
+    if (push)
         s.add("Not push: %c is an operator, and an operator pops the top two entries and pushes "
               "their combination.",
               read);
@@ -171,21 +168,12 @@ void explain_evaluation_wrong(evaluation_kind guess, char read, char *out, int n
               "is.",
               read);
     s.add(" Try again, or press Space for the answer.");
+    b.add("%s: %c is an %s. Again: p c, or Space.", push ? "Not push" : "Not combine", read,
+          push ? "operator" : "operand");
 }
 
-void explain_evaluation_wrong_briefly(evaluation_kind guess, char read, char *out, int n) {
-    sentence s(out, n);
-    s.add("%s: %c is an %s. Again: p c, or Space.",
-          guess == evaluation_kind::push ? "Not push" : "Not combine", read,
-          guess == evaluation_kind::push ? "operator" : "operand");
-}
-
-void explain_evaluation_score(int right, int total, char *out, int n) {
-    sentence s(out, n);
+void explain_evaluation_score(int right, int total, evaluation_sentences &out) {
+    sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
     s.add("You predicted %d of the %d evaluation steps right the first time.", right, total);
-}
-
-void explain_evaluation_score_briefly(int right, int total, char *out, int n) {
-    sentence s(out, n);
-    s.add("%d of %d evaluation steps right", right, total);
+    b.add("%d of %d evaluation steps right", right, total);
 }

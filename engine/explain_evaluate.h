@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/evaluate.h"
+#include "engine/explain.h"
 
 // Room for any sentence of this file, its NUL included: a combination
 // names both operands and the whole, each up to the longest entry, and a
@@ -21,13 +22,13 @@ void value_text(const entry &e, char *out, int n);
 // "undefined" with the reason, or "too large".
 void explain_entry(const entry &e, char *out, int n);
 
-// What action a did: the operand pushed and its value, or the two entries
-// popped, the combination pushed and its value, or why it has none.
-void explain_evaluation_action(const evaluation_action &a, char *out, int n);
+// A moment's two sentences, as explain.h pairs them.
+using evaluation_sentences = sentence_pair<evaluation_explain_max>;
 
-// The same in a few words, for a column of a table: "push b", "b*c = 6",
-// "8/0: undefined".
-void explain_evaluation_action_briefly(const evaluation_action &a, char *out, int n);
+// What action a did: the operand pushed and its value, or the two entries
+// popped, the combination pushed and its value, or why it has none;
+// briefly, for a column of a table: "push b", "b*c = 6", "8/0: undefined".
+void explain_evaluation_action(const evaluation_action &a, evaluation_sentences &out);
 
 // The end of the evaluation: the last entry set beside the squeezed input
 // (its end marker optional), which it rebuilds with the grouping made
@@ -36,29 +37,24 @@ void explain_evaluation_end(const entry &last, const char *squeezed, char *out, 
 
 // Action a as step `number` of the `total` of an evaluation: "Evaluation
 // step 3 of 5: " and explain_evaluation_action; briefly, for a single row,
-// "Evaluation 3 of 5: " and explain_evaluation_action_briefly.
-void explain_evaluation_step(const evaluation_action &a, int number, int total, char *out, int n);
-void explain_evaluation_step_briefly(const evaluation_action &a, int number, int total, char *out,
-                                     int n);
+// "Evaluation 3 of 5: " and the brief form.
+void explain_evaluation_step(const evaluation_action &a, int number, int total,
+                             evaluation_sentences &out);
 
 // Practice over the evaluation, where the learner predicts each action
 // before it is shown. The question before action number `number` of
 // `total`, which reads the symbol `read`: p an operand is pushed, or c an
 // operator combines the top two.
-void explain_evaluation_question(char read, int number, int total, char *out, int n);
-void explain_evaluation_question_briefly(char read, int number, int total, char *out, int n);
+void explain_evaluation_question(char read, int number, int total, evaluation_sentences &out);
 
 // Action a has been performed: the learner predicted it (right), or asked
 // for the answer; what it did.
-void explain_evaluation_judged(const evaluation_action &a, bool right, char *out, int n);
-void explain_evaluation_judged_briefly(const evaluation_action &a, bool right, char *out, int n);
+void explain_evaluation_judged(const evaluation_action &a, bool right, evaluation_sentences &out);
 
 // Why the action the learner predicted, guess, is not the one the symbol
 // read calls for. Ends with what the learner can do.
-void explain_evaluation_wrong(evaluation_kind guess, char read, char *out, int n);
-void explain_evaluation_wrong_briefly(evaluation_kind guess, char read, char *out, int n);
+void explain_evaluation_wrong(evaluation_kind guess, char read, evaluation_sentences &out);
 
 // How many of the total actions of an evaluation the learner predicted
 // right the first time.
-void explain_evaluation_score(int right, int total, char *out, int n);
-void explain_evaluation_score_briefly(int right, int total, char *out, int n);
+void explain_evaluation_score(int right, int total, evaluation_sentences &out);

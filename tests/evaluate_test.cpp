@@ -206,10 +206,10 @@ TEST(evaluate, LongestExpressionFits) {
             EXPECT_EQ(actions[38].kind, evaluation_kind::push); // all 39 on the stack at once
         }
         for (const evaluation_action &a : actions) {
-            char out[evaluation_explain_max];
-            explain_evaluation_action(a, out, sizeof out);
-            EXPECT_LT(strlen(out), size_t(evaluation_explain_max - 1)) << out;
-            EXPECT_EQ(out[strlen(out) - 1], '.') << out;
+            evaluation_sentences said;
+            explain_evaluation_action(a, said);
+            EXPECT_LT(strlen(said.text), size_t(evaluation_explain_max - 1)) << said.text;
+            EXPECT_EQ(said.text[strlen(said.text) - 1], '.') << said.text;
         }
         char out[evaluation_explain_max];
         explain_evaluation_end(vstack[0], niz, out, sizeof out);
@@ -263,11 +263,10 @@ TEST(evaluate, Sentences) {
         convert(c.line);
         std::vector<evaluation_action> actions = evaluate_tape();
         ASSERT_FALSE(actions.empty());
-        char out[evaluation_explain_max];
-        explain_evaluation_action(actions.back(), out, sizeof out);
-        EXPECT_STREQ(out, c.sentence) << c.line;
-        explain_evaluation_action_briefly(actions.back(), out, sizeof out);
-        EXPECT_STREQ(out, c.brief) << c.line;
+        evaluation_sentences said;
+        explain_evaluation_action(actions.back(), said);
+        EXPECT_STREQ(said.text, c.sentence) << c.line;
+        EXPECT_STREQ(said.brief, c.brief) << c.line;
     }
 }
 

@@ -2,6 +2,7 @@
 // table of priorities.
 #include "console/model/screen.h"
 #include "engine/explain.h"
+#include "engine/sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -77,11 +78,10 @@ TEST(explain, EveryKindOfAction) {
     for (const auto &c : cases) {
         state(c.input, c.stack);
         action a = step();
-        char out[explain_max];
-        explain_action(a, out, sizeof out);
-        EXPECT_STREQ(out, c.sentence) << c.input << " over " << c.stack;
-        explain_action_briefly(a, out, sizeof out);
-        EXPECT_STREQ(out, c.brief) << c.input << " over " << c.stack;
+        sentences out;
+        explain_action(a, out);
+        EXPECT_STREQ(out.text, c.sentence) << c.input << " over " << c.stack;
+        EXPECT_STREQ(out.brief, c.brief) << c.input << " over " << c.stack;
     }
 }
 
@@ -90,16 +90,15 @@ TEST(explain, EveryKindOfAction) {
 TEST(explain, NumberedSteps) {
     state("*c#", "#+");
     action a = step();
-    char out[explain_max];
-    explain_step(a, 7, 15, out, sizeof out);
-    EXPECT_STREQ(out, "Step 7 of 15: The symbol read, *, has priority 3; the top of the stack, +, "
-                      "has 2. 3 is above 2: * is pushed.");
-    explain_step_briefly(a, 7, 15, out, sizeof out);
-    EXPECT_STREQ(out, "Step 7 of 15, * read: push * (3 > 2)");
+    sentences out;
+    explain_step(a, 7, 15, out);
+    EXPECT_STREQ(out.text, "Step 7 of 15: The symbol read, *, has priority 3; the top of the "
+                           "stack, +, has 2. 3 is above 2: * is pushed.");
+    EXPECT_STREQ(out.brief, "Step 7 of 15, * read: push * (3 > 2)");
     state("#", "#+");
     a = step();
-    explain_step_briefly(a, 9, 9, out, sizeof out);
-    EXPECT_STREQ(out, "Step 9 of 9, the end marker # read: pop + to the tape (0 <= 2)");
+    explain_step(a, 9, 9, out);
+    EXPECT_STREQ(out.brief, "Step 9 of 9, the end marker # read: pop + to the tape (0 <= 2)");
 }
 
 // The action records where it read: a pop reads the same symbol again.
@@ -123,36 +122,30 @@ TEST(explain, NoSentenceIsCut) {
             char input[] = {r, '#', 0}, stack_[] = {'#', t, 0};
             state(input, t == '#' ? "#" : stack_);
             action a = step();
-            char out[explain_max];
-            explain_step(a, most_actions, most_actions, out, sizeof out);
-            EXPECT_LT(strlen(out), size_t(explain_max - 1)) << r << " over " << t;
-            EXPECT_EQ(out[strlen(out) - 1], '.') << out;
-            explain_action_briefly(a, out, sizeof out);
-            EXPECT_LE(strlen(out), 30u) << out;
-            explain_step_briefly(a, most_actions, most_actions, out, sizeof out);
-            EXPECT_LE(strlen(out), 80u) << out;
+            sentences out;
+            explain_step(a, most_actions, most_actions, out);
+            EXPECT_LT(strlen(out.text), size_t(explain_max - 1)) << r << " over " << t;
+            EXPECT_EQ(out.text[strlen(out.text) - 1], '.') << out.text;
+            EXPECT_LE(strlen(out.brief), 80u) << out.brief;
+            explain_action(a, out);
+            EXPECT_LE(strlen(out.brief), 30u) << out.brief;
         }
 }
 
-// A sentence goes only as far as the buffer allows, and stays terminated.
+// A sentence goes only as far as the buffer allows, and stays terminated,
+// cut inside a word, a symbol and a number alike.
 TEST(explain, ShortBufferCutsTheSentence) {
-    state("b#", "#");
-    action a = step();
-    char out[8];
-    memset(out, 'x', sizeof out);
-    explain_action(a, out, sizeof out);
-    EXPECT_STREQ(out, "b is an");
-    explain_step(a, 1, 1, out, sizeof out);
-    EXPECT_STREQ(out, "Step 1 ");
-    // The short form, cut inside a word, a symbol and a number alike.
-    state("*c#", "#+");
-    a = step();
-    const std::string brief = "push * (3 > 2)";
-    for (int n = 1; n <= int(brief.size()) + 2; n++) {
+    const std::string whole = "push * (3 > 2) is 17";
+    for (int n = 1; n <= int(whole.size()) + 2; n++) {
         char cut[32];
         memset(cut, 'x', sizeof cut);
-        explain_action_briefly(a, cut, n);
-        EXPECT_EQ(cut, brief.substr(0, size_t(n - 1))) << n;
+        sentence s(cut, n);
+        s.text("push ");
+        s.symbol('*');
+        s.add(" (%d > %d)", 3, 2);
+        s.text(" is ");
+        s.number(17);
+        EXPECT_EQ(cut, whole.substr(0, size_t(n - 1))) << n;
     }
 }
 
@@ -262,26 +255,25 @@ TEST(explain, LineTooLongHasNoCaret) {
 // Practice: the question, what became of the prediction, why a wrong one
 // is wrong (for a push or a pop, the priorities against it), the score.
 TEST(explain, Practice) {
-    char out[explain_max];
+    sentences out;
     state("(a)#", "#");
     action first = next_action();
-    explain_question(first, 1, 5, out, sizeof out);
-    EXPECT_STREQ(out, "Step 1 of 5: the symbol read is (; the stack holds only the end marker #, "
-                      "and the tape is empty. Next: t to the tape, p push, o pop, or d drop "
-                      "both?");
+    explain_question(first, 1, 5, out);
+    EXPECT_STREQ(out.text, "Step 1 of 5: the symbol read is (; the stack holds only the end "
+                           "marker #, and the tape is empty. Next: t to the tape, p push, o pop, "
+                           "or d drop both?");
+    EXPECT_STREQ(out.brief, "Step 1 of 5: ( read, # on top. t tape, p push, o pop, d drop?");
     state("#", "#+");
     action pop = next_action();
-    explain_question(pop, 4, 4, out, sizeof out);
-    EXPECT_STREQ(out, "Step 4 of 4: the symbol read is the end marker #, the top of the stack "
-                      "+. t, p, o or d?");
-    explain_question_briefly(pop, 4, 4, out, sizeof out);
-    EXPECT_STREQ(out, "Step 4 of 4: # read, + on top. t p o d?");
-    explain_question_briefly(first, 1, 5, out, sizeof out);
-    EXPECT_STREQ(out, "Step 1 of 5: ( read, # on top. t tape, p push, o pop, d drop?");
-    explain_judged(pop, true, out, sizeof out);
-    EXPECT_EQ(std::string(out).rfind("Right: The symbol read, the end marker #,", 0), 0u) << out;
-    explain_judged_briefly(pop, false, out, sizeof out);
-    EXPECT_STREQ(out, "The answer: pop + to the tape (0 <= 2).");
+    explain_question(pop, 4, 4, out);
+    EXPECT_STREQ(out.text, "Step 4 of 4: the symbol read is the end marker #, the top of the "
+                           "stack +. t, p, o or d?");
+    EXPECT_STREQ(out.brief, "Step 4 of 4: # read, + on top. t p o d?");
+    explain_judged(pop, true, out);
+    EXPECT_EQ(std::string(out.text).rfind("Right: The symbol read, the end marker #,", 0), 0u)
+        << out.text;
+    explain_judged(pop, false, out);
+    EXPECT_STREQ(out.brief, "The answer: pop + to the tape (0 <= 2).");
 
     const struct {
         const char *input, *stack;
@@ -315,18 +307,16 @@ TEST(explain, Practice) {
     for (const auto &c : wrong) {
         state(c.input, c.stack);
         action next = next_action();
-        explain_wrong(c.guess, next, out, sizeof out);
-        EXPECT_EQ(std::string(out),
+        explain_wrong(c.guess, next, out);
+        EXPECT_EQ(std::string(out.text),
                   std::string(c.why) + " Try again, or press Space for the answer.")
             << c.input << " over " << c.stack;
-        explain_wrong_briefly(c.guess, next, out, sizeof out);
-        EXPECT_EQ(std::string(out), std::string(c.brief) + " Again: t p o d, or Space.")
+        EXPECT_EQ(std::string(out.brief), std::string(c.brief) + " Again: t p o d, or Space.")
             << c.input << " over " << c.stack;
     }
-    explain_score(7, 9, out, sizeof out);
-    EXPECT_STREQ(out, "You predicted 7 of the 9 actions right the first time.");
-    explain_score_briefly(7, 9, out, sizeof out);
-    EXPECT_STREQ(out, "7 of 9 predicted right");
+    explain_score(7, 9, out);
+    EXPECT_STREQ(out.text, "You predicted 7 of the 9 actions right the first time.");
+    EXPECT_STREQ(out.brief, "7 of 9 predicted right");
 }
 
 // Every symbol stands on exactly one line of the table, with the two
