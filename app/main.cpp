@@ -91,6 +91,7 @@ int main(int argc, char **argv) {
         h.format = o.format;
         h.title = o.title;
         h.evaluate = o.evaluate;
+        h.hints_read = o.hints_read;
         choose_input(o, &h);
         status = write_steps(1, h);
     } else {

@@ -102,6 +102,14 @@ bool take_title(options &o, const char *argument) {
     return true;
 }
 
+// Takes what --hints fills in on the worksheet: read, the column of the
+// symbol read.
+bool take_hints(options &o, const char *argument) {
+    if (strcmp(argument, "read") != 0) return false;
+    o.hints_read = true;
+    return true;
+}
+
 // The program's options, in the order the help lists them.
 const option_rule program_rules[] = {
     {"help", 'h', nullptr, "show this help and end", set_flag<&options::help>},
@@ -120,6 +128,7 @@ const option_rule program_rules[] = {
      set_flag<&options::worksheet>},
     {"format", 0, "FORMAT", "the handout as markdown (the default) or html", take_format},
     {"title", 0, "TEXT", "the handout's title", take_title},
+    {"hints", 0, "WHAT", "on the worksheet fill in WHAT: read, each step's symbol", take_hints},
     {"play", 0, "SECONDS", "go on by itself after SECONDS (0.1 to 60) at key waits", take_play},
     {"exercises", 0, "N", "N (0 to 1000) random expressions; alone, written out", take_exercises},
     {"seed", 0, "S", "the same S, the same exercises (S a whole number)", take_seed},
@@ -211,6 +220,10 @@ bool parse_options(int argc, char **argv, options *o) {
     const char *for_handout = o->format_given ? "format" : o->title ? "title" : nullptr;
     if (for_handout && !o->steps && !o->worksheet) {
         fprintf(stderr, "ipn: option '--%s' needs '--steps' or '--worksheet'\n", for_handout);
+        return usage_error();
+    }
+    if (o->hints_read && !o->worksheet) {
+        fputs("ipn: option '--hints' needs '--worksheet'\n", stderr);
         return usage_error();
     }
     if (o->steps && o->worksheet) {

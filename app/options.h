@@ -20,6 +20,7 @@ struct options {
     bool format_given = false; // --format: the handout's format is format
     handout_format format = handout_format::markdown;
     const char *title = nullptr;        // --title: the handout's title; nullptr for the default
+    bool hints_read = false;            // --hints read: the worksheet's read column filled
     int play_ms = -1;                   // --play: a key wait goes on by itself after this; -1 never
     int exercises = -1;                 // --exercises: this many generated lines; -1 none
     bool seed_given = false;            // --seed: the exercises come from seed

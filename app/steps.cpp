@@ -111,7 +111,7 @@ void header() {
     char what[512];
     snprintf(what, sizeof what, "%s%s", task, doc.h.evaluate ? evaluation : "");
     task = what;
-    if (doc.h.generated) {
+    if (doc.h.generated && !worksheet()) {
         char command[128];
         snprintf(command, sizeof command, "ipn --exercises %d --seed %llu --length %d-%d",
                  doc.h.count, (unsigned long long)doc.h.seed, doc.h.lengths.min, doc.h.lengths.max);
@@ -260,7 +260,7 @@ void evaluated() {
         }
         values[len] = 0;
         const table_cell cells[] = {{false, step},
-                                    {true, read},
+                                    {true, blank ? nullptr : read},
                                     {false, blank ? nullptr : action},
                                     {true, blank ? nullptr : values}};
         doc.m->table_row(cells, int(std::size(cells)));
@@ -289,9 +289,10 @@ void converted() {
     exercise_heading(rows > rows_kept_whole ? "exercise long" : "exercise", c.expression);
     doc.m->table_begin(conversion_columns, int(std::size(conversion_columns)));
     bool blank = worksheet();
+    bool read_blank = blank && !doc.h.hints_read;
     for (const conversion_row &r : std::span(c.row, size_t(c.rows))) {
         const table_cell cells[] = {{false, r.step},
-                                    {true, r.read},
+                                    {true, read_blank ? nullptr : r.read},
                                     {false, blank ? nullptr : r.action},
                                     {true, blank ? nullptr : r.stack},
                                     {true, blank ? nullptr : r.tape}};

@@ -28,8 +28,11 @@ struct handout {
     // Each conversion is followed by its evaluation: the result read back on
     // a value stack, a table of its own.
     bool evaluate = false;
+    // The worksheet's column of the symbol read filled in, which shows
+    // where the pops happen: a hint for a first lesson.
+    bool hints_read = false;
     // Lines made by the exercise generator rather than read: how to make
-    // them again, which the handout says.
+    // them again, which the key says.
     bool generated = false;
     int count = 0;
     uint64_t seed = 0;

@@ -755,10 +755,10 @@ TEST(handout, WorksheetAndKeyPair) {
                 ASSERT_EQ(s[i].rows[r].size(), 5u);
                 EXPECT_EQ(s[i].rows[r][0], std::to_string(r + 1));
                 EXPECT_EQ(s[i].rows[r][0], k[i].rows[r][0]);
-                EXPECT_EQ(s[i].rows[r][1], k[i].rows[r][1]);
+                EXPECT_NE(k[i].rows[r][1], "");
                 EXPECT_NE(k[i].rows[r][2], "");
                 EXPECT_NE(k[i].rows[r][3], "");
-                for (int cell : {2, 3, 4}) EXPECT_EQ(s[i].rows[r][size_t(cell)], "");
+                for (int cell : {1, 2, 3, 4}) EXPECT_EQ(s[i].rows[r][size_t(cell)], "");
             }
             if (!k[i].rows.empty()) {
                 converted++;
@@ -869,7 +869,11 @@ TEST(handout, ExercisesMadeHereAreTheLines) {
                 EXPECT_EQ(e[i].heading, "Exercise " + std::to_string(i + 1) + ": " + expected[i]);
                 EXPECT_FALSE(e[i].rows.empty()) << "every line made passes the check";
             }
-            EXPECT_NE(one.out.find("ipn --exercises 8 --seed 42 --length 9-25"), std::string::npos);
+            // The key says how to make the set again; the student's sheet
+            // does not, as that makes its key.
+            EXPECT_EQ(one.out.find("ipn --exercises 8 --seed 42 --length 9-25") !=
+                          std::string::npos,
+                      std::string(kind) == "--steps");
             // Read from a file, the same lines make the same exercises.
             scratch_folder s;
             auto from_file = ipn({kind, "--format", format, s.file("exercises.txt", lines.out)});
@@ -881,7 +885,7 @@ TEST(handout, ExercisesMadeHereAreTheLines) {
 // Without a seed the set is new each time, and the document names the
 // seed it took: that command gives the same document again.
 TEST(handout, ASetMadeWithoutASeedCanBeMadeAgain) {
-    auto first = ipn({"--worksheet", "--format", "html", "--exercises", "5", "--length", "7-15"});
+    auto first = ipn({"--steps", "--format", "html", "--exercises", "5", "--length", "7-15"});
     ASSERT_EQ(first.status, 0);
     const std::string command = "ipn --exercises 5 --seed ";
     size_t at = first.out.find(command);
@@ -890,10 +894,10 @@ TEST(handout, ASetMadeWithoutASeedCanBeMadeAgain) {
     std::string seed = first.out.substr(at, first.out.find_first_not_of("0123456789", at) - at);
     ASSERT_FALSE(seed.empty());
     EXPECT_EQ(first.out.compare(at + seed.size(), 14, " --length 7-15"), 0);
-    auto again = ipn({"--worksheet", "--format", "html", "--exercises", "5", "--seed", seed,
-                      "--length", "7-15"});
+    auto again = ipn(
+        {"--steps", "--format", "html", "--exercises", "5", "--seed", seed, "--length", "7-15"});
     EXPECT_EQ(again.out, first.out);
-    auto other = ipn({"--worksheet", "--format", "html", "--exercises", "5", "--length", "7-15"});
+    auto other = ipn({"--steps", "--format", "html", "--exercises", "5", "--length", "7-15"});
     EXPECT_NE(other.out, first.out);
 }
 

@@ -280,21 +280,57 @@ TEST(steps, EvaluationTable) {
     EXPECT_EQ(r.out.find("value stack"), std::string::npos);
 }
 
-// The worksheet has the same evaluation tables with the action and the
-// value stack blank, and the value's line blank.
+// The worksheet has the same tables with every answer blank: the symbol
+// read too, which in the evaluation is the postfix itself, and the value's
+// line. --hints read fills in the conversion's read column alone.
 TEST(steps, EvaluationOnTheWorksheet) {
-    auto r = run_program("2*3-4\n", nullptr, {"--worksheet", "--evaluate"});
-    ASSERT_EQ(r.status, 0);
-    auto tables = tables_of(sections(r.out)[1]);
-    ASSERT_EQ(tables.size(), 2u) << r.out;
-    const std::vector<std::vector<std::string>> want = {{"1", "2", "", ""},
-                                                        {"2", "3", "", ""},
-                                                        {"3", "*", "", ""},
-                                                        {"4", "4", "", ""},
-                                                        {"5", "-", "", ""}};
-    EXPECT_EQ(tables[1], want);
-    EXPECT_NE(r.out.find("Value: \\_"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("Value: `"), std::string::npos);
+    for (bool hints : {false, true}) {
+        SCOPED_TRACE(hints ? "--hints read" : "no hints");
+        std::vector<std::string> args = {"--worksheet", "--evaluate"};
+        if (hints) args.insert(args.end(), {"--hints", "read"});
+        auto r = run_program("(1+2)*3\n", nullptr, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto tables = tables_of(sections(r.out)[1]);
+        ASSERT_EQ(tables.size(), 2u) << r.out;
+        const char *read = hints ? "(1+2))*3#" : "         ";
+        ASSERT_EQ(tables[0].size(), 9u);
+        for (size_t i = 0; i < 9; i++) {
+            std::string cell = read[i] == ' ' ? "" : std::string(1, read[i]);
+            const std::vector<std::string> want = {std::to_string(i + 1), cell, "", "", ""};
+            EXPECT_EQ(tables[0][i], want);
+        }
+        const std::vector<std::vector<std::string>> evaluation = {{"1", "", "", ""},
+                                                                  {"2", "", "", ""},
+                                                                  {"3", "", "", ""},
+                                                                  {"4", "", "", ""},
+                                                                  {"5", "", "", ""}};
+        EXPECT_EQ(tables[1], evaluation);
+        EXPECT_NE(r.out.find("Value: \\_"), std::string::npos) << r.out;
+        for (const char *answer : {"`12+3*`", "`9`"})
+            EXPECT_EQ(r.out.find(answer), std::string::npos) << answer;
+        for (const char *symbol : {"`(`", "`+`", "`#`", "`3`"})
+            EXPECT_EQ(r.out.find(symbol) != std::string::npos, hints) << symbol;
+    }
+}
+
+// --hints takes what to fill in, read alone, and only for the worksheet.
+TEST(steps, HintsAreForTheWorksheet) {
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--worksheet", "--hints", "stack"}, "ipn: invalid argument 'stack' for '--hints'\n"},
+        {{"--worksheet", "--hints", ""}, "ipn: invalid argument '' for '--hints'\n"},
+        {{"--steps", "--hints", "read"}, "ipn: option '--hints' needs '--worksheet'\n"},
+        {{"--hints", "read"}, "ipn: option '--hints' needs '--worksheet'\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(command_line(c.args));
+        auto r = run_program("a+b\n", nullptr, c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err + "Try 'ipn --help'.\n");
+    }
 }
 
 } // namespace
