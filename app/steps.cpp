@@ -266,13 +266,21 @@ void evaluated() {
         doc.m->table_row(cells, int(std::size(cells)));
     }
     doc.m->table_end();
-    if (vdepth == 0 || !has_value(vstack[vdepth - 1])) return;
+    // Where every operand is a digit the student writes the value, or that
+    // there is none and why: the line is there whether or not it has one.
+    if (vdepth == 0 || !vstack[vdepth - 1].digits) return;
     if (worksheet()) {
         paragraph("result", {{piece_kind::text, "Value: "}, {piece_kind::blank, "result"}});
     } else {
-        char value[fraction_text_max];
-        value_text(vstack[vdepth - 1], value, sizeof value);
-        paragraph("result", {{piece_kind::text, "Value: "}, {piece_kind::code, value}});
+        const entry &last = vstack[vdepth - 1];
+        char value[evaluation_explain_max];
+        explain_entry(last, value, sizeof value);
+        // Past the text of the entry and " = ": the value, or "undefined"
+        // and why, or "too large"; an entry that is its own value, such as
+        // 7, has no " = ".
+        const char *shown = value + (strlen(value) > size_t(last.len) ? last.len + 3 : 0);
+        piece_kind kind = has_value(last) ? piece_kind::code : piece_kind::text;
+        paragraph("result", {{piece_kind::text, "Value: "}, {kind, shown}});
     }
 }
 

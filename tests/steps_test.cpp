@@ -224,7 +224,8 @@ std::vector<std::vector<std::vector<std::string>>> tables_of(const section &s) {
 
 // With --evaluate each conversion is followed by its evaluation: a table
 // of a row per symbol of the result, what was done and the value stack
-// after it from its bottom, and the value where there is one.
+// after it from its bottom, and where every operand is a digit the value,
+// or that there is none and why.
 TEST(steps, EvaluationTable) {
     const struct {
         const char *line;
@@ -252,7 +253,14 @@ TEST(steps, EvaluationTable) {
          {{"1", "8", "push 8", "8"},
           {"2", "0", "push 0", "8 0"},
           {"3", "/", "8/0: undefined", "(8/0)"}},
-         nullptr},
+         "Value: undefined: division by zero"},
+        {"9^9^9",
+         {{"1", "9", "push 9", "9"},
+          {"2", "9", "push 9", "9 9"},
+          {"3", "9", "push 9", "9 9 9"},
+          {"4", "^", "9^9 = 387420489", "9 (9^9)"},
+          {"5", "^", "9^(9^9): too large", "(9^(9^9))"}},
+         "Value: too large"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
@@ -310,6 +318,23 @@ TEST(steps, EvaluationOnTheWorksheet) {
             EXPECT_EQ(r.out.find(answer), std::string::npos) << answer;
         for (const char *symbol : {"`(`", "`+`", "`#`", "`3`"})
             EXPECT_EQ(r.out.find(symbol) != std::string::npos, hints) << symbol;
+    }
+}
+
+// The worksheet has a line for the value wherever every operand is a digit,
+// so that its absence tells nothing: the student writes the value,
+// "undefined" or "too large".
+TEST(steps, EveryValueHasItsLineOnTheWorksheet) {
+    const struct {
+        const char *line;
+        bool value;
+    } cases[] = {{"2*3-4", true},   {"8/0", true},    {"9^9^9", true},
+                 {"2%(1/2)", true}, {"a^b^c", false}, {"a+2*3", false}};
+    for (const auto &c : cases) {
+        auto r = run_program(std::string(c.line) + "\n", nullptr, {"--worksheet", "--evaluate"});
+        EXPECT_EQ(r.out.find("\nValue: \\_") != std::string::npos, c.value) << c.line;
+        EXPECT_EQ(r.out.find("undefined"), std::string::npos) << c.line;
+        EXPECT_EQ(r.out.find("too large"), std::string::npos) << c.line;
     }
 }
 
