@@ -58,15 +58,16 @@ constexpr int conversion_rows_max = 128;
 // The conversion being written: the expression of its heading and its
 // rows, kept until the conversion ends.
 struct conversion {
-    char expression[4 * 80 + 1];
+    char expression[4 * 80 + 4]; // of the heading: "..." after a line cut short
+    char marked[4 * 80 + 1];     // the line to mark the error under
     conversion_row row[conversion_rows_max];
     int rows;
 };
 
 // The most rows an exercise has that is kept whole on one page: as many as
 // the smaller of A4 and Letter holds, by the style's row height, beside the
-// heading and the result.
-constexpr int rows_kept_whole = 36;
+// heading, the task, the line to mark, the result and the error.
+constexpr int rows_kept_whole = 30;
 
 // The document being written, and how far it has come.
 struct document {
@@ -102,7 +103,8 @@ void header() {
                           {piece_kind::blank, "date"}});
     else
         paragraph("who", {{piece_kind::text, "Answer key"}});
-    const char *task = "For each step write the action, and the stack and the tape after it; "
+    const char *task = "For each step write the symbol read, the action, and the stack and the "
+                       "tape after it; "
                        "then the expression in inverse Polish notation. Where the expression "
                        "has an error, mark it under the expression and say why.";
     const char *evaluation = " Then read the result back on a value stack: for each step the "
@@ -111,18 +113,20 @@ void header() {
     char what[512];
     snprintf(what, sizeof what, "%s%s", task, doc.h.evaluate ? evaluation : "");
     task = what;
-    if (doc.h.generated && !worksheet()) {
-        char command[128];
-        snprintf(command, sizeof command, "ipn --exercises %d --seed %llu --length %d-%d",
-                 doc.h.count, (unsigned long long)doc.h.seed, doc.h.lengths.min, doc.h.lengths.max);
-        paragraph("about", {{piece_kind::text, task},
-                            {piece_kind::text, " Made by "},
-                            {piece_kind::code, command},
-                            {piece_kind::text, ": the same command makes the same exercises."}});
-    } else {
-        paragraph("about", {{piece_kind::text, task}});
-    }
+    paragraph("about", {{piece_kind::text, task}});
     doc.m->header_end();
+}
+
+// On the key of exercises made here, at its end, where the worksheet has
+// nothing: how to make them again. The worksheet leaves it out, as the
+// same command makes the key.
+void made_by() {
+    char command[128];
+    snprintf(command, sizeof command, "ipn --exercises %d --seed %llu --length %d-%d", doc.h.count,
+             (unsigned long long)doc.h.seed, doc.h.lengths.min, doc.h.lengths.max);
+    paragraph("about", {{piece_kind::text, "Made by "},
+                        {piece_kind::code, command},
+                        {piece_kind::text, ": the same command makes the same exercises."}});
 }
 
 // The table of priorities, which the action column refers to, and beside
@@ -149,6 +153,16 @@ void priorities() {
     doc.m->section_end();
 }
 
+// What an exercise is made of, for a line converted or refused alike: on
+// the worksheet the two look the same, and the key has the layout of the
+// worksheet.
+struct exercise_parts {
+    const line_outcome *refused; // the refused line's outcome; nullptr: converted
+    int rows;                    // of the conversion's table
+    int evaluation_rows;         // of the evaluation's table
+    bool digits;                 // every operand a digit: the value has its line
+};
+
 // The heading of the next exercise: its number and the line as typed,
 // squeezed, without the end marker. Role: the section's.
 void exercise_heading(const char *role, const char *expression) {
@@ -158,38 +172,190 @@ void exercise_heading(const char *role, const char *expression) {
     doc.m->heading(number, expression);
 }
 
-// A line refused: on the key the message of row 5, the squeezed expression
-// with its end marker, as row 4 shows it, and the caret line under the fault,
-// and why; on the worksheet the same places left blank.
-void refused(const line_outcome &o) {
+// What to do with the line: on the worksheet the same for every line, on
+// the key whether the line has an error and which.
+void exercise_task(const exercise_parts &e) {
     if (worksheet())
-        paragraph("task", {{piece_kind::text, "Find the error: mark it and say why."}});
+        paragraph("task", {{piece_kind::text, "Convert it, or mark the error and say why."}});
+    else if (e.refused)
+        paragraph("task", {{piece_kind::text, "Refused: "},
+                           {piece_kind::text, result_message(*e.refused)}});
     else
-        paragraph("task",
-                  {{piece_kind::text, "Find the error: "}, {piece_kind::text, result_message(o)}});
-    if (o.result == line_result::refused) {
-        char expression[4 * 80 + 1], caret[4 * 80 + 1];
-        visible(niz, strlen(niz), expression, sizeof expression);
-        visible_caret(o.fault, caret, sizeof caret);
-        const char *lines[] = {expression, worksheet() ? " " : caret};
-        doc.m->block(lines, 2);
+        paragraph("task", {{piece_kind::text, "No error: converted."}});
+}
+
+// The line to mark the error under: the expression with its end marker, as
+// row 4 shows it, and under it a blank line, on the key of a refused line
+// the caret line under the fault.
+void exercise_marks(const exercise_parts &e) {
+    const char *lines[] = {doc.c.marked, " "};
+    char caret[4 * 80 + 1];
+    if (!worksheet() && e.refused && e.refused->result == line_result::refused) {
+        visible_caret(e.refused->fault, caret, sizeof caret);
+        lines[1] = caret;
     }
-    if (worksheet()) {
-        paragraph(
-            "why",
-            {{piece_kind::text, "Why: "}, {piece_kind::blank, "why"}, {piece_kind::blank, "line"}});
+    doc.m->block(lines, 2);
+}
+
+// A table of the columns given and of rows rows with only the step filled:
+// the worksheet's, and on the key that of a line refused.
+void blank_table(const column *columns, int n, int rows) {
+    doc.m->table_begin(columns, n);
+    table_cell cells[table_columns_max] = {};
+    char step[decimal_max];
+    cells[0].s = step;
+    for (int number = 1; number <= rows; number++) {
+        decimal(unsigned(number), step);
+        doc.m->table_row(cells, n);
+    }
+    doc.m->table_end();
+}
+
+// The conversion's table and its result: on the key of a converted line
+// every row filled, else only the step, as many rows as the line would
+// take; with --hints read the worksheet fills the symbol read as well.
+void exercise_conversion(const exercise_parts &e) {
+    const conversion &c = doc.c;
+    const piece label = {piece_kind::text, "Inverse Polish notation: "};
+    if (e.refused || (worksheet() && !doc.h.hints_read)) {
+        blank_table(conversion_columns, int(std::size(conversion_columns)), e.rows);
     } else {
-        char why[explain_max], shown[4 * explain_max];
-        explain_refusal(o, niz, why, sizeof why);
-        visible(why, strlen(why), shown, sizeof shown, true);
-        paragraph("why", {{piece_kind::text, "Why: "}, {piece_kind::text, shown}});
+        doc.m->table_begin(conversion_columns, int(std::size(conversion_columns)));
+        bool blank = worksheet();
+        for (const conversion_row &r : std::span(c.row, size_t(c.rows))) {
+            const table_cell cells[] = {{false, r.step},
+                                        {true, r.read},
+                                        {false, blank ? nullptr : r.action},
+                                        {true, blank ? nullptr : r.stack},
+                                        {true, blank ? nullptr : r.tape}};
+            doc.m->table_row(cells, int(std::size(cells)));
+        }
+        doc.m->table_end();
     }
+    if (worksheet())
+        paragraph("result", {label, {piece_kind::blank, "result"}});
+    else if (e.refused)
+        paragraph("result", {label, {piece_kind::text, "none"}});
+    else
+        paragraph("result", {label, {piece_kind::code, c.row[c.rows - 1].tape}});
+}
+
+// The value the evaluation left, on the key: the value, or "undefined" and
+// why, or "too large".
+void value_line() {
+    const entry &last = vstack[vdepth - 1];
+    char value[evaluation_explain_max];
+    explain_entry(last, value, sizeof value);
+    // Past the text of the entry and " = "; an entry that is its own value,
+    // such as 7, has no " = ".
+    const char *shown = value + (strlen(value) > size_t(last.len) ? last.len + 3 : 0);
+    piece_kind kind = has_value(last) ? piece_kind::code : piece_kind::text;
+    paragraph("result", {{piece_kind::text, "Value: "}, {kind, shown}});
+}
+
+// The evaluation of the conversion, which left its result on the tape: a
+// row per symbol read (the step, the symbol, what was done and the value
+// stack after it from its bottom, a blank between the entries), on the
+// worksheet and for a line refused with only the step; then, where every
+// operand is a digit, the line of the value, whether or not it has one,
+// so that the line tells nothing.
+void exercise_evaluation(const exercise_parts &e) {
+    paragraph("evaluation", {{piece_kind::text, "The result read back on a value stack:"}});
+    if (worksheet() || e.refused) {
+        blank_table(evaluation_columns, int(std::size(evaluation_columns)), e.evaluation_rows);
+        if (!e.digits) return;
+        if (worksheet())
+            paragraph("result", {{piece_kind::text, "Value: "}, {piece_kind::blank, "result"}});
+        else
+            paragraph("result", {{piece_kind::text, "Value: "}, {piece_kind::text, "none"}});
+        return;
+    }
+    doc.m->table_begin(evaluation_columns, int(std::size(evaluation_columns)));
+    reset_evaluation();
+    for (int number = 1; !evaluation_done(); number++) {
+        evaluation_action a = evaluation_step();
+        char step[decimal_max], read[8];
+        evaluation_sentences said;
+        explain_evaluation_action(a, said);
+        // Every entry's text has at most three characters for each symbol
+        // of the tape it covers.
+        char values[3 * sizeof buf + value_stack_max + 1];
+        decimal(unsigned(number), step);
+        visible(&a.read, 1, read, sizeof read);
+        size_t len = 0;
+        for (int i = 0; i < vdepth; i++) {
+            size_t n = size_t(vstack[i].len);
+            if (len + n + 2 > sizeof values) break; // never: the tape is not long enough
+            if (i > 0) values[len++] = ' ';
+            memcpy(values + len, vstack[i].text, n);
+            len += n;
+        }
+        values[len] = 0;
+        const table_cell cells[] = {
+            {false, step}, {true, read}, {false, said.brief}, {true, values}};
+        doc.m->table_row(cells, int(std::size(cells)));
+    }
+    doc.m->table_end();
+    if (vdepth > 0 && vstack[vdepth - 1].digits) value_line();
+}
+
+// The error and why: blank on the worksheet, "none" on the key of a line
+// converted.
+void exercise_error(const exercise_parts &e) {
+    const piece label = {piece_kind::text, "Error: "};
+    if (worksheet()) {
+        paragraph("why", {label, {piece_kind::blank, "why"}, {piece_kind::blank, "line"}});
+    } else if (e.refused) {
+        char why[explain_max], shown[4 * explain_max];
+        explain_refusal(*e.refused, niz, why, sizeof why);
+        visible(why, strlen(why), shown, sizeof shown, true);
+        paragraph("why", {label, {piece_kind::text, shown}});
+    } else {
+        paragraph("why", {label, {piece_kind::text, "none."}});
+    }
+}
+
+// An exercise whole: its heading, what to do, the line to mark, the
+// conversion's table and result, with --evaluate the evaluation's, and the
+// error. An exercise longer than a page may be split where the page ends,
+// rather than begin on a page of its own and be split all the same.
+void exercise(const exercise_parts &e) {
+    // With its evaluation, a row for each symbol of the tape and a line
+    // before them.
+    int rows = e.rows + (doc.h.evaluate ? e.evaluation_rows + 2 : 0);
+    exercise_heading(rows > rows_kept_whole ? "exercise long" : "exercise", doc.c.expression);
+    exercise_task(e);
+    exercise_marks(e);
+    exercise_conversion(e);
+    if (doc.h.evaluate) exercise_evaluation(e);
+    exercise_error(e);
     doc.m->section_end();
+}
+
+// The parts of the exercise of a refused line, the squeezed s[0 .. n):
+// the rows its conversion would take were it well formed, one for each
+// symbol and one more for each operator, pushed and popped; the evaluation
+// one for each symbol but the parentheses.
+exercise_parts refused_parts(const line_outcome &o, const char *s, size_t n) {
+    exercise_parts e = {&o, 0, 0, false};
+    bool letter = false;
+    for (size_t i = 0; i < n; i++) {
+        bool op = strchr("+-*/%^", s[i]) != nullptr, paren = s[i] == '(' || s[i] == ')';
+        e.rows += op ? 2 : 1;
+        e.evaluation_rows += !paren;
+        e.digits = e.digits || (s[i] >= '0' && s[i] <= '9');
+        letter = letter || (s[i] >= 'a' && s[i] <= 'z') || (s[i] >= 'A' && s[i] <= 'Z');
+    }
+    e.digits = e.digits && !letter;
+    if (e.rows > conversion_rows_max) e.rows = conversion_rows_max;
+    return e;
 }
 
 // A line judged: a line refused is written whole; for one that passed the
 // conversion's rows are kept until it ends.
 void checked(const line_outcome &o) {
+    conversion &c = doc.c;
+    c.rows = 0;
     if (o.result == line_result::too_long) {
         // Too long to squeeze into the buffer: the heading shows the part
         // that was read, squeezed, and whether the line goes on.
@@ -197,21 +363,17 @@ void checked(const line_outcome &o) {
         size_t n = 0;
         for (const char *p = niz; *p; p++)
             if (!is_white(*p)) part[n++] = *p;
-        char text[4 * 80 + 4];
-        visible(part, n, text, sizeof text - 3);
-        if (doc.line_read.len > 79) strcat(text, "...");
-        exercise_heading("exercise", text);
-        refused(o);
+        visible(part, n, c.marked, sizeof c.marked);
+        strcpy(c.expression, c.marked);
+        if (doc.line_read.len > 79) strcat(c.expression, "...");
+        exercise(refused_parts(o, part, n));
         return;
     }
-    conversion &c = doc.c;
+    size_t n = strlen(niz);
+    visible(niz, n, c.marked, sizeof c.marked);
     // Without the end marker that compress appended.
-    visible(niz, strlen(niz) - 1, c.expression, sizeof c.expression);
-    c.rows = 0;
-    if (o.result == line_result::refused) {
-        exercise_heading("exercise", c.expression);
-        refused(o);
-    }
+    visible(niz, n - 1, c.expression, sizeof c.expression);
+    if (o.result == line_result::refused) exercise(refused_parts(o, niz, n - 1));
 }
 
 // An action of the conversion: its row, kept.
@@ -228,93 +390,12 @@ void action_row(const action &a, int number) {
     visible(buf, size_t(p2 - buf), r.tape, sizeof r.tape);
 }
 
-// The evaluation of the conversion just written, which left its result on
-// the tape: a row per symbol read (the step, the symbol, what was done and
-// the value stack after it from its bottom, a blank between the entries),
-// on the worksheet with only the step and the symbol read; then the value,
-// where the expression has one, or on the worksheet its blank.
-void evaluated() {
-    paragraph("evaluation", {{piece_kind::text, "The result read back on a value stack:"}});
-    doc.m->table_begin(evaluation_columns, int(std::size(evaluation_columns)));
-    reset_evaluation();
-    for (int number = 1; !evaluation_done(); number++) {
-        evaluation_action a = evaluation_step();
-        char step[decimal_max], read[8];
-        evaluation_sentences said;
-        const char *action = said.brief;
-        // Every entry's text has at most three characters for each symbol
-        // of the tape it covers.
-        char values[3 * sizeof buf + value_stack_max + 1];
-        decimal(unsigned(number), step);
-        visible(&a.read, 1, read, sizeof read);
-        bool blank = worksheet();
-        said.brief[0] = 0;
-        if (!blank) explain_evaluation_action(a, said);
-        size_t len = 0;
-        for (int i = 0; i < vdepth; i++) {
-            size_t n = size_t(vstack[i].len);
-            if (len + n + 2 > sizeof values) break; // never: the tape is not long enough
-            if (i > 0) values[len++] = ' ';
-            memcpy(values + len, vstack[i].text, n);
-            len += n;
-        }
-        values[len] = 0;
-        const table_cell cells[] = {{false, step},
-                                    {true, blank ? nullptr : read},
-                                    {false, blank ? nullptr : action},
-                                    {true, blank ? nullptr : values}};
-        doc.m->table_row(cells, int(std::size(cells)));
-    }
-    doc.m->table_end();
-    // Where every operand is a digit the student writes the value, or that
-    // there is none and why: the line is there whether or not it has one.
-    if (vdepth == 0 || !vstack[vdepth - 1].digits) return;
-    if (worksheet()) {
-        paragraph("result", {{piece_kind::text, "Value: "}, {piece_kind::blank, "result"}});
-    } else {
-        const entry &last = vstack[vdepth - 1];
-        char value[evaluation_explain_max];
-        explain_entry(last, value, sizeof value);
-        // Past the text of the entry and " = ": the value, or "undefined"
-        // and why, or "too large"; an entry that is its own value, such as
-        // 7, has no " = ".
-        const char *shown = value + (strlen(value) > size_t(last.len) ? last.len + 3 : 0);
-        piece_kind kind = has_value(last) ? piece_kind::code : piece_kind::text;
-        paragraph("result", {{piece_kind::text, "Value: "}, {kind, shown}});
-    }
-}
-
-// The end of a conversion: its heading, the table of its rows, on the
-// worksheet with only the step and the symbol read, and the result, or on
-// the worksheet its blank. A table longer than a page may be split where
-// the page ends, rather than begin on a page of its own and be split all
-// the same.
+// The end of a conversion: its exercise, whose evaluation reads the tape.
 void converted() {
-    const conversion &c = doc.c;
-    // With its evaluation, a row for each symbol of the tape and a line
-    // before them.
-    int rows = c.rows + (doc.h.evaluate ? int(p2 - buf) + 2 : 0);
-    exercise_heading(rows > rows_kept_whole ? "exercise long" : "exercise", c.expression);
-    doc.m->table_begin(conversion_columns, int(std::size(conversion_columns)));
-    bool blank = worksheet();
-    bool read_blank = blank && !doc.h.hints_read;
-    for (const conversion_row &r : std::span(c.row, size_t(c.rows))) {
-        const table_cell cells[] = {{false, r.step},
-                                    {true, read_blank ? nullptr : r.read},
-                                    {false, blank ? nullptr : r.action},
-                                    {true, blank ? nullptr : r.stack},
-                                    {true, blank ? nullptr : r.tape}};
-        doc.m->table_row(cells, int(std::size(cells)));
-    }
-    doc.m->table_end();
-    if (worksheet())
-        paragraph("result",
-                  {{piece_kind::text, "Inverse Polish notation: "}, {piece_kind::blank, "result"}});
-    else
-        paragraph("result", {{piece_kind::text, "Inverse Polish notation: "},
-                             {piece_kind::code, c.row[c.rows - 1].tape}});
-    if (doc.h.evaluate) evaluated();
-    doc.m->section_end();
+    bool digits = true;
+    for (const char *p = buf; p < p2; p++)
+        if (strchr("+-*/%^", *p) == nullptr && !(*p >= '0' && *p <= '9')) digits = false;
+    exercise({nullptr, doc.c.rows, int(p2 - buf), digits});
 }
 
 // Nothing shows the screen the engine draws on: the trace goes undrawn.
@@ -337,6 +418,7 @@ int write_document(const handout &h) {
         if (take_line(niz, doc.line_read, table_watch).result == line_result::converted)
             converted();
     if (doc.exercises == 0) paragraph("none", {{piece_kind::text, "There are no exercises."}});
+    if (doc.h.generated && !worksheet()) made_by();
     doc.m->end();
     flush_output();
     return output_failed() ? 1 : 0;

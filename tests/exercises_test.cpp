@@ -277,7 +277,8 @@ TEST(exercises_command_line, LengthsHoldAndTheDefaultIsTheOneTheHelpNames) {
         size_t min, max;
     } cases[] = {{"5-5", 5, 5}, {"7-8", 7, 7}, {"60-77", 61, 77}, {"9-25", 9, 25}};
     for (const auto &c : cases) {
-        auto r = run_program("", nullptr, {"--exercises", "200", "--seed", "3", "--length", c.bounds});
+        auto r =
+            run_program("", nullptr, {"--exercises", "200", "--seed", "3", "--length", c.bounds});
         EXPECT_EQ(r.status, 0);
         auto lines = lines_of(r.out);
         EXPECT_EQ(lines.size(), 200u);

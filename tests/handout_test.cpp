@@ -610,8 +610,9 @@ std::vector<size_t> rows_of(const std::string &key_html) {
 }
 
 // The most rows an exercise may have for the handout to keep it whole on
-// one page of either paper: the style's row height leaves room for 36.
-constexpr size_t rows_of_a_short_exercise = 36;
+// one page of either paper: the style's row height leaves room for 30
+// beside the exercise's lines of text.
+constexpr size_t rows_of_a_short_exercise = 30;
 
 // A set of exercises of every size, for the printed pages: the examples,
 // which hold conversions of more than a page, and exercises made here, of
@@ -750,29 +751,43 @@ TEST(handout, WorksheetAndKeyPair) {
             EXPECT_EQ(s[i].heading, k[i].heading);
             EXPECT_EQ(k[i].heading.rfind("Exercise " + std::to_string(i + 1) + ": ", 0), 0u);
             ASSERT_EQ(s[i].rows.size(), k[i].rows.size());
+            bool refused_line = k[i].result == "Inverse Polish notation: none";
             for (size_t r = 0; r < k[i].rows.size(); r++) {
                 ASSERT_EQ(k[i].rows[r].size(), 5u);
                 ASSERT_EQ(s[i].rows[r].size(), 5u);
                 EXPECT_EQ(s[i].rows[r][0], std::to_string(r + 1));
                 EXPECT_EQ(s[i].rows[r][0], k[i].rows[r][0]);
-                EXPECT_NE(k[i].rows[r][1], "");
-                EXPECT_NE(k[i].rows[r][2], "");
-                EXPECT_NE(k[i].rows[r][3], "");
+                EXPECT_EQ(k[i].rows[r][1] == "", refused_line);
+                EXPECT_EQ(k[i].rows[r][2] == "", refused_line);
+                EXPECT_EQ(k[i].rows[r][3] == "", refused_line);
                 for (int cell : {1, 2, 3, 4}) EXPECT_EQ(s[i].rows[r][size_t(cell)], "");
             }
-            if (!k[i].rows.empty()) {
+            // A line refused and a line converted look alike on the
+            // worksheet: the same lines but the expression to mark.
+            auto but_marked = [](const exercise_shown &e) {
+                // Every line but the expression, which the heading holds.
+                std::vector<std::string> l;
+                for (const auto &x : e.lines) {
+                    bool marker = !x.empty() && x.back() == '#';
+                    std::string expression = marker ? x.substr(0, x.size() - 1) : x;
+                    if (x.empty() || e.heading.find(expression) == std::string::npos)
+                        l.push_back(x);
+                }
+                return l;
+            };
+            EXPECT_EQ(but_marked(s[i]), but_marked(s[0]));
+            EXPECT_TRUE(s[i].result_blank);
+            EXPECT_EQ(s[i].result.find_first_not_of("_ ", 24), std::string::npos) << s[i].result;
+            if (k[i].result != "Inverse Polish notation: none") {
                 converted++;
                 EXPECT_EQ(k[i].result, "Inverse Polish notation: " + k[i].rows.back()[4]);
-                EXPECT_TRUE(s[i].result_blank);
-                EXPECT_EQ(s[i].result.find_first_not_of("_ ", 24), std::string::npos)
-                    << s[i].result;
             } else {
                 refused++;
                 // The key says what is wrong and why; the worksheet asks.
                 EXPECT_EQ(k[i].lines.size(), s[i].lines.size());
                 for (const auto &l : k[i].lines) {
-                    bool answer = l.rfind("Why: ", 0) == 0 ||
-                                  l.rfind("Find the error: Error", 0) == 0 ||
+                    bool answer = (l.rfind("Error: ", 0) == 0 && l != "Error: none.") ||
+                                  l.rfind("Refused: Error", 0) == 0 ||
                                   l.find('^') != std::string::npos;
                     if (answer) {
                         EXPECT_EQ(std::find(s[i].lines.begin(), s[i].lines.end(), l),
@@ -911,7 +926,7 @@ TEST(handout, EveryExerciseMadeHereIsConverted) {
         EXPECT_FALSE(x.rows.empty()) << x.heading;
         EXPECT_EQ(x.result.rfind("Inverse Polish notation: ", 0), 0u) << x.heading;
     }
-    EXPECT_EQ(r.out.find("Find the error"), std::string::npos);
+    EXPECT_EQ(r.out.find("Refused:"), std::string::npos);
 }
 
 // ---- Edge cases -------------------------------------------------------------
@@ -1080,7 +1095,7 @@ TEST(handout_markdown, ARendererTakesItWithoutWarning) {
                 tables += !e.rows.empty();
                 rows += e.rows.size();
             }
-            EXPECT_EQ(tables, empty ? 0u : 14u);
+            EXPECT_EQ(tables, empty ? 0u : 20u) << "a line refused has its table too";
             size_t tables_rendered = 0, rows_rendered = 0;
             for (size_t at = 0; (at = html.out.find("<table", at)) != std::string::npos; at++)
                 tables_rendered++;

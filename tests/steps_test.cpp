@@ -138,17 +138,18 @@ TEST(steps, ReadAndActionColumns) {
     EXPECT_EQ(rows, want);
 }
 
-// A refused line: the message exactly as row 5 shows it, and the squeezed
+// A refused line: the message exactly as row 5 shows it, the squeezed
 // expression as row 4 shows it with the caret under the fault in a code
-// block.
+// block, a table of blank rows as the worksheet has, and why.
 TEST(steps, ErrorsWithMessageAndCaret) {
     const struct {
         const char *line, *squeezed, *caret;
+        size_t rows; // a symbol each, and an operator twice
     } cases[] = {
-        {"a + * b", "a+*b#", " ^^"}, {"-a", "-a#", "^"},
-        {"a)+(b", "a)+(b#", " ^"},   {"((a)+(b", "((a)+(b#", "     ^"},
-        {"a=b", "a=b#", " ^"},       {"12", "12#", "^^"},
-        {"a+", "a+#", " ^^"},        {"#", "##", "^"},
+        {"a + * b", "a+*b#", " ^^", 6}, {"-a", "-a#", "^", 3},
+        {"a)+(b", "a)+(b#", " ^", 6},   {"((a)+(b", "((a)+(b#", "     ^", 8},
+        {"a=b", "a=b#", " ^", 3},       {"12", "12#", "^^", 2},
+        {"a+", "a+#", " ^^", 3},        {"#", "##", "^", 1},
     };
     for (const auto &c : cases) {
         const std::string line = std::string(c.line) + "\n";
@@ -159,13 +160,25 @@ TEST(steps, ErrorsWithMessageAndCaret) {
         ASSERT_EQ(screens.size(), 1u) << c.line;
         ASSERT_EQ(screens[0][3], std::string(" Compressed string:") + c.squeezed);
         const std::vector<std::string> want = {
-            "", "Find the error: " + screens[0][4], "", "```", c.squeezed, c.caret, "```", ""};
+            "", "Refused: " + screens[0][4], "", "```", c.squeezed, c.caret, "```", ""};
         ASSERT_GE(s[1].body.size(), want.size() + 1) << c.line;
         EXPECT_EQ(std::vector<std::string>(s[1].body.begin(), s[1].body.begin() + 8), want)
             << c.line;
-        EXPECT_EQ(s[1].body[8].rfind("Why: ", 0), 0u) << c.line << ": the reason follows";
-        EXPECT_GT(s[1].body[8].size(), 10u) << c.line;
+        auto rows = table_rows(s[1]);
+        EXPECT_EQ(rows.size(), c.rows) << c.line;
+        for (size_t i = 0; i < rows.size(); i++) {
+            const std::vector<std::string> blank = {std::to_string(i + 1), "", "", "", ""};
+            EXPECT_EQ(rows[i], blank) << c.line;
+        }
+        EXPECT_NE(steps(line).out.find("\nInverse Polish notation: none\n"), std::string::npos);
+        const std::string &why = s[1].body[s[1].body.size() - 2];
+        EXPECT_EQ(why.rfind("Error: ", 0), 0u) << c.line << ": the reason follows";
+        EXPECT_GT(why.size(), 20u) << c.line;
     }
+    // A line converted says so where a refused one says why.
+    auto s = sections(steps("a+b\n").out);
+    EXPECT_EQ(s[1].body[1], "No error: converted.");
+    EXPECT_EQ(s[1].body[s[1].body.size() - 2], "Error: none.");
 }
 
 // A line too long for the buffer has its message and no caret; blank lines
@@ -180,10 +193,11 @@ TEST(steps, LongAndBlankLinesAndFiles) {
     ASSERT_EQ(s.size(), 4u) << r.out;
     EXPECT_EQ(s[1].heading, exercise(1, "a*b#"));
     EXPECT_EQ(s[2].heading, exercise(2, std::string(79, 'c') + "..."));
-    EXPECT_EQ(s[2].body[1], "Find the error: Error 6, line too long");
+    EXPECT_EQ(s[2].body[1], "Refused: Error 6, line too long");
     for (const std::string &l : s[2].body) EXPECT_EQ(l.find('^'), std::string::npos) << l;
+    EXPECT_EQ(table_rows(s[2]).size(), 79u);
     EXPECT_EQ(s[3].heading, exercise(3, "a)#"));
-    EXPECT_EQ(s[3].body[1], "Find the error: Error 5, right ) found before left (");
+    EXPECT_EQ(s[3].body[1], "Refused: Error 5, right ) found before left (");
 }
 
 // Blank lines alone make a document with no exercise, which says so.
@@ -281,9 +295,14 @@ TEST(steps, EvaluationTable) {
     auto r = steps("2*3-4\n", {"--evaluate"});
     EXPECT_NE(r.out.find("| step | read | action | value stack |\n"), std::string::npos);
     EXPECT_NE(r.out.find("Then read the result back on a value stack"), std::string::npos);
-    // A refused line has no evaluation; without --evaluate nothing of it.
-    r = steps("a+\n", {"--evaluate"});
-    EXPECT_EQ(r.out.find("value stack |"), std::string::npos);
+    // A refused line has the evaluation's table blank, as the worksheet
+    // has it; without --evaluate nothing of it.
+    r = steps("1+\n", {"--evaluate"});
+    auto tables = tables_of(sections(r.out)[1]);
+    ASSERT_EQ(tables.size(), 2u) << r.out;
+    const std::vector<std::vector<std::string>> blank = {{"1", "", "", ""}, {"2", "", "", ""}};
+    EXPECT_EQ(tables[1], blank);
+    EXPECT_NE(r.out.find("\nValue: none\n"), std::string::npos) << r.out;
     r = steps("2*3-4\n");
     EXPECT_EQ(r.out.find("value stack"), std::string::npos);
 }
