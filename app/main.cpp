@@ -60,10 +60,12 @@ void choose_input(const options &o, handout *h) {
     static char text[exercise_text_max]; // read from until the program ends
     uint64_t seed = o.seed_given ? o.seed : seed_from_clock();
     exercise_set set = start_exercises(seed, o.lengths);
+    if (o.faulty > 0) mix_faulty_exercises(&set, o.exercises, o.faulty);
     read_from_memory(text, write_exercises(&set, o.exercises, text, sizeof text));
     if (h) {
         h->generated = true;
         h->count = o.exercises;
+        h->faulty = o.faulty;
         h->seed = seed;
         h->lengths = o.lengths;
     }

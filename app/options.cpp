@@ -63,6 +63,14 @@ bool take_exercises(options &o, const char *argument) {
     return true;
 }
 
+// Takes the number of --faulty: 0 to exercise_count_max.
+bool take_faulty(options &o, const char *argument) {
+    uint64_t n;
+    if (!read_number(argument, exercise_count_max, &n) || *argument) return false;
+    o.faulty = int(n);
+    return true;
+}
+
 // Takes the seed of --seed: any whole number that 64 bits hold.
 bool take_seed(options &o, const char *argument) {
     if (!read_number(argument, UINT64_MAX, &o.seed) || *argument) return false;
@@ -131,6 +139,7 @@ const option_rule program_rules[] = {
     {"hints", 0, "WHAT", "on the worksheet fill in WHAT: read, each step's symbol", take_hints},
     {"play", 0, "SECONDS", "go on by itself after SECONDS (0.1 to 60) at key waits", take_play},
     {"exercises", 0, "N", "N (0 to 1000) random expressions; alone, written out", take_exercises},
+    {"faulty", 0, "K", "K of the N with an error to find, errors 1 to 5 in turn", take_faulty},
     {"seed", 0, "S", "the same S, the same exercises (S a whole number)", take_seed},
     {"length", 0, "MIN-MAX", "exercises of MIN to MAX symbols, 5 to 77 (default 9-25)",
      take_length},
@@ -210,7 +219,10 @@ bool parse_options(int argc, char **argv, options *o) {
     if (!parse_command_line(argc, argv, program_rules, program_rule_count, o)) return false;
     // The settings of the exercises mean nothing without them, and the
     // exercises are the lines: there is no file to read as well.
-    const char *alone = o->seed_given ? "seed" : o->lengths_given ? "length" : nullptr;
+    const char *alone = o->seed_given      ? "seed"
+                        : o->lengths_given ? "length"
+                        : o->faulty >= 0   ? "faulty"
+                                           : nullptr;
     if (alone && o->exercises < 0) {
         fprintf(stderr, "ipn: option '--%s' needs '--exercises'\n", alone);
         return usage_error();
@@ -220,6 +232,15 @@ bool parse_options(int argc, char **argv, options *o) {
     const char *for_handout = o->format_given ? "format" : o->title ? "title" : nullptr;
     if (for_handout && !o->steps && !o->worksheet) {
         fprintf(stderr, "ipn: option '--%s' needs '--steps' or '--worksheet'\n", for_handout);
+        return usage_error();
+    }
+    if (o->faulty >= 0 && !o->steps && !o->worksheet) {
+        fputs("ipn: option '--faulty' needs '--steps' or '--worksheet'\n", stderr);
+        return usage_error();
+    }
+    if (o->faulty > o->exercises && o->exercises >= 0) {
+        fprintf(stderr, "ipn: '--faulty %d' is more than the %d exercises of '--exercises'\n",
+                o->faulty, o->exercises);
         return usage_error();
     }
     if (o->hints_read && !o->worksheet) {

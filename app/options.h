@@ -23,6 +23,7 @@ struct options {
     bool hints_read = false;            // --hints read: the worksheet's read column filled
     int play_ms = -1;                   // --play: a key wait goes on by itself after this; -1 never
     int exercises = -1;                 // --exercises: this many generated lines; -1 none
+    int faulty = -1;                    // --faulty: this many of them with an error; -1 none
     bool seed_given = false;            // --seed: the exercises come from seed
     uint64_t seed = 0;                  // the seed given
     bool lengths_given = false;         // --length: the exercises' lengths are lengths

@@ -121,9 +121,11 @@ void header() {
 // nothing: how to make them again. The worksheet leaves it out, as the
 // same command makes the key.
 void made_by() {
-    char command[128];
-    snprintf(command, sizeof command, "ipn --exercises %d --seed %llu --length %d-%d", doc.h.count,
-             (unsigned long long)doc.h.seed, doc.h.lengths.min, doc.h.lengths.max);
+    char command[160], faulty[32] = "";
+    if (doc.h.faulty >= 0) snprintf(faulty, sizeof faulty, " --faulty %d", doc.h.faulty);
+    snprintf(command, sizeof command, "ipn --exercises %d%s --seed %llu --length %d-%d",
+             doc.h.count, faulty, (unsigned long long)doc.h.seed, doc.h.lengths.min,
+             doc.h.lengths.max);
     paragraph("about", {{piece_kind::text, "Made by "},
                         {piece_kind::code, command},
                         {piece_kind::text, ": the same command makes the same exercises."}});

@@ -35,6 +35,7 @@ struct handout {
     // them again, which the key says.
     bool generated = false;
     int count = 0;
+    int faulty = -1; // of them with an error; -1: not asked for
     uint64_t seed = 0;
     exercise_lengths lengths = default_exercise_lengths;
 };
