@@ -92,6 +92,26 @@ TEST_F(cli_input_files, FilesGiveWhatTheirBytesJoinedGiveOnStandardInput) {
     }
 }
 
+// Options and files go in any order, also where POSIXLY_CORRECT would have
+// the options end at the first file; "--" still ends them.
+TEST_F(cli_input_files, OptionsAfterFilesAlsoUnderPosixlyCorrect) {
+    const std::string f1 = dir.file("one", "a+b\n"), f2 = dir.file("two", "c*d\n");
+    const auto in_order = run_program("", nullptr, {"--steps", f1, f2});
+    ASSERT_EQ(in_order.status, 0);
+    for (bool posix : {false, true}) {
+        SCOPED_TRACE(posix ? "POSIXLY_CORRECT" : "");
+        if (posix) setenv("POSIXLY_CORRECT", "1", 1);
+        auto after = run_program("", nullptr, {f1, "--steps", f2});
+        auto ended = run_program("", nullptr, {f1, "--", "--steps"});
+        unsetenv("POSIXLY_CORRECT");
+        EXPECT_EQ(after.status, 0);
+        EXPECT_EQ(after.err, "");
+        EXPECT_EQ(after.out, in_order.out);
+        EXPECT_EQ(ended.status, 1);
+        EXPECT_EQ(ended.err, "ipn: --steps: No such file or directory\n");
+    }
+}
+
 TEST_F(cli_input_files, FilesThatCannotBeReadAreReportedAndTheOthersWorkedThrough) {
     const std::string one = "a\n", two = "b*c\n";
     const std::string f1 = dir.file("one", one), f2 = dir.file("two", two);

@@ -253,6 +253,7 @@ std::string written(int index, int count) {
 }
 
 TEST(exercises_command_line, StatusOutputAndMessages) {
+    const std::string seed_range = "a whole number from 0 to 18446744073709551615";
     const struct {
         std::vector<std::string> args;
         int status;
@@ -266,23 +267,39 @@ TEST(exercises_command_line, StatusOutputAndMessages) {
         {{"--exercises", "1001"},
          2,
          "",
-         "ipn: invalid argument '1001' for '--exercises'\n" + try_help},
-        {{"--exercises", "-1"}, 2, "", "ipn: invalid argument '-1' for '--exercises'\n" + try_help},
-        {{"--exercises", " 3"}, 2, "", "ipn: invalid argument ' 3' for '--exercises'\n" + try_help},
-        {{"--exercises", "3x"}, 2, "", "ipn: invalid argument '3x' for '--exercises'\n" + try_help},
-        {{"--exercises", ""}, 2, "", "ipn: invalid argument '' for '--exercises'\n" + try_help},
+         "ipn: invalid argument '1001' for '--exercises': at most 1000\n" + try_help},
+        {{"--exercises", "-1"},
+         2,
+         "",
+         "ipn: invalid argument '-1' for '--exercises': a whole number from 0 to 1000\n" +
+             try_help},
+        {{"--exercises", " 3"},
+         2,
+         "",
+         "ipn: invalid argument ' 3' for '--exercises': a whole number from 0 to 1000\n" +
+             try_help},
+        {{"--exercises", "3x"},
+         2,
+         "",
+         "ipn: invalid argument '3x' for '--exercises': a whole number from 0 to 1000\n" +
+             try_help},
+        {{"--exercises", ""},
+         2,
+         "",
+         "ipn: invalid argument '' for '--exercises': a whole number from 0 to 1000\n" + try_help},
         {{"--exercises", "1", "--seed", "-1"},
          2,
          "",
-         "ipn: invalid argument '-1' for '--seed'\n" + try_help},
+         "ipn: invalid argument '-1' for '--seed': " + seed_range + "\n" + try_help},
         {{"--exercises", "1", "--seed", "18446744073709551616"},
          2,
          "",
-         "ipn: invalid argument '18446744073709551616' for '--seed'\n" + try_help},
+         "ipn: invalid argument '18446744073709551616' for '--seed': " + seed_range + "\n" +
+             try_help},
         {{"--exercises", "1", "--seed", "0x10"},
          2,
          "",
-         "ipn: invalid argument '0x10' for '--seed'\n" + try_help},
+         "ipn: invalid argument '0x10' for '--seed': " + seed_range + "\n" + try_help},
         {{"--seed", "7"}, 2, "", "ipn: option '--seed' needs '--exercises'\n" + try_help},
         {{"--length", "5-9"}, 2, "", "ipn: option '--length' needs '--exercises'\n" + try_help},
         {{"--steps", "--faulty", "1"},
@@ -300,7 +317,7 @@ TEST(exercises_command_line, StatusOutputAndMessages) {
         {{"--steps", "--exercises", "3", "--faulty", "x"},
          2,
          "",
-         "ipn: invalid argument 'x' for '--faulty'\n" + try_help},
+         "ipn: invalid argument 'x' for '--faulty': a whole number from 0 to 1000\n" + try_help},
         {{"--exercises", "2", "some-file"},
          2,
          "",
@@ -352,15 +369,38 @@ TEST(exercises_command_line, PracticeWorksThroughTheSet) {
     EXPECT_NE(r.out.find("Enter input string:" + pinned[0].lines[0]), std::string::npos);
 }
 
+// Each bound that cannot be met says why.
 TEST(exercises_command_line, LengthBoundsThatCannotBeMetAreUsageErrors) {
-    for (const char *bounds : {"6-6", "4-9", "9-5", "5-78", "5-100000000000000000000", "5", "5-",
-                               "-9", "a-b", "5-9x", "5 -9", "5--9", "+5-9"}) {
-        SCOPED_TRACE(bounds);
-        auto r = run_program("", nullptr, {"--exercises", "2", "--length", bounds});
+    const std::string form = "MIN-MAX, two whole numbers such as 9-25",
+                      range = "the bounds are 5 to 77",
+                      odd = "no odd number lies between them, and every expression has an odd "
+                            "length";
+    const struct {
+        const char *bounds;
+        std::string why;
+    } cases[] = {
+        {"6-6", odd},
+        {"4-9", range},
+        {"9-5", "the bounds are reversed"},
+        {"77-5", "the bounds are reversed"},
+        {"5-78", range},
+        {"5-100000000000000000000", form},
+        {"5", form},
+        {"5-", form},
+        {"-9", form},
+        {"a-b", form},
+        {"5-9x", form},
+        {"5 -9", form},
+        {"5--9", form},
+        {"+5-9", form},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bounds);
+        auto r = run_program("", nullptr, {"--exercises", "2", "--length", c.bounds});
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "ipn: invalid argument '" + std::string(bounds) + "' for '--length'\n" +
-                             try_help);
+        EXPECT_EQ(r.err, "ipn: invalid argument '" + std::string(c.bounds) +
+                             "' for '--length': " + c.why + "\n" + try_help);
     }
 }
 

@@ -1031,20 +1031,45 @@ TEST(handout, OutputThatCannotBeWritten) {
 
 // ---- The command line --------------------------------------------------------
 
+// s n times over.
+std::string repeated(const std::string &s, int n) {
+    std::string r;
+    for (int i = 0; i < n; i++) r += s;
+    return r;
+}
+
 TEST(handout, OptionsThatDoNotGoTogetherAreUsageErrors) {
     const std::string try_help = "Try 'ipn --help'.\n";
     const struct {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"--steps", "--format", "pdf"}, "ipn: invalid argument 'pdf' for '--format'\n"},
-        {{"--steps", "--format", ""}, "ipn: invalid argument '' for '--format'\n"},
-        {{"--steps", "--format", "HTML"}, "ipn: invalid argument 'HTML' for '--format'\n"},
+        {{"--steps", "--format", "pdf"},
+         "ipn: invalid argument 'pdf' for '--format': html or markdown\n"},
+        {{"--steps", "--format", ""},
+         "ipn: invalid argument '' for '--format': html or markdown\n"},
+        {{"--steps", "--format", "HTML"},
+         "ipn: invalid argument 'HTML' for '--format': html or markdown\n"},
         {{"--format", "html"}, "ipn: option '--format' needs '--steps' or '--worksheet'\n"},
         {{"--title", "x"}, "ipn: option '--title' needs '--steps' or '--worksheet'\n"},
-        {{"--steps", "--title", ""}, "ipn: invalid argument '' for '--title'\n"},
+        {{"--steps", "--title", ""},
+         "ipn: invalid argument '' for '--title': a handout needs a title\n"},
         {{"--steps", "--title", std::string(201, 't')},
-         "ipn: invalid argument '" + std::string(201, 't') + "' for '--title'\n"},
+         "ipn: invalid argument '" + std::string(40, 't') +
+             "...' for '--title': at most 200 bytes\n"},
+        {{"--steps", "--title", std::string(10000, 't')},
+         "ipn: invalid argument '" + std::string(40, 't') +
+             "...' for '--title': at most 200 bytes\n"},
+        // Cut short at the start of a character.
+        {{"--steps", "--title", "t" + repeated("\xC3\xA9", 150)},
+         "ipn: invalid argument 't" + repeated("\xC3\xA9", 19) +
+             "...' for '--title': at most 200 bytes\n"},
+        // What only the screens do.
+        {{"--steps", "--practice"}, "ipn: option '--practice' does nothing with '--steps'\n"},
+        {{"--worksheet", "--play", "2"}, "ipn: option '--play' does nothing with '--worksheet'\n"},
+        {{"--steps", "--explain"}, "ipn: option '--explain' does nothing with '--steps'\n"},
+        {{"--no-panel", "--worksheet"},
+         "ipn: option '--no-panel' does nothing with '--worksheet'\n"},
         {{"--steps", "--worksheet"},
          "ipn: options '--steps' and '--worksheet' do not go together\n"},
         {{"--worksheet", "--exercises", "2", "f"},

@@ -363,8 +363,10 @@ TEST(steps, HintsAreForTheWorksheet) {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"--worksheet", "--hints", "stack"}, "ipn: invalid argument 'stack' for '--hints'\n"},
-        {{"--worksheet", "--hints", ""}, "ipn: invalid argument '' for '--hints'\n"},
+        {{"--worksheet", "--hints", "stack"},
+         "ipn: invalid argument 'stack' for '--hints': read is the one hint\n"},
+        {{"--worksheet", "--hints", ""},
+         "ipn: invalid argument '' for '--hints': read is the one hint\n"},
         {{"--steps", "--hints", "read"}, "ipn: option '--hints' needs '--worksheet'\n"},
         {{"--hints", "read"}, "ipn: option '--hints' needs '--worksheet'\n"},
     };
@@ -413,7 +415,8 @@ TEST(steps_teaching_options, PlayAndNoPanel) {
             EXPECT_EQ(r.status, 2);
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(r.err, "ipn: invalid argument '" + c.args.back() +
-                                 "' for '--play'\nTry 'ipn --help'.\n");
+                                 "' for '--play': a number of seconds from 0.1 to 60, such as "
+                                 "2.5\nTry 'ipn --help'.\n");
         }
     }
 }
