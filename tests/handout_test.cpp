@@ -1131,4 +1131,57 @@ TEST(handout_markdown, ARendererTakesItWithoutWarning) {
         }
 }
 
+// Markdown that reads as text: the bars of each table line up, so that the
+// columns stand in a plain viewer as they do rendered, and a character is
+// escaped only where it could start markup, so "pop * to the tape (0 <= 3)"
+// reads as it is; a renderer makes no emphasis, superscript, subscript,
+// strikeout or tag of any of it.
+TEST(handout_markdown, ColumnsLineUpAndEscapesOnlyWhereMarkupCouldStart) {
+    const std::string lines = "(a+b)*c\na*b*c\na^b^c\n2*3-4\n8/0\na_b\na~b\n1&2<3\n";
+    std::vector<std::string> args = {"--steps", "--evaluate"};
+    args.insert(args.end(), example_files.begin(), example_files.end());
+    args.push_back("-");
+    auto md = ipn(args, lines);
+    ASSERT_EQ(md.status, 0) << md.err;
+    // The bars of a line that are not escaped.
+    auto bars = [](const std::string &l) {
+        std::vector<size_t> at;
+        for (size_t i = 0; i < l.size(); i++) {
+            if (l[i] == '\\')
+                i++;
+            else if (l[i] == '|')
+                at.push_back(i);
+        }
+        return at;
+    };
+    std::stringstream in(md.out);
+    std::vector<size_t> table_bars;
+    size_t tables = 0;
+    for (std::string l; std::getline(in, l);) {
+        if (l.empty() || l[0] != '|') {
+            table_bars.clear();
+            continue;
+        }
+        if (table_bars.empty()) {
+            table_bars = bars(l);
+            tables++;
+        }
+        EXPECT_EQ(bars(l), table_bars) << l;
+    }
+    EXPECT_EQ(tables, 2 * 28u);
+    for (const char *plain : {"pop * to the tape (0 <= 3)", "push * (3 > 0)", "push ^ (5 > 4)"})
+        EXPECT_NE(md.out.find(plain), std::string::npos) << plain;
+    for (const char *escaped : {"(a+b)\\*c", "(a\\*b)\\*c", "b\\^c"})
+        EXPECT_NE(md.out.find(escaped), std::string::npos) << escaped;
+    EXPECT_EQ(md.out.find("\\<="), std::string::npos);
+    std::string pandoc = on_path("pandoc");
+    if (pandoc.empty()) GTEST_SKIP() << "needs pandoc (apt-get install pandoc)";
+    auto html = run_tool({pandoc, "-f", "markdown", "-t", "html"}, md.out);
+    EXPECT_EQ(html.status, 0);
+    for (const char *markup : {"<em>", "<strong>", "<sup>", "<sub>", "<del>", "<span", "<a "})
+        EXPECT_EQ(html.out.find(markup), std::string::npos) << markup;
+    for (const char *shown : {"pop * to the tape (0 &lt;= 3)", "(a+b)*c", "(a*b)*c", "b^c"})
+        EXPECT_NE(html.out.find(shown), std::string::npos) << shown;
+}
+
 } // namespace

@@ -63,11 +63,18 @@ std::vector<section> sections(const std::string &doc) {
     return s;
 }
 
+// Whether a line is a row of a table's body: its first cell, the step, a
+// number, right-aligned.
+bool is_body_row(const std::string &line) {
+    size_t at = line.find_first_not_of(' ', 1);
+    return line[0] == '|' && at != std::string::npos && isdigit((unsigned char)line[at]);
+}
+
 // The cells of the table rows of a section, without the heading rows.
 std::vector<std::vector<std::string>> table_rows(const section &s) {
     std::vector<std::vector<std::string>> rows;
     for (const std::string &line : s.body) {
-        if (line.size() < 3 || line[0] != '|' || !isdigit((unsigned char)line[2])) continue;
+        if (!is_body_row(line)) continue;
         std::vector<std::string> cells;
         for (size_t at = 1; at < line.size();) {
             size_t bar = line.find('|', at);
@@ -224,7 +231,7 @@ std::vector<std::vector<std::vector<std::string>>> tables_of(const section &s) {
         bool row = !line.empty() && line[0] == '|';
         if (row && !in_table) tables.emplace_back();
         in_table = row;
-        if (!row || line.size() < 3 || !isdigit((unsigned char)line[2])) continue;
+        if (!is_body_row(line)) continue;
         std::vector<std::string> cells;
         for (size_t at = 1; at < line.size();) {
             size_t bar = line.find('|', at);
@@ -293,7 +300,8 @@ TEST(steps, EvaluationTable) {
         EXPECT_EQ(tables[0], table_rows(sections(steps(std::string(c.line) + "\n").out)[1]));
     }
     auto r = steps("2*3-4\n", {"--evaluate"});
-    EXPECT_NE(r.out.find("| step | read | action | value stack |\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\n| step | read | action                         | value stack "),
+              std::string::npos);
     EXPECT_NE(r.out.find("Then read the result back on a value stack"), std::string::npos);
     // A refused line has the evaluation's table blank, as the worksheet
     // has it; without --evaluate nothing of it.
