@@ -29,7 +29,7 @@ int printable_utf8(const unsigned char *s, size_t n) {
     return len;
 }
 
-const char *visible(const char *s, size_t n, char *to, size_t size, bool text_ok) {
+const char *visible(const char *s, size_t n, char *to, size_t size, bool text_ok, const bool *nul) {
     const unsigned char *u = (const unsigned char *)s;
     // Printable ASCII but the backslash, as nearly every byte is, in one copy.
     size_t k = 0;
@@ -46,7 +46,8 @@ const char *visible(const char *s, size_t n, char *to, size_t size, bool text_ok
         } else if (width == 2) {
             memcpy(to + k, "\\\\", 2);
         } else {
-            const char hex[] = {'\\', 'x', hex_digits[u[i] >> 4], hex_digits[u[i] & 15]};
+            unsigned char b = nul && nul[i] ? 0 : u[i];
+            const char hex[] = {'\\', 'x', hex_digits[b >> 4], hex_digits[b & 15]};
             memcpy(to + k, hex, sizeof hex);
         }
         k += width;

@@ -19,8 +19,11 @@ int printable_utf8(const unsigned char *s, size_t n);
 // 4 n + 1): printable ASCII as it is, a backslash as \\ and any other byte
 // as \xHH, so that every byte can be told from the text. With text_ok,
 // for the handout's own words such as its title, a backslash stays and a
-// printable UTF-8 character is kept whole. Returns to.
-const char *visible(const char *s, size_t n, char *to, size_t size, bool text_ok = false);
+// printable UTF-8 character is kept whole. A byte s[i] for which nul[i]
+// holds (nul has n entries, or is nullptr) stood for a NUL in the input, as
+// the line input keeps it, and shows as \x00. Returns to.
+const char *visible(const char *s, size_t n, char *to, size_t size, bool text_ok = false,
+                    const bool *nul = nullptr);
 
 // The caret line of fault under the expression in niz once visible: each
 // byte's column of the caret line repeated as wide as the byte shows.

@@ -31,11 +31,11 @@ void report_input_failure(const char *name, int error) {
     reports.failed = true;
     plain_note_failure();
     if (!reports.hold) {
-        fprintf(stderr, "ipn: %s: %s\n", name, strerror(error));
+        fprintf(stderr, "ipn: %s: %s\n", name, input_error_message(error));
         return;
     }
     // In pieces: a name may be of any length.
-    const char *pieces[] = {"ipn: ", name, ": ", strerror(error), "\n"};
+    const char *pieces[] = {"ipn: ", name, ": ", input_error_message(error), "\n"};
     for (const char *piece : pieces) hold_error_text(piece);
 }
 

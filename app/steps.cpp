@@ -74,8 +74,10 @@ struct document {
     handout h; // what it is asked to be
     const markup *m = &markdown_markup;
     line_info line_read; // what the read said of the line being taken
-    int exercises = 0;   // numbered so far
-    conversion c;        // the conversion being written
+    // Which bytes of that line, once squeezed, were NULs in the input.
+    bool nul[80];
+    int exercises = 0; // numbered so far
+    conversion c;      // the conversion being written
 };
 document doc;
 
@@ -365,16 +367,16 @@ void checked(const line_outcome &o) {
         size_t n = 0;
         for (const char *p = niz; *p; p++)
             if (!is_white(*p)) part[n++] = *p;
-        visible(part, n, c.marked, sizeof c.marked);
+        visible(part, n, c.marked, sizeof c.marked, false, doc.nul);
         strcpy(c.expression, c.marked);
         if (doc.line_read.len > 79) strcat(c.expression, "...");
         exercise(refused_parts(o, part, n));
         return;
     }
     size_t n = strlen(niz);
-    visible(niz, n, c.marked, sizeof c.marked);
+    visible(niz, n, c.marked, sizeof c.marked, false, doc.nul);
     // Without the end marker that compress appended.
-    visible(niz, n - 1, c.expression, sizeof c.expression);
+    visible(niz, n - 1, c.expression, sizeof c.expression, false, doc.nul);
     if (o.result == line_result::refused) exercise(refused_parts(o, niz, n - 1));
 }
 
@@ -400,6 +402,14 @@ void converted() {
     exercise({nullptr, doc.c.rows, int(p2 - buf), digits});
 }
 
+// Notes which bytes of the line just read into niz will be NULs of the
+// input once it is squeezed.
+void note_nuls() {
+    memset(doc.nul, 0, sizeof doc.nul);
+    for (size_t i = 0, k = 0; niz[i] && k < sizeof doc.nul; i++)
+        if (!is_white(niz[i])) doc.nul[k++] = kept_as_nul(int(i));
+}
+
 // Nothing shows the screen the engine draws on: the trace goes undrawn.
 const line_watch table_watch = {
     .checked = checked, .after_action = action_row, .trace_drawn = false};
@@ -416,9 +426,11 @@ int write_document(const handout &h) {
     screen_init(); // the engine draws on the screen model, which nothing shows
     header();
     priorities();
-    while (!output_ended() && read_line(niz, sizeof niz, &doc.line_read))
+    while (!output_ended() && read_line(niz, sizeof niz, &doc.line_read)) {
+        note_nuls();
         if (take_line(niz, doc.line_read, table_watch).result == line_result::converted)
             converted();
+    }
     if (doc.exercises == 0) paragraph("none", {{piece_kind::text, "There are no exercises."}});
     if (doc.h.generated && !worksheet()) made_by();
     doc.m->end();

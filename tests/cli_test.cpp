@@ -112,6 +112,25 @@ TEST_F(cli_input_files, OptionsAfterFilesAlsoUnderPosixlyCorrect) {
     }
 }
 
+// The screens read files as editors save them too: a byte-order mark is no
+// part of the first line; UTF-16 is refused with what to do.
+TEST_F(cli_input_files, ByteOrderMarksOnTheScreens) {
+    const std::string bom = dir.file("bom", "\xEF\xBB\xBF(a+b)*c\n"),
+                      plain = dir.file("plain", "(a+b)*c\n"),
+                      utf16 = dir.file("utf16", std::string("\xFF\xFE"
+                                                            "a\0\n\0",
+                                                            6));
+    auto with_mark = run_program("", nullptr, {bom}), without = run_program("", nullptr, {plain});
+    EXPECT_EQ(with_mark.status, 0);
+    EXPECT_EQ(with_mark.out, without.out);
+    auto r = run_program("", nullptr, {utf16, plain});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, without.out);
+    EXPECT_EQ(r.err, "ipn: " + utf16 +
+                         ": the file is UTF-16 text, which is not read: save it as UTF-8 (or "
+                         "ASCII) text\n");
+}
+
 TEST_F(cli_input_files, FilesThatCannotBeReadAreReportedAndTheOthersWorkedThrough) {
     const std::string one = "a\n", two = "b*c\n";
     const std::string f1 = dir.file("one", one), f2 = dir.file("two", two);

@@ -969,7 +969,7 @@ TEST(handout, NoExerciseStillMakesADocument) {
 // A byte that is not printable ASCII shows as \xHH, a backslash as \\, in
 // the headings, the code blocks and the reasons: never as '?', never raw.
 TEST(handout, BytesOutsideAsciiShowAsEscapes) {
-    const std::string input = "\xC3\xA9+a\na\x01+b\n\x7f\na\\b\n";
+    const std::string input = std::string("\xC3\xA9+a\na\x01+b\n\x7f\na\\b\na\0b\n", 19);
     for (const char *kind : {"--steps", "--worksheet"})
         for (const char *format : {"html", "markdown"}) {
             SCOPED_TRACE(std::string(kind) + " " + format);
@@ -977,17 +977,40 @@ TEST(handout, BytesOutsideAsciiShowAsEscapes) {
             EXPECT_EQ(r.status, 0);
             auto read = std::string(format) == "html" ? html_exercises : markdown_exercises;
             auto e = read(r.out);
-            ASSERT_EQ(e.size(), 4u);
+            ASSERT_EQ(e.size(), 5u);
             EXPECT_EQ(e[0].heading, "Exercise 1: \\xC3\\xA9+a");
             EXPECT_EQ(e[1].heading, "Exercise 2: a\\x01+b");
             EXPECT_EQ(e[2].heading, "Exercise 3: \\x7F");
             EXPECT_EQ(e[3].heading, "Exercise 4: a\\\\b");
+            EXPECT_EQ(e[4].heading, "Exercise 5: a\\x00b") << "a NUL as it was, not as it is kept";
             for (unsigned char c : r.out) {
                 EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << "a raw byte " << int(c);
             }
             for (const auto &x : e)
                 for (const auto &l : x.lines) EXPECT_EQ(l.find('?'), std::string::npos) << l;
         }
+}
+
+// Files as a teacher's editor saves them: a byte-order mark before the
+// first line is not part of it; a file of UTF-16 is refused with what to
+// do, and the others still make the document, which ends with status 1.
+TEST(handout, FilesWithByteOrderMarks) {
+    scratch_folder s;
+    std::string bom = s.file("bom.txt", "\xEF\xBB\xBF(a+b)*c\r\na+\r\n");
+    std::string utf16 = s.file("utf16.txt", std::string("\xFF\xFE(\0a\0+\0b\0)\0\r\0\n\0", 16));
+    std::string plain = s.file("plain.txt", "(a+b)*c\na+\n");
+    for (const char *kind : {"--steps", "--worksheet"}) {
+        SCOPED_TRACE(kind);
+        auto with_mark = ipn({kind, bom}), without = ipn({kind, plain});
+        EXPECT_EQ(with_mark.status, 0);
+        EXPECT_EQ(with_mark.out, without.out);
+        auto r = ipn({kind, utf16, plain});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "ipn: " + utf16 +
+                             ": the file is UTF-16 text, which is not read: save it as UTF-8 (or "
+                             "ASCII) text\n");
+        EXPECT_EQ(r.out, without.out);
+    }
 }
 
 // A file that cannot be read is reported and the others still make the
