@@ -5,20 +5,33 @@
 // line and the prompt, leaving the cursor right after the prompt.
 void fenster();
 
+// What a run of the main loop is to do, as the command line or the page
+// asks for it.
+struct run_settings {
+    // The learner predicts each action before it is shown: t to the tape,
+    // p push, o pop, d drop both parentheses, Space or Enter for the answer.
+    bool practice = false;
+    // Every conversion is evaluated at once, without the key e.
+    bool evaluate = false;
+    // Each key wait of a trace and the key prompt go on by themselves after
+    // this many milliseconds (--play); -1 waits for a key. Left pauses it
+    // for the rest of the line.
+    int play_ms = -1;
+};
+
 // The main loop: draws the frame, reads one expression a line until input
-// ends, takes each line through the engine (line_flow.h) with a key wait
-// after every action of a conversion, and shows the key prompt after each
-// line; the teaching panel, once opened, says what each wait shows. In
-// practice the key wait comes before each action instead, and waits for
-// the learner to predict it: t to the tape, p push, o pop, d drop both
-// parentheses, Space or Enter for the answer. Returns 0, the program's exit
-// status, when input ends.
+// ends, takes each line through the engine once (moments.h) and walks its
+// moments with a key wait after every action of a conversion, Left one
+// action back, and shows the key prompt after each line; the teaching
+// panel, once opened, says what each wait shows. In practice the key wait
+// comes before each action instead, and waits for the learner to predict
+// it. Returns 0, the program's exit status, when input ends.
 //
 // After a conversion the key e at the summary, or with evaluate every
 // conversion at once, reads the postfix back on a value stack, one action a
 // key (in practice predicted: p push, c combine); a key after its last
 // action goes on to the next line.
-int ipn(bool practice = false, bool evaluate = false);
+int ipn(const run_settings &settings = {});
 
 // Tells the line input the engine's white space and what a NUL byte inside
 // a line becomes: a byte of class other, so that the line stays terminated
@@ -35,5 +48,9 @@ void prepare_standard_descriptors();
 // display otherwise; built for a web page, the web display. Makes sure
 // descriptors 0, 1 and 2 are open first, and ends the program with status 1
 // when standard output cannot be written. Arranges for the display to be
-// closed on exit.
-void open_display();
+// closed on exit, and sets the process's hooks (console/system/hooks.h)
+// for the display, after_give_back among them: called each time the
+// terminal display has given the terminal back, also on the way out
+// through a signal, so that what was held back from the terminal can go
+// now. It must be async-signal-safe.
+void open_display(void (*after_give_back)() = nullptr);

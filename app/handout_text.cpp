@@ -57,9 +57,9 @@ const char *visible(const char *s, size_t n, char *to, size_t size, bool text_ok
     return to;
 }
 
-void visible_caret(syntax_fault fault, char *to, size_t size) {
+void visible_caret(syntax_fault where, char *to, size_t size) {
     char caret[80];
-    caret_line(fault, caret, sizeof caret);
+    caret_line(where, caret, sizeof caret);
     size_t k = 0;
     for (int i = 0; caret[i] && k + 5 <= size; i++)
         for (int w = visible_width((unsigned char)niz[i]); w > 0; w--) to[k++] = caret[i];

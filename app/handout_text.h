@@ -25,6 +25,7 @@ int printable_utf8(const unsigned char *s, size_t n);
 const char *visible(const char *s, size_t n, char *to, size_t size, bool text_ok = false,
                     const bool *nul = nullptr);
 
-// The caret line of fault under the expression in niz once visible: each
-// byte's column of the caret line repeated as wide as the byte shows.
-void visible_caret(syntax_fault fault, char *to, size_t size);
+// The caret line of the fault at where, under the expression in niz once
+// visible: each byte's column of the caret line repeated as wide as the
+// byte shows.
+void visible_caret(syntax_fault where, char *to, size_t size);

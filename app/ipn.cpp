@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/evaluation_screen.h"
 #include "app/line_flow.h"
+#include "app/moments.h"
 #include "app/teach.h"
 #include "console/model/conio.h"
 #include "console/model/display.h"
@@ -8,380 +9,338 @@
 #include "engine/evaluate.h"
 
 #include <cstdio>
-#include <cstring>
+#include <iterator>
 
 namespace {
 
 // The key that shows or hides the explanation; it never goes on.
 constexpr int explain_key = '?';
+// The key at the summary that starts the evaluation.
+constexpr int evaluate_key = 'e';
 
-// One line on its way through the main loop. Left takes the trace back one
-// key wait: the line is taken again from the screen it was read on, and
-// since the conversion is the same every time, its waits up to the one
-// before are passed over and that one is shown as it was.
-struct line_pass {
-    char line[sizeof niz]; // the line as read, before it was squeezed
-    line_info info;        // what the read said of it
-    screen read_on;        // the screen model just after the line was read
-    int wait = 0;          // the key waits of the trace met so far in this pass
-    int goal = 0;          // the key wait this pass stops at first; 0: every one
-    bool back = false;     // Left was pressed: the pass runs on without waits, then goes back
+// What the loop keeps between the waits of a run: its settings, and
+// whether Left has paused the play for the rest of the line.
+struct loop_state {
+    run_settings settings;
+    bool paused = false;
 };
-line_pass pass;
+loop_state loop;
 
-// The actions of the line, and in practice how the learner's predictions
-// of them went, by the action's number. Going back and predicting an action
-// again changes what the panel says of it, not the score.
-struct practice_state {
-    bool on = false;
-    int total = 0;                      // the actions of the line
-    bool judged[most_actions + 1];      // predicted or answered at least once
-    bool right_first[most_actions + 1]; // predicted right at the first try
-    bool tried_wrong = false;           // a wrong prediction at the wait now
-    judged_action last = {};            // the action just performed, and how
-};
-practice_state practice;
+// Whether the waits go on by themselves now.
+bool playing() { return loop.settings.play_ms >= 0 && !loop.paused; }
 
-// Counts a key wait of the trace; whether it is to be shown: not while the
-// pass runs on after Left, nor while it passes over the waits before its
-// goal.
-bool wait_shown() {
-    pass.wait++;
-    if (pass.back || pass.wait < pass.goal) return false;
-    pass.goal = 0;
-    return true;
+// Left pauses a play for the rest of the line; the panel's keys say so.
+void pause_play() {
+    loop.paused = true;
+    teach_set_playing(false);
 }
 
-// Left at the key wait just counted: back to the one before it, pausing a
-// play; at the first, only the bell. Returns whether it goes back.
-bool go_back() {
-    if (pass.wait <= 1) {
-        bell();
-        return false;
-    }
-    pass.back = true;
-    pass.goal = pass.wait - 1;
-    key_wait_limit_ms = -1;
-    return true;
+// One key wait of a line, as the run plays or not; redraws for a wait that
+// draws differently with the panel beside or below the screen.
+int wait(bool redraws = false) {
+    return wait_key({.limit_ms = playing() ? loop.settings.play_ms : -1, .redraws = redraws});
 }
 
-// After each action of the trace: the panel says what it did and why, and
-// the key wait shows the screen and the panel until a key goes on or back.
-void show_action(const action &a, int number) {
-    if (!wait_shown()) return;
-    teach_action(a, number, practice.total);
+// Where a key at a wait takes the line: one moment back, or on.
+enum class move { back, on };
+
+// Letters in either case, as the predictions and e are.
+int lower(int k) { return is_byte_key(k) && k >= 'A' && k <= 'Z' ? k - 'A' + 'a' : k; }
+
+// The key asks for the answer: Space or Enter, or a play that goes on by
+// itself.
+bool asks_answer(int k) { return k == ' ' || k == '\r' || k == '\n' || k < 0; }
+
+// After conversion action `number`: the screen and the panel of its moment
+// until a key goes on, or Left goes back; at the first action Left only
+// rings the bell.
+move show_action(int number) {
+    show_conversion_moment(number);
+    teach_action(record.conversion[number].a, number, record.actions);
     for (;;) {
-        int k = getch();
+        int k = wait();
         if (k == explain_key) {
             teach_toggle_explanation();
-        } else if (k != key_left || go_back()) {
-            return;
-        }
-    }
-}
-
-// The action a key predicts; false for a key that predicts none. Letters in
-// either case.
-bool predicted(int k, action_kind *kind) {
-    switch (is_byte_key(k) && k >= 'A' && k <= 'Z' ? k - 'A' + 'a' : k) {
-    case 't': *kind = action_kind::to_tape; return true;
-    case 'p': *kind = action_kind::push; return true;
-    case 'o': *kind = action_kind::pop; return true;
-    case 'd': *kind = action_kind::pair_dropped; return true;
-    default: return false;
-    }
-}
-
-// Records how the prediction of action number went: right, at the first try
-// or after a wrong one, or answered.
-void judge(int number, bool right) {
-    if (!practice.judged[number]) practice.right_first[number] = right && !practice.tried_wrong;
-    practice.judged[number] = true;
-    practice.last.right = right;
-}
-
-// Before each action in practice: the learner predicts it, and only a
-// right prediction, or the answer asked for, goes on.
-void ask(int number) {
-    if (!wait_shown()) return;
-    action next = next_action();
-    teach_question(next, number, practice.total, number > 1 ? &practice.last : nullptr);
-    practice.tried_wrong = false;
-    for (;;) {
-        int k = getch();
-        action_kind guess;
-        if (k == explain_key) {
-            teach_toggle_explanation();
-        } else if (k == key_left) {
-            if (go_back()) return;
-        } else if (predicted(k, &guess) && guess == next.kind) {
-            judge(number, true);
-            return;
-        } else if (predicted(k, &guess)) {
-            practice.tried_wrong = true;
-            teach_wrong_guess(guess, next);
-        } else if (k == ' ' || k == '\r' || k == '\n' || k < 0) {
-            // Space or Enter asks for the answer, and so does a play that
-            // goes on by itself.
-            judge(number, false);
-            return;
+        } else if (k != key_left) {
+            return move::on;
+        } else if (number > 1) {
+            return move::back;
         } else {
             bell();
         }
     }
 }
 
-// After each action in practice: what it was, for the wait after it. A
-// right prediction, or the answer, shows the screen of the trace.
-void answered(const action &a, int) { practice.last.a = a; }
+// A key that predicts an action of one kind of round, and which action.
+struct prediction_key {
+    char key;
+    int kind; // an action_kind or an evaluation_kind
+};
+constexpr prediction_key conversion_keys[] = {{'t', int(action_kind::to_tape)},
+                                              {'p', int(action_kind::push)},
+                                              {'o', int(action_kind::pop)},
+                                              {'d', int(action_kind::pair_dropped)}};
+constexpr prediction_key evaluation_keys[] = {{'p', int(evaluation_kind::push)},
+                                              {'c', int(evaluation_kind::combine)}};
 
-// A line passed the check: how many actions its conversion takes, for the
-// steps' numbers.
-void count_actions(const line_outcome &o) {
-    if (o.result == line_result::converted) practice.total = action_count();
+// One wait for a prediction, of an action of the conversion or of the
+// evaluation, the question already shown.
+struct question {
+    const prediction_key *keys;
+    int key_count;
+    int number;        // of the action next, from 1
+    int right;         // its kind
+    prediction *guess; // where the record keeps how its prediction goes
+    bool first;        // the first action of the line: Left only rings the bell
+    bool redraws;      // the wait is drawn again when the panel moves
+    void (*wrong)(int number, int guess); // the panel after a wrong prediction
+    void (*redraw)();                     // draws the wait again after ? or a move; or nullptr
+};
+
+// The action a key predicts in the round; -1 for one that predicts none.
+int predicted(const question &q, int k) {
+    for (int i = 0; i < q.key_count; i++)
+        if (lower(k) == q.keys[i].key) return q.keys[i].kind;
+    return -1;
 }
 
-const line_watch screen_watch = {.checked = count_actions, .after_action = show_action};
-const line_watch practice_watch = {
-    .checked = count_actions, .before_action = ask, .after_action = answered};
+// Keeps how the prediction went: right, at the first try or after a wrong
+// one, or answered. Only the first time counts for the score.
+void judge(prediction &p, bool right, bool tried_wrong) {
+    if (!p.judged) p.right_first = right && !tried_wrong;
+    p.judged = true;
+    p.right_last = right;
+}
 
-// The key at the summary that starts the evaluation.
-constexpr int evaluate_key = 'e';
-
-// The evaluation of a line's postfix, one wait for each of its actions,
-// and in practice one more at its end; the actions' predictions by number,
-// as practice_state keeps those of the conversion.
-struct evaluation_state {
-    bool on_every_line = false; // --evaluate: no key starts it
-    screen summary;             // the screen of the summary, which it draws on
-    int total = 0;              // its actions: the symbols of the tape
-    bool judged[sizeof buf + 1];
-    bool right_first[sizeof buf + 1];
+// Waits for the learner's prediction: a right one, or the answer asked for,
+// goes on; a wrong one performs nothing and says why not; ? shows or hides
+// the explanation; any other key rings the bell.
+move ask(const question &q) {
     bool tried_wrong = false;
+    for (;;) {
+        int k = wait(q.redraws);
+        int guess = predicted(q, k);
+        if (k == explain_key || k == key_redraw) {
+            if (k == explain_key) teach_toggle_explanation();
+            if (q.redraw) q.redraw();
+        } else if (k == key_left) {
+            if (!q.first) return move::back;
+            bell();
+        } else if (guess >= 0 && guess != q.right) {
+            tried_wrong = true;
+            q.wrong(q.number, guess);
+            if (q.redraw) q.redraw();
+        } else if (guess >= 0 || asks_answer(k)) {
+            judge(*q.guess, guess >= 0, tried_wrong);
+            return move::on;
+        } else {
+            bell();
+        }
+    }
+}
+
+// How the action before moment `number` went, for the question after it.
+judged_action judged_before(int number) {
+    const conversion_moment &m = record.conversion[number - 1];
+    return {m.a, m.guess.right_last};
+}
+
+void conversion_wrong(int number, int guess) {
+    teach_wrong_guess(action_kind(guess), record.conversion[number].a);
+}
+
+// Before conversion action `number` in practice: the screen of the moment
+// before it, and the learner predicts it.
+move ask_action(int number) {
+    show_conversion_moment(number - 1);
+    conversion_moment &m = record.conversion[number];
+    judged_action before = number > 1 ? judged_before(number) : judged_action{};
+    teach_question(m.a, number, record.actions, number > 1 ? &before : nullptr);
+    return ask({conversion_keys, int(std::size(conversion_keys)), number, int(m.a.kind), &m.guess,
+                number == 1, false, conversion_wrong, nullptr});
+}
+
+// The evaluation: the screen of its summary it draws on, and the wait shown.
+struct evaluation_state {
+    screen summary;
+    int number = 0; // the wait: before (in practice) or after its action
 };
 evaluation_state evaluation;
-
-// Takes the evaluation from its start up to the wait before action
-// `number` (1 to total + 1): the actions before it performed, the last of
-// them kept in *last.
-void evaluate_up_to(int number, evaluation_action *last) {
-    reset_evaluation();
-    for (int i = 1; i < number; i++) *last = evaluation_step();
-}
 
 // Draws the screen of the evaluation's wait now: in the trace window where
 // the panel is not beside the screen, else the summary alone, the symbol
 // at index mark of the tape marked on it.
-void show_evaluation_wait(int number, int mark) {
+void show_evaluation_wait(int mark) {
     if (panel_beside()) {
         mark_tape(evaluation.summary, mark);
         return;
     }
     char heading[48] = "Evaluation";
-    if (number <= evaluation.total)
-        snprintf(heading, sizeof heading, "Evaluation step %d of %d", number, evaluation.total);
+    if (evaluation.number <= record.steps)
+        snprintf(heading, sizeof heading, "Evaluation step %d of %d", evaluation.number,
+                 record.steps);
     show_evaluation(evaluation.summary, heading, mark, teach_evaluation_text());
 }
 
-// What the end of an evaluation leads to.
+// The evaluation's wait before action number, the symbol it reads marked.
+void redraw_question() { show_evaluation_wait(int(p3 - buf)); }
+
+void evaluation_wrong(int number, int guess) {
+    teach_evaluation_wrong(evaluation_kind(guess), record.evaluation[number].a.read);
+}
+
+// What the end of an evaluation leads to: the next line, or back to where
+// it started from (Left at its first wait).
 enum class after_evaluation { next_line, back };
 
-// Left at the first wait of an evaluation: back to where it started from,
-// pausing a play.
-after_evaluation leave_back() {
-    key_wait_limit_ms = -1;
-    return after_evaluation::back;
-}
-
-// Where a key at a wait of the evaluation takes it: a redraw, or the key
-// that shows or hides the explanation (done here), stays at the wait; Left
-// goes one action back; any other key goes on.
-enum class evaluation_move { stay, back, on };
-evaluation_move evaluation_key(int k) {
-    if (k == key_redraw) return evaluation_move::stay;
-    if (k == explain_key) {
-        teach_toggle_explanation();
-        return evaluation_move::stay;
+// After evaluation action `number` (in practice, number past the last: the
+// score), the screen and the panel of its moment until a key goes on or
+// Left goes back; a redraw or ? stays.
+move show_evaluation_moment(int number) {
+    const bool score = number > record.steps;
+    const evaluation_moment &m = record.evaluation[score ? record.steps : number];
+    for (;;) {
+        evaluation.number = number;
+        restore_evaluation_moment(score ? record.steps : number);
+        if (score)
+            teach_evaluation_score({m.a, m.guess.right_last},
+                                   right_first(record.evaluation, record.steps), record.steps);
+        else
+            teach_evaluation(m.a, number, record.steps);
+        show_evaluation_wait(m.a.read_at);
+        int k = wait(true);
+        if (k == explain_key) teach_toggle_explanation();
+        if (k == explain_key || k == key_redraw) continue;
+        return k == key_left ? move::back : move::on;
     }
-    return k == key_left ? evaluation_move::back : evaluation_move::on;
 }
 
-// The evaluation shown: after each action a key wait, at which Left goes
-// one action back, and from the first back to where it started; after the
-// last, a key goes on to the next line.
-after_evaluation show_evaluation_steps() {
+// Before evaluation action `number` in practice: the learner predicts it.
+move ask_evaluation(int number) {
+    evaluation.number = number;
+    restore_evaluation_moment(number - 1);
+    evaluation_moment &m = record.evaluation[number];
+    const evaluation_moment &before = record.evaluation[number - 1];
+    judged_evaluation was = {before.a, before.guess.right_last};
+    teach_evaluation_question(m.a.read, number, record.steps, number > 1 ? &was : nullptr);
+    redraw_question();
+    return ask({evaluation_keys, int(std::size(evaluation_keys)), number, int(m.a.kind), &m.guess,
+                false, true, evaluation_wrong, redraw_question});
+}
+
+// The evaluation of the line just converted, its summary on the screen:
+// after each action a key wait (in practice, before each a prediction, and
+// the score at the end), at which Left goes one action back, and from the
+// first back to where it started; after the last, a key goes on to the
+// next line.
+after_evaluation evaluate_line() {
+    record_evaluation();
+    evaluation.summary = scr;
+    bool practice = loop.settings.practice;
+    int last = practice ? record.steps + 1 : record.steps;
+    after_evaluation end = after_evaluation::next_line;
     for (int number = 1;;) {
-        evaluation_action a = {};
-        evaluate_up_to(number + 1, &a);
-        teach_evaluation(a, number, evaluation.total);
-        show_evaluation_wait(number, a.read_at);
-        switch (evaluation_key(getch())) {
-        case evaluation_move::stay: break;
-        case evaluation_move::back:
-            if (number == 1) return leave_back();
-            number--;
-            key_wait_limit_ms = -1;
-            break;
-        case evaluation_move::on:
-            if (number == evaluation.total) return after_evaluation::next_line;
+        move m = practice && number <= record.steps ? ask_evaluation(number)
+                                                    : show_evaluation_moment(number);
+        if (m == move::on && number == last) break;
+        if (m == move::on) {
             number++;
-            break;
-        }
-    }
-}
-
-// The action a key predicts in an evaluation; false for one that predicts
-// none. Letters in either case.
-bool predicted_evaluation(int k, evaluation_kind *kind) {
-    switch (is_byte_key(k) && k >= 'A' && k <= 'Z' ? k - 'A' + 'a' : k) {
-    case 'p': *kind = evaluation_kind::push; return true;
-    case 'c': *kind = evaluation_kind::combine; return true;
-    default: return false;
-    }
-}
-
-// The evaluation in practice: before each action the learner predicts it,
-// and only a right prediction, or the answer asked for, goes on; after the
-// last, the score, and a key goes on to the next line.
-after_evaluation practise_evaluation() {
-    for (int i = 0; i <= evaluation.total; i++)
-        evaluation.judged[i] = evaluation.right_first[i] = false;
-    judged_evaluation last = {};
-    for (int number = 1;;) {
-        last.a = {};
-        evaluate_up_to(number, &last.a);
-        if (number > evaluation.total) {
-            int right = 0;
-            for (int i = 1; i <= evaluation.total; i++) right += evaluation.right_first[i];
-            teach_evaluation_score(last, right, evaluation.total);
-            show_evaluation_wait(number, last.a.read_at);
-            switch (evaluation_key(getch())) {
-            case evaluation_move::stay: break;
-            case evaluation_move::back:
-                number--;
-                key_wait_limit_ms = -1;
-                break;
-            case evaluation_move::on: return after_evaluation::next_line;
-            }
             continue;
         }
-        char read = *p3;
-        evaluation_kind next = next_evaluation_kind();
-        teach_evaluation_question(read, number, evaluation.total, number > 1 ? &last : nullptr);
-        show_evaluation_wait(number, int(p3 - buf));
-        evaluation.tried_wrong = false;
-        for (;;) {
-            int k = getch();
-            evaluation_kind guess;
-            bool answer = k == ' ' || k == '\r' || k == '\n' || k < 0;
-            if (k == explain_key || k == key_redraw) {
-                if (k == explain_key) teach_toggle_explanation();
-                show_evaluation_wait(number, int(p3 - buf));
-                continue;
-            }
-            if (k == key_left) {
-                if (number == 1) return leave_back();
-                number--;
-                key_wait_limit_ms = -1;
-                break;
-            }
-            bool guessed = predicted_evaluation(k, &guess);
-            if (guessed && guess != next) {
-                evaluation.tried_wrong = true;
-                teach_evaluation_wrong(guess, read);
-                show_evaluation_wait(number, int(p3 - buf));
-            } else if (guessed || answer) {
-                bool right = guessed;
-                if (!evaluation.judged[number])
-                    evaluation.right_first[number] = right && !evaluation.tried_wrong;
-                evaluation.judged[number] = true;
-                last.right = right;
-                number++;
-                break;
-            } else {
-                bell();
-            }
+        pause_play();
+        if (number == 1) {
+            end = after_evaluation::back;
+            break;
         }
+        number--;
     }
-}
-
-// Runs the evaluation of the line just converted, its summary on the
-// screen.
-after_evaluation evaluate_line() {
-    evaluation.summary = scr;
-    evaluation.total = int(p2 - buf);
-    // Its screens depend on where the panel stands: a resize draws them again.
-    key_wait_redraws = true;
-    after_evaluation r = practice.on ? practise_evaluation() : show_evaluation_steps();
-    key_wait_redraws = false;
     scr = evaluation.summary;
-    return r;
+    return end;
 }
 
 // Shows the panel's words of the key prompt after a line.
 void teach_line_done(const line_outcome &o) {
-    if (o.result == line_result::converted && practice.on) {
-        int right = 0;
-        for (int i = 1; i <= practice.total; i++) right += practice.right_first[i];
-        teach_score(practice.last, right, practice.total);
+    if (o.result == line_result::converted && loop.settings.practice) {
+        const conversion_moment &last = record.conversion[record.actions];
+        teach_score({last.a, last.guess.right_last}, right_first(record.conversion, record.actions),
+                    record.actions);
     } else {
         teach_outcome(o);
     }
 }
 
-// The key prompt after a line, at column 72 of screen row 25: after a
-// conversion the summary window, rows 24 and 25, is the active one. Returns
-// whether the loop goes on to the next line; Left after a conversion goes
-// back to its last key wait instead. After a conversion the key e, or
-// --evaluate without a key, starts the evaluation, which comes back here
-// when Left leaves it at its first wait.
-bool line_done(const line_outcome &o) {
-    bool converted = o.result == line_result::converted;
-    teach_line_done(o);
-    gotoxy(72, converted ? 2 : 25);
+// The summary of a conversion and its key prompt at column 72 of screen
+// row 25, the summary window's row 2. Returns whether the line is done;
+// Left goes back to its last action instead. The key e, or --evaluate
+// without a key (in practice after the score's own wait), starts the
+// evaluation, which comes back here when Left leaves it at its first wait.
+bool summary_done() {
+    show_summary();
+    teach_line_done(record.outcome);
+    gotoxy(72, 2);
     cprintf("Any key");
-    pass.wait++;
-    // With --evaluate the evaluation follows at once; in practice the
-    // conversion's score comes first, at a wait of its own, as without it.
-    while (converted && evaluation.on_every_line) {
-        if (practice.on && getch() == key_left) return !go_back();
-        if (evaluate_line() == after_evaluation::next_line) return true;
-        if (!practice.on) return !go_back();
-        teach_line_done(o);
-    }
+    bool practice = loop.settings.practice;
     for (;;) {
-        int k = getch();
-        if (k == key_left && converted) return !go_back();
-        // e in either case, as the predictions are.
-        bool e = k == evaluate_key || k == evaluate_key - 'a' + 'A';
-        if (!converted || !e) return true;
+        bool evaluate = loop.settings.evaluate && !practice;
+        if (!evaluate) {
+            int k = wait();
+            if (k == key_left) return false;
+            evaluate = loop.settings.evaluate || lower(k) == evaluate_key;
+            if (!evaluate) return true;
+        }
         if (evaluate_line() == after_evaluation::next_line) return true;
-        teach_line_done(o);
+        if (!practice && loop.settings.evaluate) return false;
+        teach_line_done(record.outcome);
     }
+}
+
+// A converted line from its first wait to the key after its summary (and
+// evaluation): each position a wait of the record, Left the one before.
+void walk_line() {
+    const int n = record.actions;
+    for (int number = 1;;) {
+        if (number > n) {
+            if (summary_done()) return;
+            number = n;
+            pause_play();
+            continue;
+        }
+        move m = loop.settings.practice ? ask_action(number) : show_action(number);
+        if (m == move::on) {
+            number++;
+        } else {
+            number--;
+            pause_play();
+        }
+    }
+}
+
+// The key prompt after a line that was not converted, at column 72 of
+// screen row 25: any key goes on.
+void line_done(const line_outcome &o) {
+    teach_line_done(o);
+    gotoxy(72, 25);
+    cprintf("Any key");
+    wait();
 }
 
 } // namespace
 
-int ipn(bool practise, bool evaluate) {
-    practice.on = practise;
-    evaluation.on_every_line = evaluate;
-    const line_watch &watch = practise ? practice_watch : screen_watch;
-    const int play_ms = key_wait_limit_ms;
+int ipn(const run_settings &settings) {
+    loop.settings = settings;
     for (;;) {
         // A play that Left paused goes on with the next line.
-        key_wait_limit_ms = play_ms;
+        loop.paused = false;
+        teach_set_playing(playing());
         fenster();
         teach_prompt();
-        ptr = get_line(niz, sizeof niz, &pass.info);
+        line_info info;
+        ptr = get_line(niz, sizeof niz, &info);
         if (!ptr) return 0;
-        memcpy(pass.line, niz, sizeof niz);
-        pass.read_on = scr;
-        for (int i = 0; i <= most_actions; i++)
-            practice.judged[i] = practice.right_first[i] = false;
-        for (pass.goal = 0;; scr = pass.read_on) {
-            pass.wait = 0, pass.back = false;
-            line_outcome o = take_line(pass.line, pass.info, watch);
-            if (!pass.back && line_done(o)) break;
-        }
+        line_outcome o = record_line(niz, info);
+        if (o.result == line_result::converted)
+            walk_line();
+        else
+            line_done(o);
     }
 }

@@ -98,11 +98,9 @@ int main(int argc, char **argv) {
         status = write_steps(1, h);
     } else {
         atexit(write_held_messages); // runs after the display's close
-        open_display();
+        open_display(write_held_messages);
         reports.hold = active_display == &term_display && isatty(2);
-        after_give_back = write_held_messages; // also when a signal ends the program
         choose_input(o, nullptr);
-        key_wait_limit_ms = o.play_ms;
         // Of the displays here only the terminal display shows the panel; the
         // plain display's screens are the screen alone, and fill no panel.
         // Without room for it, and with --no-panel, its step can still take
@@ -112,7 +110,7 @@ int main(int argc, char **argv) {
                                               .explain = o.explain,
                                               .practice = o.practice,
                                               .evaluate = o.evaluate});
-        status = ipn(o.practice, o.evaluate);
+        status = ipn({.practice = o.practice, .evaluate = o.evaluate, .play_ms = o.play_ms});
     }
     return reports.failed && status == 0 ? 1 : status;
 }

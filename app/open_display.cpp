@@ -2,6 +2,7 @@
 #include "console/input/line_input.h"
 #include "console/model/display.h"
 #include "console/model/screen.h"
+#include "console/system/hooks.h"
 #include "console/system/io.h"
 #include "engine/buffers.h"
 
@@ -25,7 +26,7 @@ void use_expression_line_rules() { set_line_rules({is_white, char(0x7f)}); }
 
 #ifdef __EMSCRIPTEN__
 
-void open_display() {
+void open_display(void (*)()) {
     screen_init();
     use_expression_line_rules();
     // In a web page the page is the only display. Nothing registered for
@@ -77,15 +78,17 @@ void prepare_standard_descriptors() {
     check_output_writable();
 }
 
-void open_display() {
+void open_display(void (*after_give_back)()) {
     prepare_standard_descriptors();
     screen_init();
     use_expression_line_rules();
     if (!dumb_terminal() && term_open()) {
         active_display = &term_display;
+        set_process_hooks({.await_input = term_await_input, .after_give_back = after_give_back});
     } else {
         plain_to_fd(1);
         active_display = &plain_display;
+        set_process_hooks({.before_blocking_read = plain_flush});
     }
     atexit(close_display);
 }

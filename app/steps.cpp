@@ -6,6 +6,7 @@
 #include "app/markup.h"
 #include "console/input/line_input.h"
 #include "console/model/screen.h"
+#include "console/system/hooks.h"
 #include "engine/buffers.h"
 #include "engine/engine.h"
 #include "engine/evaluate.h"
@@ -51,16 +52,12 @@ struct conversion_row {
     char tape[81];
 };
 
-// The most actions a conversion takes: the expressions that fit niz take
-// at most one per operand and two per operator, 39 + 2 * 38 of them.
-constexpr int conversion_rows_max = 128;
-
 // The conversion being written: the expression of its heading and its
 // rows, kept until the conversion ends.
 struct conversion {
     char expression[4 * 80 + 4]; // of the heading: "..." after a line cut short
     char marked[4 * 80 + 1];     // the line to mark the error under
-    conversion_row row[conversion_rows_max];
+    conversion_row row[most_actions];
     int rows;
 };
 
@@ -351,7 +348,7 @@ exercise_parts refused_parts(const line_outcome &o, const char *s, size_t n) {
         letter = letter || (s[i] >= 'a' && s[i] <= 'z') || (s[i] >= 'A' && s[i] <= 'Z');
     }
     e.digits = e.digits && !letter;
-    if (e.rows > conversion_rows_max) e.rows = conversion_rows_max;
+    if (e.rows > most_actions) e.rows = most_actions;
     return e;
 }
 
@@ -383,7 +380,7 @@ void checked(const line_outcome &o) {
 // An action of the conversion: its row, kept.
 void action_row(const action &a, int number) {
     conversion &c = doc.c;
-    if (c.rows == conversion_rows_max) return; // never: no conversion has more
+    if (c.rows == most_actions) return; // never: no conversion has more
     conversion_row &r = c.row[c.rows++];
     decimal(unsigned(number), r.step);
     visible(&a.read, 1, r.read, sizeof r.read);
@@ -422,7 +419,7 @@ int write_document(const handout &h) {
     doc.m = h.format == handout_format::html ? &html_markup : &markdown_markup;
     // What is written goes out before a read that may wait, as lines are
     // typed or come slowly through a pipe.
-    before_blocking_read = flush_output;
+    set_process_hooks({.before_blocking_read = flush_output});
     screen_init(); // the engine draws on the screen model, which nothing shows
     header();
     priorities();

@@ -47,6 +47,7 @@ struct teaching_state {
     step_text step; // what the wait now shows, kept for the key that hides it
     moment now = moment::prompt;
     bool evaluate = false; // every conversion is evaluated without a key
+    bool playing = false;  // the waits go on by themselves
 };
 teaching_state teaching;
 
@@ -82,7 +83,7 @@ void list_keys() {
     };
     // A trace or an evaluation: what a key and Left do, playing or not.
     auto stepping = [&](const char *any_key) {
-        if (key_wait_limit_ms >= 0)
+        if (teaching.playing)
             add("Keys: it plays by itself"), add("any key: at once; Left: pause, back");
         else
             add("Keys"), add(any_key);
@@ -197,6 +198,35 @@ void show_value_stack(int mark) {
     panel_set_input(postfix_title, tape, mark, mark >= 0 ? 1 : 0);
 }
 
+// The wait for a prediction, a moment of kind m: how the action before it
+// went, when there was one, and the question.
+template <int size>
+void ask_step(moment m, const sentence_pair<size> &was, const sentence_pair<size> &question) {
+    char text[panel_text_max], brief[panel_brief_max];
+    join(was.text, question.text, text, sizeof text);
+    join(was.brief, question.brief, brief, sizeof brief);
+    set_step(m, question_title, text, brief);
+}
+
+// The same wait after a wrong prediction: why it is wrong.
+template <int size> void wrong_step(moment m, const sentence_pair<size> &why) {
+    set_step(m, question_title, why.text, why.brief);
+}
+
+// The wait after the last action of a round of practice: how that action
+// went, the end, and the score, which also stands in a few words beside the
+// summary.
+template <int size>
+void score_step(moment m, const sentence_pair<size> &was, const char *end,
+                const sentence_pair<size> &score) {
+    char text[panel_text_max], brief[panel_brief_max], done[panel_text_max];
+    join(was.text, end, done, sizeof done);
+    join(done, score.text, text, sizeof text);
+    join(was.brief, score.brief, brief, sizeof brief);
+    set_step(m, step_title, text, brief);
+    panel_set_summary_note(score.brief);
+}
+
 } // namespace
 
 void teach_open(panel_keys keys, const teach_settings &settings) {
@@ -215,12 +245,16 @@ void teach_open(panel_keys keys, const teach_settings &settings) {
     teaching.open = true;
 }
 
-void teach_prompt() {
+// The panel at the prompt, or where input has ended: no expression, and
+// the sentence given.
+void prompt_step(const char *text) {
     if (!teaching.open) return;
     panel_set_summary_note("");
     panel_set_input(input_title, "", 0, 0);
-    set_step(moment::prompt, step_title, "Type an expression and press Enter.", "");
+    set_step(moment::prompt, step_title, text, "");
 }
+
+void teach_prompt() { prompt_step("Type an expression and press Enter."); }
 
 void teach_action(const action &a, int number, int total) {
     if (!teaching.open) return;
@@ -235,18 +269,13 @@ void teach_question(const action &next, int number, int total, const judged_acti
     sentences was = {}, question;
     if (before) explain_judged(before->a, before->right, was);
     explain_question(next, number, total, question);
-    char text[panel_text_max], brief[panel_brief_max];
-    join(was.text, question.text, text, sizeof text);
-    join(was.brief, question.brief, brief, sizeof brief);
     panel_set_input(input_title, niz, next.read_at, 1);
-    set_step(moment::practice, question_title, text, brief);
+    ask_step(moment::practice, was, question);
 }
 
 void teach_wrong_guess(action_kind guess, const action &next) {
-    if (!teaching.open) return;
     sentences said;
-    explain_wrong(guess, next, said);
-    set_step(moment::practice, question_title, said.text, said.brief);
+    if (teaching.open) explain_wrong(guess, next, said), wrong_step(moment::practice, said);
 }
 
 void teach_score(const judged_action &last, int right, int total) {
@@ -256,13 +285,8 @@ void teach_score(const judged_action &last, int right, int total) {
     explain_judged(last.a, last.right, was);
     explain_end(end, sizeof end);
     explain_score(right, total, score);
-    char text[panel_text_max], brief[panel_brief_max], done[panel_text_max];
-    join(was.text, end, done, sizeof done);
-    join(done, score.text, text, sizeof text);
-    join(was.brief, score.brief, brief, sizeof brief);
     panel_set_input(input_title, niz, int(ptr - niz), 1);
-    set_step(moment::summary, step_title, text, brief);
-    panel_set_summary_note(score.brief);
+    score_step(moment::summary, was, end, score);
 }
 
 void teach_toggle_explanation() {
@@ -303,11 +327,9 @@ void teach_outcome(const line_outcome &o) {
     }
 }
 
-void teach_ended() {
-    if (!teaching.open) return;
-    panel_set_input(input_title, "", 0, 0);
-    set_step(moment::prompt, step_title, "The input has ended: every line has been read.", "");
-}
+void teach_set_playing(bool playing) { teaching.playing = playing; }
+
+void teach_ended() { prompt_step("The input has ended: every line has been read."); }
 
 void teach_evaluation(const evaluation_action &a, int number, int total) {
     if (!teaching.open) return;
@@ -331,19 +353,15 @@ void teach_evaluation_question(char read, int number, int total, const judged_ev
     evaluation_sentences was = {}, question;
     if (before) explain_evaluation_judged(before->a, before->right, was);
     explain_evaluation_question(read, number, total, question);
-    char text[panel_text_max], brief[panel_brief_max];
-    join(was.text, question.text, text, sizeof text);
-    join(was.brief, question.brief, brief, sizeof brief);
     show_value_stack(int(p3 - buf));
     panel_set_summary_note("");
-    set_step(moment::evaluation_practice, question_title, text, brief);
+    ask_step(moment::evaluation_practice, was, question);
 }
 
 void teach_evaluation_wrong(evaluation_kind guess, char read) {
-    if (!teaching.open) return;
     evaluation_sentences said;
-    explain_evaluation_wrong(guess, read, said);
-    set_step(moment::evaluation_practice, question_title, said.text, said.brief);
+    if (teaching.open)
+        explain_evaluation_wrong(guess, read, said), wrong_step(moment::evaluation_practice, said);
 }
 
 void teach_evaluation_score(const judged_evaluation &last, int right, int total) {
@@ -353,13 +371,8 @@ void teach_evaluation_score(const judged_evaluation &last, int right, int total)
     explain_evaluation_judged(last.a, last.right, was);
     explain_evaluation_end(vstack[vdepth - 1], niz, end, sizeof end);
     explain_evaluation_score(right, total, score);
-    char text[panel_text_max], brief[panel_brief_max], done[panel_text_max];
-    join(was.text, end, done, sizeof done);
-    join(done, score.text, text, sizeof text);
-    join(was.brief, score.brief, brief, sizeof brief);
     show_value_stack(last.a.read_at);
-    set_step(moment::evaluation_end, step_title, text, brief);
-    panel_set_summary_note(score.brief);
+    score_step(moment::evaluation_end, was, end, score);
 }
 
 const char *teach_evaluation_text() {

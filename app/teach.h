@@ -83,6 +83,10 @@ const char *teach_evaluation_text();
 // the panel says so at once.
 void teach_toggle_explanation();
 
+// Whether the waits go on by themselves from the next moment on (a play,
+// until Left pauses it): the keys listed say so.
+void teach_set_playing(bool playing);
+
 // Input has ended: the panel says so, for a display that goes on showing it
 // after the program, as the web page does.
 void teach_ended();

@@ -85,7 +85,7 @@ int main() {
     bool practice = js_practice() != 0;
     open_display();
     teach_open(panel_keys::page, {.practice = practice});
-    int status = ipn(practice);
+    int status = ipn({.practice = practice});
     // The page goes on showing the last screen and panel. In the browser
     // main returns without running what was registered for exit: closing
     // the display here is what tells the page that the screen is final.

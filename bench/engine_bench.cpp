@@ -15,7 +15,7 @@ namespace {
 
 long printed = 0; // characters of the trace printed: the stack and the tape of each line
 
-const display still = {[] {
+const display still = {[](const key_wait &) {
                            printed += long(sp - stack + 1 + p2 - buf);
                            return int(' ');
                        },

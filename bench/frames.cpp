@@ -18,7 +18,7 @@ void record(key_kind k) {
     if (kinds_of) kinds_of->push_back(k);
 }
 
-int key() {
+int key(const key_wait &) {
     record(key_kind::key_wait);
     return ' ';
 }

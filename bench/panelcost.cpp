@@ -68,7 +68,7 @@ void press() {
     for (terminal *t : all) t->bytes += t->frame();
 }
 
-int key() {
+int key(const key_wait &) {
     press();
     return ' ';
 }

@@ -66,9 +66,20 @@ struct action {
     bool written;   // pop only: the popped symbol went to the tape
 };
 
-// The most actions a conversion takes: each symbol of the longest
-// expression that fits niz takes at most two.
-constexpr int most_actions = 2 * 78;
+// The longest squeezed expression that can pass the check, its end marker
+// left out: niz holds 80 bytes, the end marker and the NUL among them, and
+// the check refuses a line that ends with an operator.
+constexpr int longest_expression = 77;
+
+// The most actions a conversion takes: an operand takes one, an operator
+// two, a pair of parentheses two for its two symbols; so the most come from
+// operands and operators in turn, 39 operands and 38 operators.
+constexpr int most_actions = (longest_expression + 1) / 2 + 2 * (longest_expression / 2);
+static_assert(most_actions == 115);
+
+// The deepest the operator stack goes, the end marker included: every
+// operator or '(' of the longest expression that waits on it.
+constexpr int deepest_stack = 39;
 
 // The conversion has nothing left to do: the input is used up, or the end
 // marker read meets the end marker on the stack.
@@ -125,6 +136,12 @@ struct line_watch {
     // the conversion. Row 6's labels and the summary are drawn all the same.
     bool trace_drawn = true;
 };
+
+// Shows the stack from its bottom at column 1 and the output tape from p1
+// up to p2 at column 41 on a new line of the trace window, as after each
+// action; leaves p1 at p2. The record of a line draws its trace again with
+// it.
+void trace();
 
 // Converts the checked expression in niz into inverse Polish notation on the
 // output tape, showing the stack and the tape after every action, then the

@@ -20,14 +20,15 @@ entry operand(char c) {
     entry e = {};
     append(e, &c, 1);
     e.digits = c >= '0' && c <= '9';
+    e.known = e.digits ? known({c - '0', 1}) : unknown();
     if (e.digits) e.value = whole(c - '0');
+    e.node = add_tree_node(c, -1, -1);
     return e;
 }
 
-// (l op r): its text, and its value or the fault that keeps it from one.
-// An undefined part makes the whole undefined even beside a letter, since
-// no value of the letter could mend it; a part too large only hides the
-// value, so an undefined part is named before it.
+// (l op r): its text, and its value or the fault that keeps it from one,
+// as the comment at the head of evaluate.h says. An undefined part is
+// named first, the left one before the right one.
 entry combination(const entry &l, char op, const entry &r) {
     entry e = {};
     append(e, "(", 1);
@@ -36,20 +37,17 @@ entry combination(const entry &l, char op, const entry &r) {
     append(e, r.text, r.len);
     append(e, ")", 1);
     e.digits = l.digits && r.digits;
-    const entry *faulty = nullptr;
-    if (is_undefined(l.fault))
-        faulty = &l;
-    else if (is_undefined(r.fault))
-        faulty = &r;
-    else if (l.fault != arith_fault::none)
-        faulty = &l;
-    else if (r.fault != arith_fault::none)
-        faulty = &r;
-    if (faulty) {
-        e.fault = faulty->fault;
+    e.node = add_tree_node(op, l.node, r.node);
+    if (is_undefined(l.fault) || is_undefined(r.fault)) {
+        e.fault = is_undefined(l.fault) ? l.fault : r.fault;
         e.inherited = true;
-    } else if (e.digits) {
-        e.fault = apply(op, l.value, r.value, e.value);
+        return e;
+    }
+    e.fault = combine(op, l.known, r.known, e.known);
+    if (is_undefined(e.fault) || !e.digits) return e;
+    if (!e.known.exact || !e.known.defined || !narrow(e.known.v, e.value)) {
+        e.fault = arith_fault::too_large;
+        e.inherited = l.fault == arith_fault::too_large || r.fault == arith_fault::too_large;
     }
     return e;
 }
@@ -93,6 +91,7 @@ bool group(const char *s, grouping &g) {
 
 void reset_evaluation() {
     vdepth = 0;
+    reset_tree();
     p3 = buf;
 }
 

@@ -3,10 +3,20 @@
 // right operand, then its left one, and pushes their combination. Each
 // entry rebuilds the sub-expression it stands for, fully parenthesised,
 // and its exact value where every operand in it is a digit.
+//
+// What an entry shows: "undefined" where no value of its letters could
+// mend it, that is where a part is undefined, or its operator is undefined
+// whatever the unknown values of its parts are (see combine); otherwise,
+// with a letter in it, nothing, never "too large"; with digits only, its
+// value where it is exact and its reduced numerator and denominator fit 64
+// bits, and "too large" where they do not, or where a part that leaves 128
+// bits keeps the value from being had.
 #pragma once
 
 #include "engine/buffers.h"
 #include "engine/fraction.h"
+#include "engine/number.h"
+#include "engine/tree.h"
 
 // The longest text of an entry, its NUL included. An expression of 77
 // characters, the most that passes the syntax check, has at most 39
@@ -24,6 +34,8 @@ struct entry {
     arith_fault fault;         // why it has no value; a part's fault spreads to the whole
     bool inherited;            // fault came from a part, not from its own operator
     fraction value;            // the value, when digits and no fault
+    number known;              // what is known of the value, letters and sizes alike
+    int node;                  // its node in the expression tree
 };
 
 // The entry has a value to show: every operand a digit, and no fault.
@@ -49,7 +61,8 @@ struct evaluation_action {
 };
 
 // Starts the evaluation of the output tape, buf up to p2, as a finished
-// conversion leaves it: an empty value stack, p3 at the start of buf.
+// conversion leaves it: an empty value stack and tree, p3 at the start of
+// buf.
 void reset_evaluation();
 
 // The whole tape has been read. The value stack then holds one entry, the

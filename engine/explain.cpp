@@ -238,13 +238,8 @@ void explain_question(const action &next, int number, int total, sentences &out)
 
 void explain_judged(const action &a, bool right, sentences &out) {
     sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
-    const char *verdict = right ? "Right: " : "The answer: ";
-    s.text(verdict);
-    action_text(a, out.text + s.len, s.n - s.len);
-    b.text(verdict);
-    action_brief(a, out.brief + b.len, b.n - b.len);
-    b.len += int(strlen(out.brief + b.len));
-    b.add(".");
+    verdict(s, right, false, [&](char *to, int n) { action_text(a, to, n); });
+    verdict(b, right, true, [&](char *to, int n) { action_brief(a, to, n); });
 }
 
 void explain_wrong(action_kind guess, const action &next, sentences &out) {
@@ -336,10 +331,10 @@ void explain_refusal(const line_outcome &o, const char *expression, char *out, i
     }
 }
 
-void caret_line(syntax_fault fault, char *out, int n) {
+void caret_line(syntax_fault at, char *out, int n) {
     int k = 0;
-    for (int i = 0; i < fault.at + fault.width && fault.width > 0 && k < n - 1; i++)
-        out[k++] = i < fault.at ? ' ' : '^';
+    for (int i = 0; i < at.at + at.width && at.width > 0 && k < n - 1; i++)
+        out[k++] = i < at.at ? ' ' : '^';
     if (n > 0) out[k] = 0;
 }
 

@@ -64,7 +64,7 @@ void explain_refusal(const line_outcome &o, const char *expression, char *out, i
 
 // The line to set under the expression to point at the fault: blanks up to
 // it and a '^' under each character at fault. Empty for width 0.
-void caret_line(syntax_fault fault, char *out, int n);
+void caret_line(syntax_fault at, char *out, int n);
 
 // The table of priorities as text, every number from prior_table: a
 // heading, a line per group of neighbours with the same two priorities (the

@@ -147,13 +147,8 @@ void explain_evaluation_question(char read, int number, int total, evaluation_se
 
 void explain_evaluation_judged(const evaluation_action &a, bool right, evaluation_sentences &out) {
     sentence s(out.text, sizeof out.text), b(out.brief, sizeof out.brief);
-    const char *verdict = right ? "Right: " : "The answer: ";
-    s.text(verdict);
-    action_text(a, out.text + s.len, s.n - s.len);
-    b.text(verdict);
-    action_brief(a, out.brief + b.len, b.n - b.len);
-    b.len += int(strlen(out.brief + b.len));
-    b.add(".");
+    verdict(s, right, false, [&](char *to, int n) { action_text(a, to, n); });
+    verdict(b, right, true, [&](char *to, int n) { action_brief(a, to, n); });
 }
 
 void explain_evaluation_wrong(evaluation_kind guess, char read, evaluation_sentences &out) {

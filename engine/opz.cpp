@@ -1,9 +1,7 @@
 #include "console/model/conio.h"
 #include "engine/engine.h"
 
-// Shows the stack from its bottom at column 1 and the output tape at column
-// 41 on a new line of the trace window.
-static void trace() {
+void trace() {
     cprintf("\n");
     gotoxy(1, wherey());
     for (sp1 = stack; sp1 <= sp; sp1++) cprintf("%c", *sp1);

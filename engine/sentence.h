@@ -35,6 +35,12 @@ struct sentence {
         out[len] = 0;
     }
     void text(const char *s) { put(s, strlen(s)); }
+    // What say writes into the room left, as if added: say(out, room).
+    template <class writer> void with(writer say) {
+        if (len >= n - 1) return;
+        say(out + len, n - len);
+        len += int(strlen(out + len));
+    }
     void symbol(char c) { put(&c, 1); }
     void number(int v) {
         char d[12];
@@ -46,3 +52,11 @@ struct sentence {
         put(d + k, sizeof d - k);
     }
 };
+
+// The verdict on a learner's prediction into s, "Right: " or "The answer: ",
+// then what say writes of the action; a short form ends with a full stop.
+template <class writer> void verdict(sentence &s, bool right, bool brief, writer say) {
+    s.text(right ? "Right: " : "The answer: ");
+    s.with(say);
+    if (brief) s.text(".");
+}

@@ -1,7 +1,7 @@
 // The evaluation of the output tape on the value stack: the rebuilt
 // expressions and their exact values, the actions one by one, and the
 // sentences that explain them.
-#include "console/model/screen.h"
+#include "convert_line.h"
 #include "engine/engine.h"
 #include "engine/evaluate.h"
 #include "engine/explain_evaluate.h"
@@ -14,18 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Converts line as the main loop does: the per-line reset, compress, the
-// syntax check, then every action of the conversion.
-void convert(const char *line) {
-    screen_init();
-    strcpy(niz, line);
-    ptr = niz;
-    reset_buffers();
-    compress();
-    ASSERT_EQ(syntax(), 0) << line;
-    for (ptr = niz; !conversion_done();) step();
-}
 
 // Evaluates the tape that convert left, checking every action against the
 // symbol it read and the depth of the value stack it leaves.
@@ -96,14 +84,14 @@ TEST(evaluate, RebuildsAndValues) {
         {"1+2*3^4^5-6/7%8", "((1+(2*(3^(4^5))))-((6/7)%8))", "undefined",
          af::remainder_of_fraction},
         {"(1/0)+a", "((1/0)+a)", "undefined", af::division_by_zero},
-        {"(9^9^9)*0", "((9^(9^9))*0)", "too large", af::too_large},
         {"(9^9^9)+(1/0)", "((9^(9^9))+(1/0))", "undefined", af::division_by_zero},
-        // The edges of 64 bits: 2^63 - 1 fits, 2^63 and -2^63 do not, and a
+        // The edges of 64 bits: 2^63 - 1 and -2^63 fit, 2^63 does not, and a
         // result is reduced before its size is judged.
         {"2^(9*7-1)-1+2^(9*7-1)", "(((2^((9*7)-1))-1)+(2^((9*7)-1)))", "9223372036854775807",
          af::none},
         {"2^(9*7)", "(2^(9*7))", "too large", af::too_large},
-        {"0-2^(9*7-1)-2^(9*7-1)", "((0-(2^((9*7)-1)))-(2^((9*7)-1)))", "too large", af::too_large},
+        {"0-2^(9*7-1)-2^(9*7-1)", "((0-(2^((9*7)-1)))-(2^((9*7)-1)))", "-9223372036854775808",
+         af::none},
         {"1/2^(9*7-1)*2^(9*7-1)", "((1/(2^((9*7)-1)))*(2^((9*7)-1)))", "1", af::none},
     };
     for (const auto &c : cases) {
@@ -116,6 +104,88 @@ TEST(evaluate, RebuildsAndValues) {
         EXPECT_EQ(value_of(e), c.value) << c.line;
         EXPECT_EQ(e.fault, c.fault) << c.line;
         EXPECT_TRUE(rebuilds(e.text, niz)) << c.line;
+    }
+}
+
+// The values where a part is too large to show or holds a letter. A part
+// is worked on while it fits 128 bits; past them its value is unknown, but
+// an operator undefined whatever that value is stays undefined, and a
+// result that does not depend on it is exact. An entry with a letter is
+// undefined where no value of the letter could mend it, and otherwise has
+// no value, never "too large".
+TEST(evaluate, ValuesOfPartsTooLargeAndOfLetters) {
+    using af = arith_fault;
+    const struct {
+        const char *line, *value;
+        arith_fault fault;
+        bool inherited;
+    } cases[] = {
+        // Undefined whatever the part too large.
+        {"(9^9^9)/0", "undefined", af::division_by_zero, false},
+        {"(9^9^9)%0", "undefined", af::division_by_zero, false},
+        {"(9^9^9)%(1/2)", "undefined", af::remainder_of_fraction, false},
+        {"(1/2)%(9^9^9)", "undefined", af::remainder_of_fraction, false},
+        {"(9^9^9)^(1/2)", "undefined", af::fractional_exponent, false},
+        {"0^(0-9^9^9)", "undefined", af::division_by_zero, false},
+        {"2^((1/2)^(8*8*2))", "undefined", af::fractional_exponent, false}, // 1/2^128
+        {"((1/2)^(8*8*2))%2", "undefined", af::remainder_of_fraction, false},
+        // -2^63 fits.
+        {"(0-2)^(9*7)", "-9223372036854775808", af::none, false},
+        {"((0-2)^(9*7))/2", "-4611686018427387904", af::none, false},
+        {"((0-2)^(9*7))%3", "-2", af::none, false},
+        {"0-2^(9*7)", "-9223372036854775808", af::none, false},
+        {"0-2^(9*7)-1", "too large", af::too_large, false},
+        {"1/((0-2)^(9*7))", "too large", af::too_large, false}, // -1/2^63
+        // Exact where the value fits, its parts within 128 bits.
+        {"3^(8*5)/9", "1350851717672992089", af::none, false},
+        {"2^(9*7)-1", "9223372036854775807", af::none, false},
+        {"2^(9*7)", "too large", af::too_large, false},
+        {"2^(9*7)*2", "too large", af::too_large, true},
+        {"2^(9*7*2)/2^(9*9+9*4)", "512", af::none, false},
+        {"(2^(9*7)+1/3)*3-2^(9*7)*3", "1", af::none, false},
+        {"2^6+1/2^(8*5*3)+(2^6-1/2^(8*5*3))", "128", af::none, false},
+        {"3^(9*9)/3^(9*9)", "too large", af::too_large, true}, // past 128 bits
+        // Exact where the value does not depend on the part too large.
+        {"(9^9^9)*0", "0", af::none, false},
+        {"0*(9^9^9)", "0", af::none, false},
+        {"0/(9^9^9)", "0", af::none, false},
+        {"0^(9^9^9)", "0", af::none, false},
+        {"1^(9^9^9)", "1", af::none, false},
+        {"(9^9^9)^0", "1", af::none, false},
+        {"(9^9^9)%1", "0", af::none, false},
+        {"0%(9^9^9)", "0", af::none, false},
+        {"(9^9^9)*1-(9^9^9)", "too large", af::too_large, true},
+        {"(9^9^9)%2", "too large", af::too_large, true},
+        {"(0-1)^(9^9^9)", "too large", af::too_large, true},
+        // The divisor may be 0, so the value may be undefined.
+        {"0/(9^9^9-9^9^9)", "too large", af::too_large, true},
+        {"1/(9^9^9-9^9^9)*0", "too large", af::too_large, true},
+        // Letters.
+        {"a/0", "undefined", af::division_by_zero, false},
+        {"a%(1/2)", "undefined", af::remainder_of_fraction, false},
+        {"(1/2)%a", "undefined", af::remainder_of_fraction, false},
+        {"a^(1/2)", "undefined", af::fractional_exponent, false},
+        {"(1/0)+a", "undefined", af::division_by_zero, true},
+        {"a+(9^9^9)/0", "undefined", af::division_by_zero, true},
+        {"1/(a*0)", "undefined", af::division_by_zero, false},
+        {"1/(a^0-1)", "undefined", af::division_by_zero, false},
+        {"a+(9^9^9)", "", af::none, false},
+        {"a*0", "", af::none, false},
+        {"0/a", "", af::none, false},
+        {"0^a", "", af::none, false},
+        {"a%0%b", "undefined", af::division_by_zero, true},
+        {"a/b", "", af::none, false},
+        {"0^0", "1", af::none, false},
+    };
+    for (const auto &c : cases) {
+        convert(c.line);
+        reset_evaluation();
+        while (!evaluation_done()) evaluation_step();
+        ASSERT_EQ(vdepth, 1) << c.line;
+        const entry &e = vstack[0];
+        EXPECT_EQ(value_of(e), c.value) << c.line;
+        EXPECT_EQ(e.fault, c.fault) << c.line;
+        EXPECT_EQ(e.inherited, c.inherited) << c.line;
     }
 }
 
@@ -254,10 +324,16 @@ TEST(evaluate, Sentences) {
          "a and (8/0) are popped, a*(8/0) is pushed: its value is undefined, as is that of a "
          "part of it: division by zero.",
          "a*(8/0): undefined"},
-        {"(9^9^9)*0",
-         "(9^(9^9)) and 0 are popped, (9^(9^9))*0 is pushed: its value is too large, as is that "
+        {"(9^9^9)+1",
+         "(9^(9^9)) and 1 are popped, (9^(9^9))+1 is pushed: its value is too large, as is that "
          "of a part of it.",
-         "(9^(9^9))*0: too large"},
+         "(9^(9^9))+1: too large"},
+        {"(9^9^9)/0",
+         "(9^(9^9)) and 0 are popped, (9^(9^9))/0 is pushed: its value is undefined: division by "
+         "zero.",
+         "(9^(9^9))/0: undefined"},
+        {"(9^9^9)*0", "(9^(9^9)) and 0 are popped, (9^(9^9))*0 is pushed: its value is 0.",
+         "(9^(9^9))*0 = 0"},
     };
     for (const auto &c : cases) {
         convert(c.line);

@@ -238,9 +238,8 @@ TEST(evaluation_screen, PracticeWithEvaluateShowsTheScoreFirst) {
 // Under --play the evaluation goes on by itself, and the keys say so; Left
 // pauses it.
 TEST(evaluation_screen, PlaysByItself) {
-    key_wait_limit_ms = 1000;
-    panel_run r = run_with_panel(example, keys(conversion_waits, {'e', -1, -1, key_left}));
-    key_wait_limit_ms = -1;
+    panel_run r = run_with_panel(example, keys(conversion_waits, {'e', -1, -1, key_left}), {},
+                                 panel_keys::terminal, 1000);
     // The summary, 1, 2, 3, back to 2, then 3 to 5.
     ASSERT_EQ(r.screens.size(), size_t(summary + 1 + 7));
     EXPECT_EQ(std::string(r.panels[summary + 1].keys[0]), "Keys: it plays by itself");

@@ -717,9 +717,9 @@ TEST(handout_print, WorksheetAndKeyLandOnTheSamePages) {
             auto in_key = exercises_printed(k), in_sheet = exercises_printed(s);
             ASSERT_EQ(in_key.size(), c.exercises);
             ASSERT_EQ(in_sheet.size(), c.exercises);
-            for (size_t i = 0; i < c.exercises; i++) {
-                EXPECT_EQ(in_key[i].first_page, in_sheet[i].first_page) << "exercise " << i + 1;
-                EXPECT_NEAR(in_key[i].top, in_sheet[i].top, 1.0) << "exercise " << i + 1;
+            for (size_t e = 0; e < c.exercises; e++) {
+                EXPECT_EQ(in_key[e].first_page, in_sheet[e].first_page) << "exercise " << e + 1;
+                EXPECT_NEAR(in_key[e].top, in_sheet[e].top, 1.0) << "exercise " << e + 1;
             }
         }
     }

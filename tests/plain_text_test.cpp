@@ -44,7 +44,7 @@ TEST(plain_display, SendsEveryScreenAcrossFlushes) {
     std::vector<std::string> want;
     for (int step = 0; step < 20000; step++) {
         random_operation(rng);
-        if (step % 3 == 0) plain_display.key(), want.push_back(naive());
+        if (step % 3 == 0) plain_display.key({}), want.push_back(naive());
         if (step % 997 == 0) plain_flush();
     }
     plain_flush();

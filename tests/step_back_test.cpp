@@ -88,9 +88,8 @@ TEST(step_back, TheLineGoesOnAfterwards) {
 // Under --play Left pauses the play: the waits after it wait for a key, up
 // to the end of the line; the next line plays again.
 TEST(step_back, LeftPausesThePlay) {
-    key_wait_limit_ms = 500;
-    panel_run r = run_with_panel("a+b\nc\n", {' ', ' ', key_left, ' ', ' ', ' ', ' '});
-    key_wait_limit_ms = -1;
+    panel_run r = run_with_panel("a+b\nc\n", {' ', ' ', key_left, ' ', ' ', ' ', ' '}, {},
+                                 panel_keys::terminal, 500);
     // a+b: waits 0, 1, 2, Left: 1 again, 2, 3, the summary; c: 0, the summary.
     const int want[] = {500, 500, 500, -1, -1, -1, -1, 500, 500};
     ASSERT_EQ(r.limits.size(), std::size(want));

@@ -81,9 +81,7 @@ TEST(teach, TheKeysOfEveryMoment) {
     EXPECT_EQ(keys(r.panels[6]), refused);
     EXPECT_EQ(keys(panel), prompt) << "at the prompt, where input ended";
 
-    key_wait_limit_ms = 1000;
-    r = run_with_panel("a+b\n", {key_left});
-    key_wait_limit_ms = -1;
+    r = run_with_panel("a+b\n", {key_left}, {}, panel_keys::terminal, 1000);
     EXPECT_EQ(keys(r.panels[0]),
               (list{"Keys: it plays by itself", "any key: at once; Left: pause, back",
                     "?: show or hide the explanation", "Ctrl-C: quit"}));

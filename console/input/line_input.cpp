@@ -1,6 +1,7 @@
 #include "console/input/line_input.h"
 
 #include "console/model/conio.h"
+#include "console/system/hooks.h"
 #include "console/system/io.h"
 
 #include <cerrno>
@@ -12,9 +13,6 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
-
-void (*before_blocking_read)() = nullptr;
-void (*await_input)(int fd) = [](int fd) { wait_readable(fd); };
 
 namespace {
 
@@ -146,10 +144,13 @@ bool fill() {
     for (;;) {
         if (in.typed_now) return false;
         if (in.fd >= 0) {
-            if (before_blocking_read) before_blocking_read();
+            if (hooks().before_blocking_read) hooks().before_blocking_read();
             for (;;) {
                 // A standard input left non-blocking may have nothing yet: wait.
-                await_input(in.fd);
+                if (hooks().await_input)
+                    hooks().await_input(in.fd);
+                else
+                    wait_readable(in.fd);
                 ssize_t n = read(in.fd, in.bytes, sizeof in.bytes);
                 if (n > 0) {
                     in.end = size_t(n);

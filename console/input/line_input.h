@@ -50,16 +50,6 @@ void read_from_memory(const void *data, size_t size);
 // terminal, as that (which /dev/tty names too): the descriptor is not kept.
 void read_typed_lines(int keyboard, char *(*typed)(char *s, int n, line_info *info));
 
-// Called just before a read of the file descriptor, which may block; the
-// plain display sends its pending output there.
-extern void (*before_blocking_read)();
-
-// Waits until a read of fd would not block; called before every read of the
-// file descriptor. By default wait_readable; the terminal display puts its
-// own wait here, which keeps the screen up to date and watches the signals
-// and the keyboard meanwhile.
-extern void (*await_input)(int fd);
-
 // Reads one line into s without its line end (LF, or CR LF), keeping at most
 // n - 1 bytes and a NUL; info->len counts the line without its line end too.
 // Returns s, or nullptr when input ends before the line's first byte, or a

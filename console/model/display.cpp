@@ -2,7 +2,7 @@
 
 namespace {
 
-int no_key() { return ' '; }
+int no_key(const key_wait &) { return ' '; }
 char *no_line(char *, int, line_info *) { return nullptr; }
 void no_close() {}
 bool no_room() { return false; }
@@ -13,11 +13,11 @@ const display no_display = {no_key, no_line, no_close, no_room, no_bell, no_room
 
 } // namespace
 
-int key_wait_limit_ms = -1;
-bool key_wait_redraws = false;
 const display *active_display = &no_display;
 
-int getch() { return active_display->key(); }
+int getch() { return active_display->key({}); }
+
+int wait_key(const key_wait &w) { return active_display->key(w); }
 
 void bell() { active_display->bell(); }
 

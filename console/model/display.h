@@ -1,7 +1,7 @@
 // The display interface: how the screen model is presented and where keys
 // and lines come from. A display never decides what is on the screen; the
-// program picks one display for the process and the engine reaches it only
-// through getch and get_line.
+// program picks one display for the process, and its main loop waits for
+// keys and lines here. The engine never reaches a display.
 #pragma once
 
 // What a line read reports besides the line itself.
@@ -21,16 +21,27 @@ constexpr int key_down = 258;
 constexpr int key_right = 259;
 constexpr int key_left = 260;
 
-// Not a key: what getch returns, while key_wait_redraws is set, when the
-// panel has moved during the wait (to beside or below the screen, or off
-// both). The program draws the wait again for the new size and waits again.
+// Not a key: what a key wait that redraws returns when the panel has moved
+// during the wait (to beside or below the screen, or off both). The program
+// draws the wait again for the new size and waits again.
 constexpr int key_redraw = 261;
 
 // The key is a byte of its own, not a key that sends several.
 constexpr bool is_byte_key(int k) { return k >= 0 && k < key_sequence; }
 
+// What one key wait asks of the display.
+struct key_wait {
+    // How long the wait lasts before the program goes on by itself, in
+    // milliseconds; -1 waits for a key. The wait for a typed line is never
+    // cut short.
+    int limit_ms = -1;
+    // The wait draws differently with the panel beside or below the screen
+    // than without it: key_redraw comes back when that changes.
+    bool redraws = false;
+};
+
 struct display {
-    int (*key)();                                   // presents the screen, waits for a key
+    int (*key)(const key_wait &w);                  // presents the screen, waits for a key
     char *(*line)(char *s, int n, line_info *info); // reads a line, echoing it through the model
     void (*close)();                                // undoes what opening it changed, flushes
     // Whether the teaching panel has room beside or below the screen at the
@@ -44,23 +55,16 @@ struct display {
     bool (*panel_beside)();
 };
 
-// How long a key wait of getch lasts before the program goes on by itself,
-// in milliseconds; -1 (the default) waits for a key. The wait for a typed
-// line is never cut short.
-extern int key_wait_limit_ms;
-
-// Whether the waits now draw differently with the panel beside or below
-// the screen than without it, so that getch returns key_redraw when that
-// changes; false (the default) for every wait that draws the same anywhere.
-extern bool key_wait_redraws;
-
 // The display in use; getch and get_line go to it.
 extern const display *active_display;
 
 // Presents the screen and waits for one key press, without echo; returns it
-// (a byte, a named key or key_sequence), or -1 when key_wait_limit_ms passed
-// first.
+// (a byte, a named key or key_sequence).
 int getch();
+
+// The same wait as w asks for it: -1 when w.limit_ms passed first, and
+// key_redraw for a wait that redraws when the panel has moved.
+int wait_key(const key_wait &w);
 
 // Rings the bell of the active display: a key that has no meaning at this
 // wait.

@@ -101,7 +101,7 @@ int make_screen(char *o) {
     return at + 2;
 }
 
-int plain_key() {
+int plain_key(const key_wait &) {
     if (sizeof plain.pending - plain.pending_size < size_t(plain_screen_max)) plain_flush();
     plain.pending_size += size_t(make_screen(plain.pending + plain.pending_size));
     plain.last_in_pending = true;
@@ -124,12 +124,10 @@ void plain_to_fd(int fd) {
     // A reader that closes the pipe early ends the program quietly, through
     // the EPIPE of the write rather than the signal.
     signal(SIGPIPE, SIG_IGN);
-    before_blocking_read = plain_flush;
 }
 
 void plain_to_sink(void (*sink)(const char *, size_t)) {
     plain.sink = sink;
-    before_blocking_read = plain_flush;
 }
 
 int plain_screen_text(char *o) {

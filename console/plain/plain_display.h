@@ -10,7 +10,9 @@
 extern const display plain_display;
 
 // Plain output goes to the file descriptor fd. A write error ends the
-// program with a message and status 1.
+// program with a message and status 1. What is pending is to go out before
+// a read that may block: plain_flush is the before_blocking_read hook of a
+// process that shows the plain display (console/system/hooks.h).
 void plain_to_fd(int fd);
 
 // Plain output goes to sink instead, in pieces, for running the program in

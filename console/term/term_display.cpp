@@ -50,8 +50,17 @@ struct terminal_screen {
     bool screen_only = false;         // the panel was placed kept off the places beside and below
     std::uint64_t panel_laid_out = 0; // the panel's version in the block
     // Where the panel stood when the key wait began: beside the screen, and
-    // beside or below it.
+    // beside or below it; and whether the wait is drawn again when that
+    // changes.
     bool beside_at_wait = false, room_at_wait = false;
+    bool wait_redraws = false;
+    // What the last frame presented: the model's row versions, the cursor
+    // and the panel's version. A frame asked for with all of them the same
+    // and nothing else to do has nothing to write.
+    struct {
+        std::uint64_t row_versions[rows] = {}, panel = 0;
+        int x = 0, y = 0;
+    } presented;
 };
 
 terminal_screen term;
@@ -137,7 +146,7 @@ bool term_panel_room();
 // A key wait that draws differently with the panel beside or below the
 // screen is to be drawn again: a resize has moved the panel.
 bool redraw_wanted() {
-    return key_wait_redraws &&
+    return term.wait_redraws &&
            (term_panel_beside() != term.beside_at_wait || term_panel_room() != term.room_at_wait);
 }
 
@@ -164,6 +173,12 @@ void write_frame(const char *p, size_t n) {
 // or on a terminal too small for it, a notice with the size it needs.
 void present() {
     if (term.too_small && !term.redraw_whole) return;
+    auto &last = term.presented;
+    if (!term.redraw_whole && !term.bell_rung && last.panel == panel.version && last.x == scr.x &&
+        last.y == scr.y && memcmp(last.row_versions, scr.row_version, sizeof last.row_versions) == 0)
+        return;
+    memcpy(last.row_versions, scr.row_version, sizeof last.row_versions);
+    last.panel = panel.version, last.x = scr.x, last.y = scr.y;
     size_t n = 0;
     if (term.redraw_whole) {
         // Clear the whole terminal once, also the cells outside the screen,
@@ -308,20 +323,21 @@ int next_key(int ms) {
     }
 }
 
-int term_key() {
+int term_key(const key_wait &w) {
     term.beside_at_wait = term_panel_beside(), term.room_at_wait = term_panel_room();
+    term.wait_redraws = w.redraws;
     present();
-    return next_key(key_wait_limit_ms);
+    return next_key(w.limit_ms);
 }
 
-int typed_key() { return next_key(-1); }
+int typed_key() {
+    term.wait_redraws = false;
+    return next_key(-1);
+}
 
 // The bell rings with the next frame: once for all the bytes of one read.
 void ring_bell() { term.bell_rung = true; }
 
-// Waits for standard input to have a line's bytes, keeping the screen up to
-// date and watching the signals and the keyboard meanwhile.
-void await_line(int fd) { await(fd, false, -1, true); }
 
 // A line typed at the keyboard, for a file of input that is the keyboard.
 char *typed_line(char *s, int n, line_info *info) {
@@ -373,6 +389,7 @@ bool term_open() {
     const char *no_colour = getenv("NO_COLOR");
     term.shown.colour = !no_colour || !*no_colour;
     measure();
-    await_input = await_line;
     return true;
 }
+
+void term_await_input(int fd) { await(fd, false, -1, true); }

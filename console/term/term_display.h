@@ -6,14 +6,14 @@
 
 extern const display term_display;
 
-// Called each time the terminal has been given back, also on the way out
-// through a signal: what was held back from the terminal (messages for
-// standard error) can go now. It must be async-signal-safe.
-extern void (*after_give_back)();
-
 // Takes the terminal when standard output is one and there is a keyboard
 // (standard input if it is a terminal, else /dev/tty): raw mode, signal
 // handlers, descriptors of its own that never block. With NO_COLOR set and
 // not empty, no colour is sent. Returns false, changing nothing, when it
 // cannot.
 bool term_open();
+
+// The wait for a line's bytes on fd while the terminal display is open: it
+// keeps the screen up to date and watches the signals and the keyboard
+// meanwhile. The process's await_input hook (console/system/hooks.h).
+void term_await_input(int fd);

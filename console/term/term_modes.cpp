@@ -1,5 +1,6 @@
 #include "console/term/term_modes.h"
 
+#include "console/system/hooks.h"
 #include "console/system/io.h"
 #include "console/term/term_display.h"
 
@@ -190,8 +191,6 @@ bool take_terminal(int kbd, int out) {
     return true;
 }
 
-void (*after_give_back)() = nullptr;
-
 void give_back_terminal() {
     if (tty.keyboard < 0) return;
     int saved_errno = errno;
@@ -199,7 +198,7 @@ void give_back_terminal() {
     tcsetattr(tty.keyboard, TCSANOW, &tty.saved_modes);
     give_back_flags(tty.keyboard, &tty.keyboard_flags);
     give_back_flags(tty.output, &tty.output_flags);
-    if (after_give_back) after_give_back();
+    if (hooks().after_give_back) hooks().after_give_back();
     errno = saved_errno;
 }
 

@@ -92,10 +92,10 @@ int wait_for(page_wait_kind kind) {
     return key_of_page_code(web.ready[web.ready_at++]);
 }
 
-// A key wait here always waits for the page: a program in a page has no
-// command line to set key_wait_limit_ms, and the page's Play is what goes on
-// by itself there.
-int web_key() { return wait_for(page_wait_key); }
+// A key wait here always waits for the page, whatever its limit: a program
+// in a page has no command line to ask for a play, and the page's Play is
+// what goes on by itself there.
+int web_key(const key_wait &) { return wait_for(page_wait_key); }
 
 int typed_key() { return wait_for(page_wait_line); }
 

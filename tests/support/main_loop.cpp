@@ -11,7 +11,7 @@ std::vector<screen> &shots() {
 }
 
 const display recorder = {
-    [] {
+    [](const key_wait &) {
         shots().push_back(scr);
         return int(' ');
     },
@@ -42,10 +42,10 @@ panel_run current_run;
 std::deque<int> keys_to_press;
 
 const display panel_recorder = {
-    [] {
+    [](const key_wait &w) {
         current_run.screens.push_back(scr);
         current_run.panels.push_back(panel);
-        current_run.limits.push_back(key_wait_limit_ms);
+        current_run.limits.push_back(w.limit_ms);
         if (keys_to_press.empty()) return int(' ');
         int k = keys_to_press.front();
         keys_to_press.pop_front();
@@ -61,7 +61,7 @@ const display panel_recorder = {
 } // namespace
 
 panel_run run_with_panel(const std::string &input, const std::vector<int> &keys,
-                         const teach_settings &settings, panel_keys which) {
+                         const teach_settings &settings, panel_keys which, int play_ms) {
     current_run = {};
     keys_to_press.assign(keys.begin(), keys.end());
     teach_open(which, settings);
@@ -69,6 +69,6 @@ panel_run run_with_panel(const std::string &input, const std::vector<int> &keys,
     use_expression_line_rules();
     read_from_memory(input.data(), input.size());
     active_display = &panel_recorder;
-    ipn(settings.practice, settings.evaluate);
+    ipn({.practice = settings.practice, .evaluate = settings.evaluate, .play_ms = play_ms});
     return current_run;
 }

@@ -24,7 +24,7 @@ std::vector<screen> run_main_loop(const std::string &input);
 struct panel_run {
     std::vector<screen> screens;    // the screen model at each key wait
     std::vector<panel_text> panels; // the panel beside it
-    std::vector<int> limits;        // and key_wait_limit_ms
+    std::vector<int> limits;        // and how long the wait was to last
     int bells = 0;                  // the bells rung
 };
 
@@ -33,7 +33,7 @@ struct panel_run {
 extern bool recorder_panel_beside;
 
 // Runs the main loop on input with the panel open as settings say, pressing
-// keys at the key waits, then blanks.
+// keys at the key waits, then blanks; with play_ms, as --play does.
 panel_run run_with_panel(const std::string &input, const std::vector<int> &keys = {},
                          const teach_settings &settings = {},
-                         panel_keys which = panel_keys::terminal);
+                         panel_keys which = panel_keys::terminal, int play_ms = -1);

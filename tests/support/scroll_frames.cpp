@@ -45,7 +45,7 @@ struct frame_terminal {
 frame_terminal *current_terminal = nullptr;
 std::vector<trace_frame> recorded;
 
-int record_frame() {
+int record_frame(const key_wait &) {
     frame_terminal &t = *current_terminal;
     trace_frame f;
     f.view = screen_view(t.h);

@@ -152,7 +152,7 @@ int main(int argc, char **argv) {
     web_open();
     teach_open(panel_keys::page, {.practice = practice});
     active_display = &web_display;
-    int status = ipn(practice);
+    int status = ipn({.practice = practice});
     teach_ended();
     active_display->close();
     return status;
