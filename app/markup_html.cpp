@@ -37,7 +37,7 @@ const char html_style[] = R"(@page { margin: 14mm 15mm; }
 html { color: #000; background: #fff; font: 11pt/1.4 sans-serif; }
 body { max-width: 50em; margin: 1.5em auto; padding: 0 1em; }
 @media print { body { max-width: none; margin: 0; padding: 0; } }
-h1 { font-size: 17pt; margin: 0 0 4pt; }
+h1 { font-size: 17pt; margin: 0 0 4pt; overflow-wrap: anywhere; }
 h2 { font-size: 12pt; margin: 0 0 4pt; break-after: avoid; page-break-after: avoid; }
 h2 code { overflow-wrap: anywhere; }
 p { margin: 0 0 5pt; }
@@ -45,10 +45,12 @@ code, pre { font-family: monospace, monospace; font-size: 10pt; }
 p code { white-space: nowrap; }
 pre { margin: 0 0 5pt; line-height: 1.3; white-space: pre-wrap; overflow-wrap: anywhere; }
 header { margin: 0 0 10pt; }
-p.who { font-size: 12pt; min-height: 2.2em; padding-top: 0.5em; font-weight: bold; }
+p.who, p.when { font-size: 12pt; min-height: 2.2em; margin: 0; padding-top: 0.5em; font-weight: bold; }
 span.write { display: inline-block; height: 1.1em; border-bottom: 0.75pt solid #000; vertical-align: baseline; }
 span.write.name { width: 18em; margin-right: 2em; }
-span.write.date { width: 9em; }
+span.write.class { width: 9em; }
+span.write.date { width: 9em; margin-right: 2em; }
+span.write.score { width: 5em; height: 1.8em; border: 0.75pt solid #000; vertical-align: middle; }
 span.write.result { width: 24em; }
 span.write.why { width: calc(100% - 3em); }
 span.write.line { display: block; width: 100%; height: 1.4em; }

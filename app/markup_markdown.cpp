@@ -125,11 +125,17 @@ void md_heading(const char *text, const char *code) {
 // The length of the line written for each blank.
 int md_blank_length(const char *name) {
     if (strcmp(name, "name") == 0) return 28;
+    if (strcmp(name, "class") == 0 || strcmp(name, "score") == 0) return 10;
     if (strcmp(name, "date") == 0) return 14;
     if (strcmp(name, "why") == 0) return 56;
     return 32;
 }
 
+// A paragraph; an empty one, which only keeps the HTML's layout, is none.
+// A blank is a run of underscores as it is: it always follows a space or
+// another blank and ends the paragraph or meets a space, where no run can
+// open or close emphasis, and it never starts the paragraph, where it could
+// be a rule.
 void md_paragraph(const char *, const piece *pieces, int n) {
     bool start = true;
     for (const piece &p : std::span(pieces, size_t(n))) {
@@ -138,10 +144,10 @@ void md_paragraph(const char *, const piece *pieces, int n) {
         else if (p.kind == piece_kind::code)
             md_code(p.s);
         else
-            for (int i = md_blank_length(p.s); i > 0; i--) put("\\_");
+            for (int i = md_blank_length(p.s); i > 0; i--) put("_");
         start = false;
     }
-    put("\n\n");
+    if (n > 0) put("\n\n");
 }
 
 void md_block(const char *const *lines, int n) {

@@ -87,21 +87,28 @@ void paragraph(const char *role, std::initializer_list<piece> pieces) {
 
 bool worksheet() { return doc.h.kind == handout_kind::worksheet; }
 
-// The title, the lines for name and date (the key says what it is in
-// their place, so that both have the same layout), what to do, and how the
+// The title, the lines for name, class and date and the box of the score
+// (the key says what it is in their place, so that both have the same
+// layout), what to do, and how the
 // exercises can be made again when they were made here.
 void header() {
     char title[4 * handout_title_max + 1];
     const char *given = doc.h.title ? doc.h.title : handout_title_default;
     doc.m->begin(visible(given, strlen(given), title, sizeof title, true),
                  worksheet() ? "worksheet" : "answer key");
-    if (worksheet())
+    if (worksheet()) {
         paragraph("who", {{piece_kind::text, "Name: "},
                           {piece_kind::blank, "name"},
-                          {piece_kind::text, " Date: "},
-                          {piece_kind::blank, "date"}});
-    else
+                          {piece_kind::text, " Class: "},
+                          {piece_kind::blank, "class"}});
+        paragraph("when", {{piece_kind::text, "Date: "},
+                           {piece_kind::blank, "date"},
+                           {piece_kind::text, " Score: "},
+                           {piece_kind::blank, "score"}});
+    } else {
         paragraph("who", {{piece_kind::text, "Answer key"}});
+        doc.m->paragraph("when", nullptr, 0);
+    }
     const char *task = "For each step write the symbol read, the action, and the stack and the "
                        "tape after it; "
                        "then the expression in inverse Polish notation. Where the expression "

@@ -725,6 +725,25 @@ TEST(handout_print, WorksheetAndKeyLandOnTheSamePages) {
     }
 }
 
+// A title without a blank wraps on the page rather than make the page wider,
+// which printing would shrink whole: the words below it print as large as
+// under a short title.
+TEST(handout_print, ALongTitleWrapsInsteadOfShrinkingThePage) {
+    auto short_title = ipn({"--worksheet", "--format", "html"}, "a+b\n");
+    auto long_title = ipn({"--worksheet", "--format", "html", "--title", std::string(200, 'W')},
+                          "a+b\n");
+    std::vector<printed> prints = print_all({{&short_title.out, "A4"}, {&long_title.out, "A4"}});
+    if (!prints[0].made || !prints[1].made) GTEST_SKIP() << prints[0].why_not;
+    auto height_of = [](const printed &p, const std::string &text) {
+        for (const word &w : p.words)
+            if (w.text == text) return w.bottom - w.top;
+        return 0.0;
+    };
+    double shown = height_of(prints[0], "Priorities");
+    ASSERT_GT(shown, 0);
+    EXPECT_NEAR(height_of(prints[1], "Priorities"), shown, 0.2);
+}
+
 // ---- Worksheet and key -----------------------------------------------------
 
 // For each format, the worksheet and the key of the same lines have the same
@@ -803,6 +822,9 @@ TEST(handout, WorksheetAndKeyPair) {
         EXPECT_EQ(sheet.out.find("to the tape ("), std::string::npos);
         EXPECT_NE(sheet.out.find("Name:"), std::string::npos);
         EXPECT_NE(sheet.out.find("Date:"), std::string::npos);
+        EXPECT_NE(sheet.out.find("Class:"), std::string::npos);
+        EXPECT_NE(sheet.out.find("Score:"), std::string::npos);
+        EXPECT_EQ(key.out.find("Score:"), std::string::npos);
         EXPECT_EQ(key.out.find("Name:"), std::string::npos);
         EXPECT_NE(key.out.find("Answer key"), std::string::npos);
     }

@@ -340,7 +340,7 @@ TEST(steps, EvaluationOnTheWorksheet) {
                                                                   {"4", "", "", ""},
                                                                   {"5", "", "", ""}};
         EXPECT_EQ(tables[1], evaluation);
-        EXPECT_NE(r.out.find("Value: \\_"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Value: ____"), std::string::npos) << r.out;
         for (const char *answer : {"`12+3*`", "`9`"})
             EXPECT_EQ(r.out.find(answer), std::string::npos) << answer;
         for (const char *symbol : {"`(`", "`+`", "`#`", "`3`"})
@@ -359,7 +359,7 @@ TEST(steps, EveryValueHasItsLineOnTheWorksheet) {
                  {"2%(1/2)", true}, {"a^b^c", false}, {"a+2*3", false}};
     for (const auto &c : cases) {
         auto r = run_program(std::string(c.line) + "\n", nullptr, {"--worksheet", "--evaluate"});
-        EXPECT_EQ(r.out.find("\nValue: \\_") != std::string::npos, c.value) << c.line;
+        EXPECT_EQ(r.out.find("\nValue: ____") != std::string::npos, c.value) << c.line;
         EXPECT_EQ(r.out.find("undefined"), std::string::npos) << c.line;
         EXPECT_EQ(r.out.find("too large"), std::string::npos) << c.line;
     }
