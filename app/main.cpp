@@ -94,6 +94,7 @@ int main(int argc, char **argv) {
         h.title = o.title;
         h.evaluate = o.evaluate;
         h.hints_read = o.hints_read;
+        h.example = !o.no_example;
         choose_input(o, &h);
         status = write_steps(1, h);
     } else {

@@ -155,6 +155,8 @@ const option_rule program_rules[] = {
      set_flag<&options::worksheet>},
     {"format", 0, "FORMAT", "the handout as markdown (the default) or html", take_format},
     {"title", 0, "TEXT", "the handout's title", take_title},
+    {"no-example", 0, nullptr, "no worked example at the top of the handout",
+     set_flag<&options::no_example>},
     {"hints", 0, "WHAT", "on the worksheet fill in WHAT: read, each step's symbol", take_hints},
     {"play", 0, "SECONDS", "go on by itself after SECONDS (0.1 to 60) at key waits", take_play},
     {"exercises", 0, "N", "N (0 to 1000) random expressions; alone, written out", take_exercises},
@@ -268,7 +270,10 @@ bool parse_options(int argc, char **argv, options *o) {
     }
     // The handout's settings mean nothing without one, and it is one or the
     // other.
-    const char *for_handout = o->format_given ? "format" : o->title ? "title" : nullptr;
+    const char *for_handout = o->format_given ? "format"
+                              : o->title      ? "title"
+                              : o->no_example ? "no-example"
+                                              : nullptr;
     if (for_handout && !o->steps && !o->worksheet) {
         fprintf(stderr, "ipn: option '--%s' needs '--steps' or '--worksheet'\n", for_handout);
         return usage_error();

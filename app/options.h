@@ -21,6 +21,7 @@ struct options {
     handout_format format = handout_format::markdown;
     const char *title = nullptr;        // --title: the handout's title; nullptr for the default
     bool hints_read = false;            // --hints read: the worksheet's read column filled
+    bool no_example = false;            // --no-example: no worked example in the handout
     int play_ms = -1;                   // --play: a key wait goes on by itself after this; -1 never
     int exercises = -1;                 // --exercises: this many generated lines; -1 none
     int faulty = -1;                    // --faulty: this many of them with an error; -1 none

@@ -73,8 +73,9 @@ struct document {
     line_info line_read; // what the read said of the line being taken
     // Which bytes of that line, once squeezed, were NULs in the input.
     bool nul[80];
-    int exercises = 0; // numbered so far
-    conversion c;      // the conversion being written
+    int exercises = 0;    // numbered so far
+    bool example = false; // the line being taken is the worked example
+    conversion c;         // the conversion being written
 };
 document doc;
 
@@ -86,6 +87,10 @@ void paragraph(const char *role, std::initializer_list<piece> pieces) {
 }
 
 bool worksheet() { return doc.h.kind == handout_kind::worksheet; }
+
+// Whether a line of the set may have an error: those of a file may; of the
+// exercises made here only those mixed in as faulty have one.
+bool errors_possible() { return !doc.h.generated || doc.h.faulty > 0; }
 
 // The title, the lines for name, class and date and the box of the score
 // (the key says what it is in their place, so that both have the same
@@ -109,17 +114,19 @@ void header() {
         paragraph("who", {{piece_kind::text, "Answer key"}});
         doc.m->paragraph("when", nullptr, 0);
     }
+    // Only of what the set holds: errors where a line may have one.
     const char *task = "For each step write the symbol read, the action, and the stack and the "
-                       "tape after it; "
-                       "then the expression in inverse Polish notation. Where the expression "
-                       "has an error, mark it under the expression and say why.";
+                       "tape after it; then the expression in inverse Polish notation.";
+    const char *errors = " Where the expression has an error, mark it under the expression and "
+                         "say why.";
     const char *evaluation = " Then read the result back on a value stack: for each step the "
                              "action and the value stack after it, and the value where every "
                              "operand is a digit.";
-    char what[512];
-    snprintf(what, sizeof what, "%s%s", task, doc.h.evaluate ? evaluation : "");
-    task = what;
-    paragraph("about", {{piece_kind::text, task}});
+    const char *example = " The example shows every answer filled in.";
+    char what[1024];
+    snprintf(what, sizeof what, "%s%s%s%s", task, errors_possible() ? errors : "",
+             doc.h.evaluate ? evaluation : "", doc.h.example ? example : "");
+    paragraph("about", {{piece_kind::text, what}});
     doc.m->header_end();
 }
 
@@ -175,15 +182,22 @@ struct exercise_parts {
 // squeezed, without the end marker. Role: the section's.
 void exercise_heading(const char *role, const char *expression) {
     char number[32] = "Exercise ";
-    strcpy(decimal(unsigned(++doc.exercises), number + strlen(number)), ": ");
-    doc.m->section_begin(role);
+    if (doc.example)
+        strcpy(number, "Example: ");
+    else
+        strcpy(decimal(unsigned(++doc.exercises), number + strlen(number)), ": ");
+    doc.m->section_begin(doc.example ? "example" : role);
     doc.m->heading(number, expression);
 }
 
 // What to do with the line: on the worksheet the same for every line, on
 // the key whether the line has an error and which.
 void exercise_task(const exercise_parts &e) {
-    if (worksheet())
+    if (doc.example)
+        paragraph("task", {{piece_kind::text, "Worked example: every answer filled in."}});
+    else if (worksheet() && !errors_possible())
+        paragraph("task", {{piece_kind::text, "Convert it."}});
+    else if (worksheet())
         paragraph("task", {{piece_kind::text, "Convert it, or mark the error and say why."}});
     else if (e.refused)
         paragraph("task", {{piece_kind::text, "Refused: "},
@@ -333,10 +347,11 @@ void exercise(const exercise_parts &e) {
     int rows = e.rows + (doc.h.evaluate ? e.evaluation_rows + 2 : 0);
     exercise_heading(rows > rows_kept_whole ? "exercise long" : "exercise", doc.c.expression);
     exercise_task(e);
-    exercise_marks(e);
+    // Without a line that may have an error, no room to mark one.
+    if (errors_possible()) exercise_marks(e);
     exercise_conversion(e);
     if (doc.h.evaluate) exercise_evaluation(e);
-    exercise_error(e);
+    if (errors_possible()) exercise_error(e);
     doc.m->section_end();
 }
 
@@ -414,9 +429,36 @@ void note_nuls() {
         if (!is_white(niz[i])) doc.nul[k++] = kept_as_nul(int(i));
 }
 
+// The expression of the worked example: short, with a pop that a
+// priority decides, and digits, so that with --evaluate it has a value.
+const char example_line[] = "2+3*4";
+
+void take_example_line();
+
+// The worked example before the exercises, on the worksheet and the key
+// alike: a short expression with every answer filled in, headed as the
+// example and not numbered, so that the student sees what goes where.
+void worked_example() {
+    handout_kind kind = doc.h.kind;
+    doc.h.kind = handout_kind::key;
+    doc.example = true;
+    take_example_line();
+    doc.example = false;
+    doc.h.kind = kind;
+}
+
 // Nothing shows the screen the engine draws on: the trace goes undrawn.
 const line_watch table_watch = {
     .checked = checked, .after_action = action_row, .trace_drawn = false};
+
+// Takes the example's line through the engine as a line read.
+void take_example_line() {
+    strcpy(niz, example_line);
+    memset(doc.nul, 0, sizeof doc.nul);
+    if (take_line(niz, {long(strlen(example_line)), false}, table_watch).result ==
+        line_result::converted)
+        converted();
+}
 
 // Writes the handout h to the output, which has just been started, a
 // document of its own however many were written before it.
@@ -430,6 +472,7 @@ int write_document(const handout &h) {
     screen_init(); // the engine draws on the screen model, which nothing shows
     header();
     priorities();
+    if (h.example) worked_example();
     while (!output_ended() && read_line(niz, sizeof niz, &doc.line_read)) {
         note_nuls();
         if (take_line(niz, doc.line_read, table_watch).result == line_result::converted)

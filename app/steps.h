@@ -31,6 +31,8 @@ struct handout {
     // The worksheet's column of the symbol read filled in, which shows
     // where the pops happen: a hint for a first lesson.
     bool hints_read = false;
+    // A worked example before the exercises, every answer filled in.
+    bool example = true;
     // Lines made by the exercise generator rather than read: how to make
     // them again, which the key says.
     bool generated = false;

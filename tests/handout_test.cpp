@@ -730,8 +730,8 @@ TEST(handout_print, WorksheetAndKeyLandOnTheSamePages) {
 // under a short title.
 TEST(handout_print, ALongTitleWrapsInsteadOfShrinkingThePage) {
     auto short_title = ipn({"--worksheet", "--format", "html"}, "a+b\n");
-    auto long_title = ipn({"--worksheet", "--format", "html", "--title", std::string(200, 'W')},
-                          "a+b\n");
+    auto long_title =
+        ipn({"--worksheet", "--format", "html", "--title", std::string(200, 'W')}, "a+b\n");
     std::vector<printed> prints = print_all({{&short_title.out, "A4"}, {&long_title.out, "A4"}});
     if (!prints[0].made || !prints[1].made) GTEST_SKIP() << prints[0].why_not;
     auto height_of = [](const printed &p, const std::string &text) {
@@ -753,7 +753,7 @@ TEST(handout_print, ALongTitleWrapsInsteadOfShrinkingThePage) {
 TEST(handout, WorksheetAndKeyPair) {
     for (const char *format : {"html", "markdown"}) {
         SCOPED_TRACE(format);
-        std::vector<std::string> key_args = {"--steps", "--format", format};
+        std::vector<std::string> key_args = {"--steps", "--format", format, "--no-example"};
         key_args.insert(key_args.end(), example_files.begin(), example_files.end());
         std::vector<std::string> sheet_args = key_args;
         sheet_args[0] = "--worksheet";
@@ -828,6 +828,67 @@ TEST(handout, WorksheetAndKeyPair) {
         EXPECT_EQ(key.out.find("Name:"), std::string::npos);
         EXPECT_NE(key.out.find("Answer key"), std::string::npos);
     }
+}
+
+// One worked example opens the exercises, the same on the worksheet as on
+// the key: every answer filled in, headed as the example and not numbered;
+// --no-example leaves it out, and means nothing without a handout.
+TEST(handout, AWorkedExampleUnlessNoExample) {
+    for (const char *format : {"html", "markdown"}) {
+        SCOPED_TRACE(format);
+        auto key = ipn({"--steps", "--format", format}, "a+b\n");
+        auto sheet = ipn({"--worksheet", "--format", format}, "a+b\n");
+        auto bare = ipn({"--worksheet", "--format", format, "--no-example"}, "a+b\n");
+        // The example's part of a document: from its heading to the first
+        // exercise's.
+        auto example_of = [](const std::string &doc) {
+            size_t from = doc.find("Example: "), to = doc.find("Exercise 1: ");
+            return from < to && to != std::string::npos ? doc.substr(from, to - from) : "";
+        };
+        std::string example = example_of(sheet.out);
+        ASSERT_NE(example, "") << sheet.out;
+        EXPECT_EQ(example, example_of(key.out));
+        for (const char *filled : {"2+3*4", "pop * to the tape (0 ", "234*+"})
+            EXPECT_NE(example.find(filled), std::string::npos) << filled;
+        EXPECT_EQ(bare.out.find("Example"), std::string::npos);
+        EXPECT_EQ(bare.out.find("2+3*4"), std::string::npos);
+        auto read = std::string(format) == "html" ? html_exercises : markdown_exercises;
+        ASSERT_EQ(read(sheet.out).size(), 1u);
+        EXPECT_EQ(read(sheet.out)[0].heading, "Exercise 1: a+b");
+        EXPECT_EQ(read(sheet.out)[0].rows, read(bare.out)[0].rows);
+    }
+    auto r = ipn({"--no-example"}, "a\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "ipn: option '--no-example' needs '--steps' or '--worksheet'\nTry 'ipn --help'.\n");
+}
+
+// The instructions speak only of what the set holds: a set made here
+// without faulty lines has no word of errors, nor room to mark one; with
+// them, or from a file, which may hold any line, it has.
+TEST(handout, InstructionsSpeakOfWhatTheSetHolds) {
+    const struct {
+        std::vector<std::string> args;
+        bool errors;
+    } cases[] = {
+        {{"--exercises", "4", "--seed", "1"}, false},
+        {{"--exercises", "4", "--seed", "1", "--faulty", "0"}, false},
+        {{"--exercises", "4", "--seed", "1", "--faulty", "1"}, true},
+        {{examples("correct.txt")}, true},
+    };
+    for (const auto &c : cases)
+        for (const char *kind : {"--worksheet", "--steps"}) {
+            std::vector<std::string> args = c.args;
+            args.push_back(kind);
+            SCOPED_TRACE(command_line(args));
+            auto r = ipn(args);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out.find("has an error, mark it") != std::string::npos, c.errors);
+            EXPECT_EQ(r.out.find("\nError: ") != std::string::npos, c.errors);
+            if (std::string(kind) == "--worksheet") {
+                EXPECT_EQ(r.out.find("mark the error") != std::string::npos, c.errors);
+            }
+        }
 }
 
 // The key's rows say what each action did, naming what moved.
@@ -1149,7 +1210,8 @@ TEST(handout_markdown, ARendererTakesItWithoutWarning) {
     for (const char *kind : {"--steps", "--worksheet"})
         for (bool empty : {false, true}) {
             SCOPED_TRACE(std::string(kind) + (empty ? " of nothing" : " of the examples"));
-            std::vector<std::string> args = {kind, "--title", "Week 3: *stacks* & 'queues'"};
+            std::vector<std::string> args = {kind, "--no-example", "--title",
+                                             "Week 3: *stacks* & 'queues'"};
             if (!empty) args.insert(args.end(), example_files.begin(), example_files.end());
             auto md = ipn(args);
             ASSERT_EQ(md.status, 0);
@@ -1213,7 +1275,7 @@ TEST(handout_markdown, ColumnsLineUpAndEscapesOnlyWhereMarkupCouldStart) {
         }
         EXPECT_EQ(bars(l), table_bars) << l;
     }
-    EXPECT_EQ(tables, 2 * 28u);
+    EXPECT_EQ(tables, 2 * 29u) << "the example's and those of the 28 lines";
     for (const char *plain : {"pop * to the tape (0 <= 3)", "push * (3 > 0)", "push ^ (5 > 4)"})
         EXPECT_NE(md.out.find(plain), std::string::npos) << plain;
     for (const char *escaped : {"(a+b)\\*c", "(a\\*b)\\*c", "b\\^c"})

@@ -52,13 +52,18 @@ struct section {
     std::vector<std::string> body;
 };
 
+// The sections of a document, the worked example left out: tests of its
+// own check it.
 std::vector<section> sections(const std::string &doc) {
     std::vector<section> s;
+    bool example = false;
     for (const std::string &line : lines_of(doc)) {
-        if (line.rfind("## ", 0) == 0)
-            s.push_back({line.substr(3), {}});
-        else if (!s.empty())
+        if (line.rfind("## ", 0) == 0) {
+            example = line.rfind("## Example: ", 0) == 0;
+            if (!example) s.push_back({line.substr(3), {}});
+        } else if (!s.empty() && !example) {
             s.back().body.push_back(line);
+        }
     }
     return s;
 }
@@ -321,7 +326,7 @@ TEST(steps, EvaluationTable) {
 TEST(steps, EvaluationOnTheWorksheet) {
     for (bool hints : {false, true}) {
         SCOPED_TRACE(hints ? "--hints read" : "no hints");
-        std::vector<std::string> args = {"--worksheet", "--evaluate"};
+        std::vector<std::string> args = {"--worksheet", "--evaluate", "--no-example"};
         if (hints) args.insert(args.end(), {"--hints", "read"});
         auto r = run_program("(1+2)*3\n", nullptr, args);
         ASSERT_EQ(r.status, 0) << r.err;
