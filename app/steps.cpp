@@ -299,6 +299,16 @@ void exercise_evaluation(const exercise_parts &e) {
         char step[decimal_max], read[8];
         evaluation_sentences said;
         explain_evaluation_action(a, said);
+        // An entry without a value says why, as the screens do: "8/0:
+        // undefined: division by zero".
+        char action[sizeof said.brief + evaluation_explain_max];
+        snprintf(action, sizeof action, "%s", said.brief);
+        if (is_undefined(a.pushed.fault)) {
+            char entry_said[evaluation_explain_max];
+            explain_entry(a.pushed, entry_said, sizeof entry_said);
+            if (const char *why = strstr(entry_said, "undefined: "))
+                snprintf(action, sizeof action, "%s: %s", said.brief, why + strlen("undefined: "));
+        }
         // Every entry's text has at most three characters for each symbol
         // of the tape it covers.
         char values[3 * sizeof buf + value_stack_max + 1];
@@ -313,8 +323,7 @@ void exercise_evaluation(const exercise_parts &e) {
             len += n;
         }
         values[len] = 0;
-        const table_cell cells[] = {
-            {false, step}, {true, read}, {false, said.brief}, {true, values}};
+        const table_cell cells[] = {{false, step}, {true, read}, {false, action}, {true, values}};
         doc.m->table_row(cells, int(std::size(cells)));
     }
     doc.m->table_end();

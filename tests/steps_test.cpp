@@ -278,7 +278,7 @@ TEST(steps, EvaluationTable) {
         {"8/0",
          {{"1", "8", "push 8", "8"},
           {"2", "0", "push 0", "8 0"},
-          {"3", "/", "8/0: undefined", "(8/0)"}},
+          {"3", "/", "8/0: undefined: division by zero", "(8/0)"}},
          "Value: undefined: division by zero"},
         {"9^9^9",
          {{"1", "9", "push 9", "9"},
