@@ -50,7 +50,10 @@ struct markup {
     void (*block)(const char *const *lines, int n);
     // A table of the columns c[0 .. n), n at most table_columns_max, and
     // its rows, a cell for each column, written straight into the output.
-    void (*table_begin)(const column *c, int n);
+    // A table that may go on over a page has continued, the heading its
+    // part on a later page repeats, such as "Exercise 8, continued"; else
+    // nullptr.
+    void (*table_begin)(const column *c, int n, const char *continued);
     void (*table_row)(const table_cell *c, int n);
     void (*table_end)();
 };

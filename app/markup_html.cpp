@@ -68,6 +68,8 @@ th:nth-child(2), td:nth-child(2) { text-align: center; }
 col.step, col.read { width: 3.4em; }
 col.action { width: 33%; }
 col.stack { width: 20%; }
+tr.continued th { height: 7mm; padding: 0; border: none; text-align: left; vertical-align: middle; font-size: 12pt; }
+div.cover { position: relative; z-index: 1; height: 7mm; margin-bottom: -7mm; background: #fff; break-after: avoid; page-break-after: avoid; }
 p.result { min-height: 1.6em; }
 p.why { min-height: 4.3em; }
 )";
@@ -132,7 +134,13 @@ void html_block(const char *const *lines, int n) {
     put("</pre>\n");
 }
 
-void html_table_begin(const column *c, int n) {
+// A table that may go on over a page repeats its heading row on each page
+// (thead), and above it, when continued is given, a row of its own with
+// continued: a blank block just before the table covers that row on the
+// first page, where the exercise's heading stands, and leaves it on the
+// pages after.
+void html_table_begin(const column *c, int n, const char *continued) {
+    if (continued) put("<div class=\"cover\"></div>\n");
     put("<table>\n<colgroup>");
     // A column's class is its heading, a blank in it as a hyphen.
     for (int i = 0; i < n; i++) {
@@ -140,7 +148,15 @@ void html_table_begin(const column *c, int n) {
         for (const char *q = c[i].name; *q; q++) put(*q == ' ' ? "-" : q, 1);
         put("\">");
     }
-    put("</colgroup>\n<thead><tr>");
+    put("</colgroup>\n<thead>");
+    if (continued) {
+        char span[decimal_max];
+        decimal(unsigned(n), span);
+        put("<tr class=\"continued\"><th colspan=\""), put(span), put("\">");
+        html_text(continued);
+        put("</th></tr>");
+    }
+    put("<tr>");
     for (int i = 0; i < n; i++) put("<th>"), put(c[i].name), put("</th>");
     put("</tr></thead>\n<tbody>\n");
 }

@@ -234,7 +234,8 @@ void md_table_flush() {
     table.used = 0;
 }
 
-void md_table_begin(const column *c, int n) {
+// Markdown has no pages, and nothing to continue on one.
+void md_table_begin(const column *c, int n, const char *) {
     table.columns = c;
     table.n = n;
     table.rows = 0;

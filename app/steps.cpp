@@ -75,6 +75,7 @@ struct document {
     bool nul[80];
     int exercises = 0;    // numbered so far
     bool example = false; // the line being taken is the worked example
+    char continued[48];   // the heading of a long exercise's part on a later page; "" none
     conversion c;         // the conversion being written
 };
 document doc;
@@ -219,10 +220,16 @@ void exercise_marks(const exercise_parts &e) {
     doc.m->block(lines, 2);
 }
 
+// A table of the exercise being written, which repeats its heading where it
+// goes on over a page when the exercise is long.
+void table_begin(const column *columns, int n) {
+    doc.m->table_begin(columns, n, doc.continued[0] ? doc.continued : nullptr);
+}
+
 // A table of the columns given and of rows rows with only the step filled:
 // the worksheet's, and on the key that of a line refused.
 void blank_table(const column *columns, int n, int rows) {
-    doc.m->table_begin(columns, n);
+    table_begin(columns, n);
     table_cell cells[table_columns_max] = {};
     char step[decimal_max];
     cells[0].s = step;
@@ -242,7 +249,7 @@ void exercise_conversion(const exercise_parts &e) {
     if (e.refused || (worksheet() && !doc.h.hints_read)) {
         blank_table(conversion_columns, int(std::size(conversion_columns)), e.rows);
     } else {
-        doc.m->table_begin(conversion_columns, int(std::size(conversion_columns)));
+        table_begin(conversion_columns, int(std::size(conversion_columns)));
         bool blank = worksheet();
         for (const conversion_row &r : std::span(c.row, size_t(c.rows))) {
             const table_cell cells[] = {{false, r.step},
@@ -292,7 +299,7 @@ void exercise_evaluation(const exercise_parts &e) {
             paragraph("result", {{piece_kind::text, "Value: "}, {piece_kind::text, "none"}});
         return;
     }
-    doc.m->table_begin(evaluation_columns, int(std::size(evaluation_columns)));
+    table_begin(evaluation_columns, int(std::size(evaluation_columns)));
     reset_evaluation();
     for (int number = 1; !evaluation_done(); number++) {
         evaluation_action a = evaluation_step();
@@ -354,7 +361,14 @@ void exercise(const exercise_parts &e) {
     // With its evaluation, a row for each symbol of the tape and a line
     // before them.
     int rows = e.rows + (doc.h.evaluate ? e.evaluation_rows + 2 : 0);
-    exercise_heading(rows > rows_kept_whole ? "exercise long" : "exercise", doc.c.expression);
+    bool long_one = rows > rows_kept_whole && !doc.example;
+    exercise_heading(long_one ? "exercise long" : "exercise", doc.c.expression);
+    doc.continued[0] = 0;
+    if (long_one) {
+        strcpy(doc.continued, "Exercise ");
+        strcpy(decimal(unsigned(doc.exercises), doc.continued + strlen(doc.continued)),
+               ", continued");
+    }
     exercise_task(e);
     // Without a line that may have an error, no room to mark one.
     if (errors_possible()) exercise_marks(e);

@@ -214,10 +214,10 @@ std::string html_fault(const std::string &html) {
     static const std::set<std::string> elements = {
         "html", "head",  "meta",  "title",   "style", "body", "header", "h1",
         "h2",   "p",     "span",  "section", "pre",   "code", "table",  "colgroup",
-        "col",  "thead", "tbody", "tr",      "th",    "td"};
+        "col",  "thead", "tbody", "tr",      "th",    "td",   "div"};
     static const std::set<std::string> empty_elements = {"meta", "col"};
     static const std::map<std::string, std::set<std::string>> attributes = {
-        {"html", {"lang"}}, {"meta", {"charset", "name", "content"}}};
+        {"html", {"lang"}}, {"meta", {"charset", "name", "content"}}, {"th", {"colspan"}}};
     std::vector<std::string> open;
     std::string title;
     bool charset = false;
@@ -742,6 +742,34 @@ TEST(handout_print, ALongTitleWrapsInsteadOfShrinkingThePage) {
     double shown = height_of(prints[0], "Priorities");
     ASSERT_GT(shown, 0);
     EXPECT_NEAR(height_of(prints[1], "Priorities"), shown, 0.2);
+}
+
+// A long exercise that goes on over a page repeats its heading at the top
+// of the next: "Exercise N, continued", above the table's heading row.
+TEST(handout_print, AContinuedExerciseRepeatsItsHeading) {
+    for (const char *kind : {"--steps", "--worksheet"}) {
+        SCOPED_TRACE(kind);
+        auto doc = ipn({kind, "--format", "html", "--no-example", examples("long.txt")});
+        ASSERT_EQ(doc.status, 0);
+        std::vector<printed> prints = print_all({{&doc.out, "A4"}});
+        const printed &p = prints[0];
+        if (!p.made) GTEST_SKIP() << p.why_not;
+        ASSERT_GT(p.pages, 1);
+        std::string exercise; // the number of the last exercise begun
+        int continued = 0;
+        for (size_t i = 0; i + 2 < p.words.size(); i++) {
+            const word &w = p.words[i];
+            bool first_of_page = i == 0 || p.words[i - 1].page != w.page;
+            if (w.text == "Exercise" && p.words[i + 1].text.back() == ':')
+                exercise = p.words[i + 1].text.substr(0, p.words[i + 1].text.size() - 1);
+            if (first_of_page && w.page > 1 && p.words[i + 2].text == "continued") {
+                EXPECT_EQ(w.text, "Exercise") << "page " << w.page;
+                EXPECT_EQ(p.words[i + 1].text, exercise + ",") << "page " << w.page;
+                continued++;
+            }
+        }
+        EXPECT_GT(continued, 0) << "the long examples go on over a page";
+    }
 }
 
 // ---- Worksheet and key -----------------------------------------------------
