@@ -452,11 +452,13 @@ void note_nuls() {
         if (!is_white(niz[i])) doc.nul[k++] = kept_as_nul(int(i));
 }
 
+// Nothing shows the screen the engine draws on: the trace goes undrawn.
+const line_watch table_watch = {
+    .checked = checked, .after_action = action_row, .trace_drawn = false};
+
 // The expression of the worked example: short, with a pop that a
 // priority decides, and digits, so that with --evaluate it has a value.
 const char example_line[] = "2+3*4";
-
-void take_example_line();
 
 // The worked example before the exercises, on the worksheet and the key
 // alike: a short expression with every answer filled in, headed as the
@@ -465,22 +467,13 @@ void worked_example() {
     handout_kind kind = doc.h.kind;
     doc.h.kind = handout_kind::key;
     doc.example = true;
-    take_example_line();
-    doc.example = false;
-    doc.h.kind = kind;
-}
-
-// Nothing shows the screen the engine draws on: the trace goes undrawn.
-const line_watch table_watch = {
-    .checked = checked, .after_action = action_row, .trace_drawn = false};
-
-// Takes the example's line through the engine as a line read.
-void take_example_line() {
     strcpy(niz, example_line);
     memset(doc.nul, 0, sizeof doc.nul);
     if (take_line(niz, {long(strlen(example_line)), false}, table_watch).result ==
         line_result::converted)
         converted();
+    doc.example = false;
+    doc.h.kind = kind;
 }
 
 // Writes the handout h to the output, which has just been started, a
