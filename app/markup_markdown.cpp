@@ -171,7 +171,7 @@ struct md_table {
         unsigned at, len; // in text
     } cell[160][table_columns_max];
     int rows;
-    char text[1 << 18];
+    char text[1 << 16];
     size_t used;
 };
 md_table table;
