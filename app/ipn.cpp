@@ -88,11 +88,11 @@ constexpr prediction_key evaluation_keys[] = {{'p', int(evaluation_kind::push)},
 struct question {
     const prediction_key *keys;
     int key_count;
-    int number;                           // of the action next, from 1
-    int right;                            // its kind
-    prediction *guess;                    // where the record keeps how its prediction goes
-    bool first;                           // the first action of the line: Left only rings the bell
-    bool redraws;                         // the wait is drawn again when the panel moves
+    int number;        // of the action next, from 1
+    int right;         // its kind
+    prediction *guess; // where the record keeps how its prediction goes
+    bool first;        // the first action of the line: Left only rings the bell
+    bool redraws;      // the wait is drawn again when the panel moves
     void (*wrong)(int number, int guess); // the panel after a wrong prediction
     void (*redraw)();                     // draws the wait again after ? or a move; or nullptr
 };

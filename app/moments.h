@@ -29,9 +29,9 @@ struct prediction {
 // One action of the conversion and the buffers as it left them.
 struct conversion_moment {
     action a;
-    short ptr_at;                   // ptr, as an index in niz
-    short tape_len;                 // p2 - buf
-    short depth;                    // sp - stack
+    short ptr_at;                  // ptr, as an index in niz
+    short tape_len;                // p2 - buf
+    short depth;                   // sp - stack
     char stack_kept[deepest_stack]; // stack[0] up to sp
     prediction guess;
 };

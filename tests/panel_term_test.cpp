@@ -194,7 +194,7 @@ TEST(tall, TheRowsBelowHoldTheStep) {
     EXPECT_EQ(t.row(8), "#                                       a");
     for (int i = 0; i < 3; i++) t.type(" ");
     ASSERT_TRUE(t.row_is(26, "Step 4 of 7: The symbol read, ^, has priority 5; the top of the "
-                             "stack, ^, has 4."));
+                            "stack, ^, has 4."));
     EXPECT_EQ(t.row(27), "5 is above 4: ^ is pushed. The power groups to the right: the later ^ "
                          "is done");
     EXPECT_EQ(t.row(28), "first.");

@@ -32,8 +32,7 @@ std::pair<int, int> trace_window(int h) { return h >= rows ? std::pair{6, 22} : 
 
 // The row shows the prompt in the screen's columns.
 bool prompt_in(std::string row) {
-    return without_trailing_blanks(row.substr(0, std::min(row.size(), size_t(cols)))) ==
-           "Enter input string:";
+    return without_trailing_blanks(row.substr(0, std::min(row.size(), size_t(cols)))) == "Enter input string:";
 }
 
 struct in_emulator : ::testing::TestWithParam<size_case> {};
