@@ -183,6 +183,70 @@ void shuffle_operators(exercise_set *set) {
     if (power % 3 != 0) swap(order[power], order[power < 3 ? 0 : 3]);
 }
 
+bool is_operator(char c) { return c != 0 && strchr(operators, c) != nullptr; }
+
+// The index of the first operand or ')' of e, outside every parenthesis,
+// that an operator follows; every expression has one, before the operator
+// it applies last.
+int before_top_operator(const char *e) {
+    int depth = 0;
+    for (int i = 0; e[i]; i++) {
+        depth += e[i] == '(' ? 1 : e[i] == ')' ? -1 : 0;
+        if (depth == 0 && e[i] != '(' && !is_operator(e[i]) && is_operator(e[i + 1])) return i;
+    }
+    return 0; // never
+}
+
+// Breaks the well-formed expression e (n symbols, at most
+// exercise_length_max - 2) so that the syntax check refuses it with the
+// given code, and returns its new length. Every change keeps each pair
+// before the fault allowed, so that the check finds this fault first.
+int break_expression(char *e, int n, int code, uint64_t *state) {
+    int at[exercise_length_max], k = 0;
+    switch (code) {
+    case 1: { // the operator after the first operand moved to the front
+        int first = int(strspn(e, "("));
+        char op = e[first + 1];
+        memmove(e + 1, e, size_t(first) + 1);
+        e[0] = op;
+        return n;
+    }
+    case 2: // an operator replaced by a character the check does not know
+        for (int i = 0; i < n; i++)
+            if (is_operator(e[i])) at[k++] = i;
+        e[at[below(state, k)]] = "=&,"[below(state, 3)];
+        return n;
+    case 3: { // an operand after an operator replaced by an operator
+        // The last operator has one: a '(' after it would hold another.
+        for (int i = 0; i + 1 < n; i++)
+            if (is_operator(e[i]) && e[i + 1] != '(') at[k++] = i + 1;
+        int i = at[below(state, k)];
+        e[i] = e[i - 1] == '*' ? '+' : '*';
+        return n;
+    }
+    case 4: { // a ')' left out and a '(' put in front: two left open
+        char *close = strrchr(e, ')');
+        if (!close) {
+            e[0] = e[1] = '(';
+            return n;
+        }
+        memmove(close, close + 1, size_t(e + n - close));
+        memmove(e + 1, e, size_t(n));
+        e[0] = '(';
+        return n;
+    }
+    default: { // x op y as x) op (y: a ')' with no '(' before it
+        int i = before_top_operator(e);
+        char op = e[i + 1];
+        memmove(e + i + 4, e + i + 2, size_t(n - i - 2) + 1);
+        e[i + 1] = ')';
+        e[i + 2] = op;
+        e[i + 3] = '(';
+        return n + 2;
+    }
+    }
+}
+
 } // namespace
 
 bool exercise_lengths_possible(exercise_lengths lengths) {
@@ -192,12 +256,41 @@ bool exercise_lengths_possible(exercise_lengths lengths) {
 }
 
 exercise_set start_exercises(uint64_t seed, exercise_lengths lengths) {
-    exercise_set set = {seed, lengths, 0, {}};
+    exercise_set set = {seed, lengths, 0, {}, {}};
     memcpy(set.operator_order, operators, operator_count);
     return set;
 }
 
+void mix_faulty_exercises(exercise_set *set, int count, int faulty) {
+    exercise_faults &f = set->faults;
+    // Numbers of their own, so that the lines that are not faulty stay the
+    // same.
+    f.state = set->state ^ 0x5bd1e9955bd1e995u;
+    f.base = next_random(&f.state);
+    f.lines_left = count;
+    f.faulty_left = faulty < count ? faulty : count;
+    f.made = 0;
+    f.lengths_max = exercise_length_max - 2;
+}
+
 int next_exercise(exercise_set *set, char *line) {
+    exercise_faults &f = set->faults;
+    if (f.lines_left > 0) {
+        // Each line is faulty with the chance that leaves the rest as
+        // likely: every choice of lines is as likely as any other.
+        bool faulty = below(&f.state, f.lines_left) < f.faulty_left;
+        f.lines_left--;
+        if (faulty) {
+            f.faulty_left--;
+            exercise_lengths l = set->lengths;
+            if (l.max > f.lengths_max) l.max = f.lengths_max;
+            if (l.min > l.max) l.min = l.max;
+            exercise_set base = start_exercises(f.base + uint64_t(f.made), l);
+            base.made = f.made;
+            int n = next_exercise(&base, line);
+            return break_expression(line, n, exercise_fault_code(f.made++), &f.state);
+        }
+    }
     if (set->made % operator_count == 0) shuffle_operators(set);
     char wanted = set->operator_order[set->made % operator_count];
     // Tries random expressions until one shows what this exercise must

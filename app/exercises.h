@@ -37,20 +37,48 @@ constexpr exercise_lengths default_exercise_lengths = {9, 25};
 // length (one operand more than operators, two parentheses a pair).
 bool exercise_lengths_possible(exercise_lengths lengths);
 
+// The errors of the syntax check that a faulty exercise shows, by their
+// codes, 1 to 5; the line too long is never made.
+constexpr int exercise_fault_kinds = 5;
+
+// The faulty exercises of a set: which of the lines to come have an error.
+struct exercise_faults {
+    uint64_t state;  // of the choice of lines and of the faults
+    uint64_t base;   // of the generator of the expressions they are made from
+    int lines_left;  // lines still to come of those faulty ones are chosen from
+    int faulty_left; // faulty lines still to come among them
+    int made;        // faulty lines made so far: the next one's error is made % 5 + 1
+    int lengths_max; // of the expressions they are made from: room for two symbols
+};
+
 // One set of exercises being made.
 struct exercise_set {
     uint64_t state;           // of the generator (splitmix64): the set so far decides it
     exercise_lengths lengths; // possible ones
     int made;                 // exercises made so far
     char operator_order[6];   // which operator each exercise of a round of six must show
+    exercise_faults faults;   // none unless mix_faulty_exercises says
 };
 
 // A new set: the same seed and lengths give the same exercises in the same
 // order. Expects exercise_lengths_possible(lengths).
 exercise_set start_exercises(uint64_t seed, exercise_lengths lengths);
 
+// Of the next count lines of the set, makes faulty of them (at most count)
+// faulty: each a well-formed expression broken so that the syntax check
+// refuses it with error 1 to 5 in turn (bad first character, a character
+// without a class, a forbidden pair, unbalanced parentheses, a ')' before
+// its '('). Which lines, and how each is broken, the seed decides; the
+// lines that are not faulty are those the set makes without them.
+void mix_faulty_exercises(exercise_set *set, int count, int faulty);
+
+// The error of the syntax check that faulty line number k (from 0) of a set
+// shows: 1 to 5 in turn.
+inline int exercise_fault_code(int k) { return k % exercise_fault_kinds + 1; }
+
 // Makes the next exercise of the set into line (exercise_length_max + 1
-// bytes), NUL-terminated and without a line end, and returns its length.
+// bytes), NUL-terminated and without a line end, and returns its length;
+// a line that mix_faulty_exercises made faulty is described there.
 // It is well formed, has no blank, its length lies within the set's bounds,
 // and it has at least two operators. Over each round of six exercises every
 // operator appears; of every three exercises the first holds a chain of

@@ -31,11 +31,11 @@ void report_input_failure(const char *name, int error) {
     reports.failed = true;
     plain_note_failure();
     if (!reports.hold) {
-        fprintf(stderr, "ipn: %s: %s\n", name, strerror(error));
+        fprintf(stderr, "ipn: %s: %s\n", name, input_error_message(error));
         return;
     }
     // In pieces: a name may be of any length.
-    const char *pieces[] = {"ipn: ", name, ": ", strerror(error), "\n"};
+    const char *pieces[] = {"ipn: ", name, ": ", input_error_message(error), "\n"};
     for (const char *piece : pieces) hold_error_text(piece);
 }
 
@@ -60,10 +60,12 @@ void choose_input(const options &o, handout *h) {
     static char text[exercise_text_max]; // read from until the program ends
     uint64_t seed = o.seed_given ? o.seed : seed_from_clock();
     exercise_set set = start_exercises(seed, o.lengths);
+    if (o.faulty > 0) mix_faulty_exercises(&set, o.exercises, o.faulty);
     read_from_memory(text, write_exercises(&set, o.exercises, text, sizeof text));
     if (h) {
         h->generated = true;
         h->count = o.exercises;
+        h->faulty = o.faulty;
         h->seed = seed;
         h->lengths = o.lengths;
     }
@@ -91,6 +93,8 @@ int main(int argc, char **argv) {
         h.format = o.format;
         h.title = o.title;
         h.evaluate = o.evaluate;
+        h.hints_read = o.hints_read;
+        h.example = !o.no_example;
         choose_input(o, &h);
         status = write_steps(1, h);
     } else {

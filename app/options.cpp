@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "console/system/io.h"
+
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -9,6 +11,16 @@
 #include <getopt.h>
 
 namespace {
+
+// Why the argument that a take function refused cannot be used, to follow
+// the message; nullptr: the message alone.
+const char *why_refused = nullptr;
+
+// Refuses an argument: false, with why.
+bool refuse(const char *why) {
+    why_refused = why;
+    return false;
+}
 
 // Sets the flag; what an option that takes no argument does.
 template <bool options::*flag> bool set_flag(options &o, const char *) {
@@ -29,12 +41,13 @@ bool is_decimal(const char *s) {
 
 // Takes the seconds of --play: a decimal number from 0.1 to 60.
 bool take_play(options &o, const char *argument) {
-    if (!is_decimal(argument)) return false;
+    const char *why = "a number of seconds from 0.1 to 60, such as 2.5";
+    if (!is_decimal(argument)) return refuse(why);
     char *end = nullptr;
     errno = 0;
     double seconds = strtod(argument, &end);
-    if (*end || errno) return false;
-    if (seconds < 0.1 || seconds > 60) return false;
+    if (*end || errno) return refuse(why);
+    if (seconds < 0.1 || seconds > 60) return refuse(why);
     o.play_ms = int(std::lround(seconds * 1000));
     return true;
 }
@@ -53,17 +66,27 @@ bool read_number(const char *&s, uint64_t max, uint64_t *value) {
     return true;
 }
 
-// Takes the number of --exercises: 0 to exercise_count_max.
-bool take_exercises(options &o, const char *argument) {
-    uint64_t n;
-    if (!read_number(argument, exercise_count_max, &n) || *argument) return false;
-    o.exercises = int(n);
-    return true;
+// Takes a number of exercises, 0 to exercise_count_max, into n.
+bool take_count(const char *argument, int *n) {
+    uint64_t v;
+    if (read_number(argument, exercise_count_max, &v) && !*argument) {
+        *n = int(v);
+        return true;
+    }
+    bool digits = *argument && strspn(argument, "0123456789") == strlen(argument);
+    return refuse(digits ? "at most 1000" : "a whole number from 0 to 1000");
 }
+
+// Takes the number of --exercises.
+bool take_exercises(options &o, const char *argument) { return take_count(argument, &o.exercises); }
+
+// Takes the number of --faulty.
+bool take_faulty(options &o, const char *argument) { return take_count(argument, &o.faulty); }
 
 // Takes the seed of --seed: any whole number that 64 bits hold.
 bool take_seed(options &o, const char *argument) {
-    if (!read_number(argument, UINT64_MAX, &o.seed) || *argument) return false;
+    if (!read_number(argument, UINT64_MAX, &o.seed) || *argument)
+        return refuse("a whole number from 0 to 18446744073709551615");
     o.seed_given = true;
     return true;
 }
@@ -71,10 +94,15 @@ bool take_seed(options &o, const char *argument) {
 // Takes MIN-MAX of --length: bounds that some exercise can meet.
 bool take_length(options &o, const char *argument) {
     uint64_t min, max;
-    if (!read_number(argument, exercise_length_max, &min) || *argument++ != '-') return false;
-    if (!read_number(argument, exercise_length_max, &max) || *argument) return false;
+    const char *form = "MIN-MAX, two whole numbers such as 9-25";
+    if (!read_number(argument, UINT64_MAX, &min) || *argument++ != '-') return refuse(form);
+    if (!read_number(argument, UINT64_MAX, &max) || *argument) return refuse(form);
+    if (min < uint64_t(exercise_length_min) || max > uint64_t(exercise_length_max))
+        return refuse("the bounds are 5 to 77");
+    if (min > max) return refuse("the bounds are reversed");
     exercise_lengths lengths = {int(min), int(max)};
-    if (!exercise_lengths_possible(lengths)) return false;
+    if (!exercise_lengths_possible(lengths))
+        return refuse("no odd number lies between them, and every expression has an odd length");
     o.lengths = lengths;
     o.lengths_given = true;
     return true;
@@ -87,7 +115,7 @@ bool take_format(options &o, const char *argument) {
     else if (strcmp(argument, "markdown") == 0)
         o.format = handout_format::markdown;
     else
-        return false;
+        return refuse("html or markdown");
     o.format_given = true;
     return true;
 }
@@ -95,8 +123,17 @@ bool take_format(options &o, const char *argument) {
 // Takes the text of --title: anything but nothing, which would leave the
 // handout without a title, or more than a title's line.
 bool take_title(options &o, const char *argument) {
-    if (!*argument || strlen(argument) > handout_title_max) return false;
+    if (!*argument) return refuse("a handout needs a title");
+    if (strlen(argument) > handout_title_max) return refuse("at most 200 bytes");
     o.title = argument;
+    return true;
+}
+
+// Takes what --hints fills in on the worksheet: read, the column of the
+// symbol read.
+bool take_hints(options &o, const char *argument) {
+    if (strcmp(argument, "read") != 0) return refuse("read is the one hint");
+    o.hints_read = true;
     return true;
 }
 
@@ -118,8 +155,12 @@ const option_rule program_rules[] = {
      set_flag<&options::worksheet>},
     {"format", 0, "FORMAT", "the handout as markdown (the default) or html", take_format},
     {"title", 0, "TEXT", "the handout's title", take_title},
+    {"no-example", 0, nullptr, "no worked example at the top of the handout",
+     set_flag<&options::no_example>},
+    {"hints", 0, "WHAT", "on the worksheet fill in WHAT: read, each step's symbol", take_hints},
     {"play", 0, "SECONDS", "go on by itself after SECONDS (0.1 to 60) at key waits", take_play},
     {"exercises", 0, "N", "N (0 to 1000) random expressions; alone, written out", take_exercises},
+    {"faulty", 0, "K", "K of the N with an error to find, errors 1 to 5 in turn", take_faulty},
     {"seed", 0, "S", "the same S, the same exercises (S a whole number)", take_seed},
     {"length", 0, "MIN-MAX", "exercises of MIN to MAX symbols, 5 to 77 (default 9-25)",
      take_length},
@@ -154,7 +195,7 @@ void quiet_when_the_reader_goes() { signal(SIGPIPE, SIG_IGN); }
 int output_status() {
     if (fflush(stdout) == 0 && !ferror(stdout)) return 0;
     if (errno == EPIPE) return 0;
-    fprintf(stderr, "ipn: cannot write the output: %s\n", strerror(errno));
+    report_write_error(errno);
     return 1;
 }
 
@@ -163,8 +204,10 @@ int output_status() {
 bool parse_command_line(int argc, char **argv, const option_rule *rules, int count, options *o) {
     if (count > max_rules) count = max_rules;
     option longs[max_rules + 1] = {};
-    char letters[2 * max_rules + 1] = {};
-    int n = 0;
+    // A leading '-' has every operand returned in its place, whatever
+    // POSIXLY_CORRECT says: options and files go in any order.
+    char letters[2 * max_rules + 2] = {'-'};
+    int n = 1;
     for (int i = 0; i < count; i++) {
         const option_rule &r = rules[i];
         longs[i] = {r.name, r.argument ? required_argument : no_argument, nullptr,
@@ -179,19 +222,37 @@ bool parse_command_line(int argc, char **argv, const option_rule *rules, int cou
     if (argc > 0) argv[0] = program_name;
     optind = 0; // start afresh, also on a second command line
     opterr = 1;
+    int files = 1; // the operands so far, gathered in order from argv[1] on
     for (;;) {
         int c = getopt_long(argc, argv, letters, longs, nullptr);
         if (c == -1) break;
+        if (c == 1) {
+            // Over what has been read already.
+            argv[files++] = optarg;
+            continue;
+        }
         const option_rule *r = rule_of_value(rules, count, c);
         if (!r) return usage_error(); // getopt_long has said what is wrong
+        why_refused = nullptr;
         if (!r->take(*o, optarg)) {
-            fprintf(stderr, "ipn: invalid argument '%s' for '--%s'\n", optarg ? optarg : "",
-                    r->name);
+            // An argument too long to read in a message is cut short, at
+            // the start of a character.
+            const char *a = optarg ? optarg : "";
+            int shown = int(strlen(a)), cut = 40;
+            if (shown > 60) {
+                while (cut > 0 && (a[cut] & 0xc0) == 0x80) cut--;
+                shown = cut;
+            }
+            fprintf(stderr, "ipn: invalid argument '%.*s%s' for '--%s'%s%s\n", shown, a,
+                    a[shown] ? "..." : "", r->name, why_refused ? ": " : "",
+                    why_refused ? why_refused : "");
             return usage_error();
         }
     }
-    o->files = argv + (optind < argc ? optind : argc);
-    o->file_count = optind < argc ? argc - optind : 0;
+    // After "--" every argument is an operand.
+    for (int i = optind; i < argc; i++) argv[files++] = argv[i];
+    o->files = argv + 1;
+    o->file_count = argc > 0 ? files - 1 : 0;
     return true;
 }
 
@@ -199,16 +260,46 @@ bool parse_options(int argc, char **argv, options *o) {
     if (!parse_command_line(argc, argv, program_rules, program_rule_count, o)) return false;
     // The settings of the exercises mean nothing without them, and the
     // exercises are the lines: there is no file to read as well.
-    const char *alone = o->seed_given ? "seed" : o->lengths_given ? "length" : nullptr;
+    const char *alone = o->seed_given      ? "seed"
+                        : o->lengths_given ? "length"
+                        : o->faulty >= 0   ? "faulty"
+                                           : nullptr;
     if (alone && o->exercises < 0) {
         fprintf(stderr, "ipn: option '--%s' needs '--exercises'\n", alone);
         return usage_error();
     }
     // The handout's settings mean nothing without one, and it is one or the
     // other.
-    const char *for_handout = o->format_given ? "format" : o->title ? "title" : nullptr;
+    const char *for_handout = o->format_given ? "format"
+                              : o->title      ? "title"
+                              : o->no_example ? "no-example"
+                                              : nullptr;
     if (for_handout && !o->steps && !o->worksheet) {
         fprintf(stderr, "ipn: option '--%s' needs '--steps' or '--worksheet'\n", for_handout);
+        return usage_error();
+    }
+    if (o->faulty >= 0 && !o->steps && !o->worksheet) {
+        fputs("ipn: option '--faulty' needs '--steps' or '--worksheet'\n", stderr);
+        return usage_error();
+    }
+    if (o->faulty > o->exercises && o->exercises >= 0) {
+        fprintf(stderr, "ipn: '--faulty %d' is more than the %d exercises of '--exercises'\n",
+                o->faulty, o->exercises);
+        return usage_error();
+    }
+    if (o->hints_read && !o->worksheet) {
+        fputs("ipn: option '--hints' needs '--worksheet'\n", stderr);
+        return usage_error();
+    }
+    // What only the screens do.
+    const char *for_screens = o->practice       ? "practice"
+                              : o->play_ms >= 0 ? "play"
+                              : o->explain      ? "explain"
+                              : o->no_panel     ? "no-panel"
+                                                : nullptr;
+    if (for_screens && (o->steps || o->worksheet)) {
+        fprintf(stderr, "ipn: option '--%s' does nothing with '--%s'\n", for_screens,
+                o->steps ? "steps" : "worksheet");
         return usage_error();
     }
     if (o->steps && o->worksheet) {

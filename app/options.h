@@ -20,8 +20,11 @@ struct options {
     bool format_given = false; // --format: the handout's format is format
     handout_format format = handout_format::markdown;
     const char *title = nullptr;        // --title: the handout's title; nullptr for the default
+    bool hints_read = false;            // --hints read: the worksheet's read column filled
+    bool no_example = false;            // --no-example: no worked example in the handout
     int play_ms = -1;                   // --play: a key wait goes on by itself after this; -1 never
     int exercises = -1;                 // --exercises: this many generated lines; -1 none
+    int faulty = -1;                    // --faulty: this many of them with an error; -1 none
     bool seed_given = false;            // --seed: the exercises come from seed
     uint64_t seed = 0;                  // the seed given
     bool lengths_given = false;         // --length: the exercises' lengths are lengths

@@ -11,7 +11,7 @@
 // Which of the two handouts.
 enum class handout_kind : unsigned char {
     key,       // every step of every conversion, the result, and why a line is refused
-    worksheet, // the same with the action, the stack, the tape and the result blank
+    worksheet, // the same with every answer blank, and nothing that tells a refused line
 };
 
 // The format a handout is written in.
@@ -28,10 +28,16 @@ struct handout {
     // Each conversion is followed by its evaluation: the result read back on
     // a value stack, a table of its own.
     bool evaluate = false;
+    // The worksheet's column of the symbol read filled in, which shows
+    // where the pops happen: a hint for a first lesson.
+    bool hints_read = false;
+    // A worked example before the exercises, every answer filled in.
+    bool example = true;
     // Lines made by the exercise generator rather than read: how to make
-    // them again, which the handout says.
+    // them again, which the key says.
     bool generated = false;
     int count = 0;
+    int faulty = -1; // of them with an error; -1: not asked for
     uint64_t seed = 0;
     exercise_lengths lengths = default_exercise_lengths;
 };
@@ -43,15 +49,21 @@ constexpr size_t handout_title_max = 200;
 constexpr const char *handout_title_default = "Infix to inverse Polish notation";
 
 // Reads every line of the line input and writes the handout h to the file
-// descriptor fd: the title, on a worksheet the lines for name and date, the
-// table of priorities with what its numbers mean, then an exercise for each
-// line that is not blank, numbered from 1 and headed by the line as typed,
-// squeezed. An exercise is the table of its conversion (a row per action:
-// the step, the symbol read, the action, the stack and the tape after it)
-// and its result, or for a line refused the message of row 5, the
-// expression with a caret line under the fault, and why. When no line is
-// left there is a line saying that there are no exercises. A byte that is
-// not printable ASCII shows as \xHH, a backslash as \\.
+// descriptor fd: the title, on a worksheet the lines for name, class and
+// date and the box of the score, what to do, the table of priorities with
+// what its numbers mean, a worked example unless h.example is false, then
+// an exercise for each line that is not blank, numbered from 1 and headed
+// by the line as typed, squeezed. Every exercise has the same parts, so
+// that on the worksheet a line refused looks like any other: what to do,
+// the line to mark an error under, the table of its conversion (a row per
+// action: the step, the symbol read, the action, the stack and the tape
+// after it) and its result, with h.evaluate the table of its evaluation and
+// its value, and the error and why; the key fills them, for a line refused
+// the message of row 5, the caret line under the fault and why. Where no
+// line can have an error (exercises made here, none faulty) there is no
+// word of errors. When no line is left there is a line saying that there
+// are no exercises. A byte that is not printable ASCII shows as \xHH (a
+// NUL of the input as \x00), a backslash as \\.
 // Returns the exit status: 0, or 1 with a message when the output cannot be
 // written; a reader that closes the pipe early ends it quietly with 0.
 int write_steps(int fd, const handout &h);

@@ -10,7 +10,7 @@ namespace {
 const std::string usage_line = "Usage: ipn [OPTION]... [FILE]...\n";
 const std::string try_help = "Try 'ipn --help'.\n";
 
-TEST(command_line, StatusAndOutputOfEachCommandLine) {
+TEST(cli, StatusAndOutputOfEachCommandLine) {
     const struct {
         std::vector<std::string> args;
         int status;
@@ -45,14 +45,14 @@ TEST(command_line, StatusAndOutputOfEachCommandLine) {
     }
 }
 
-TEST(command_line, HelpNamesEveryOptionAndTheKeys) {
+TEST(cli, HelpNamesEveryOptionAndTheKeys) {
     auto r = run_program("", nullptr, {"--help"});
     for (const char *part : {"  -h, --help ", "  -V, --version ", "\nKeys:", "Ctrl-D"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
     EXPECT_EQ(r.out.back(), '\n');
 }
 
-TEST(command_line, HelpAndVersionThatCannotBeWritten) {
+TEST(cli, HelpAndVersionThatCannotBeWritten) {
     for (const char *option : {"--help", "--version"}) {
         auto r = run_program("", "/dev/full", {option});
         EXPECT_EQ(r.status, 1) << option;
@@ -61,11 +61,11 @@ TEST(command_line, HelpAndVersionThatCannotBeWritten) {
 }
 
 // A scratch folder for files of input.
-struct input_files : ::testing::Test {
+struct cli_input_files : ::testing::Test {
     scratch_folder dir;
 };
 
-TEST_F(input_files, FilesGiveWhatTheirBytesJoinedGiveOnStandardInput) {
+TEST_F(cli_input_files, FilesGiveWhatTheirBytesJoinedGiveOnStandardInput) {
     // A last line without a line end goes on in the next file, as after cat.
     const std::string one = "a+b\nc", two = "*d\n\n(e", three = ")\n";
     const std::string f1 = dir.file("one", one), f2 = dir.file("two", two),
@@ -92,7 +92,46 @@ TEST_F(input_files, FilesGiveWhatTheirBytesJoinedGiveOnStandardInput) {
     }
 }
 
-TEST_F(input_files, FilesThatCannotBeReadAreReportedAndTheOthersWorkedThrough) {
+// Options and files go in any order, also where POSIXLY_CORRECT would have
+// the options end at the first file; "--" still ends them.
+TEST_F(cli_input_files, OptionsAfterFilesAlsoUnderPosixlyCorrect) {
+    const std::string f1 = dir.file("one", "a+b\n"), f2 = dir.file("two", "c*d\n");
+    const auto in_order = run_program("", nullptr, {"--steps", f1, f2});
+    ASSERT_EQ(in_order.status, 0);
+    for (bool posix : {false, true}) {
+        SCOPED_TRACE(posix ? "POSIXLY_CORRECT" : "");
+        if (posix) setenv("POSIXLY_CORRECT", "1", 1);
+        auto after = run_program("", nullptr, {f1, "--steps", f2});
+        auto ended = run_program("", nullptr, {f1, "--", "--steps"});
+        unsetenv("POSIXLY_CORRECT");
+        EXPECT_EQ(after.status, 0);
+        EXPECT_EQ(after.err, "");
+        EXPECT_EQ(after.out, in_order.out);
+        EXPECT_EQ(ended.status, 1);
+        EXPECT_EQ(ended.err, "ipn: --steps: No such file or directory\n");
+    }
+}
+
+// The screens read files as editors save them too: a byte-order mark is no
+// part of the first line; UTF-16 is refused with what to do.
+TEST_F(cli_input_files, ByteOrderMarksOnTheScreens) {
+    const std::string bom = dir.file("bom", "\xEF\xBB\xBF(a+b)*c\n"),
+                      plain = dir.file("plain", "(a+b)*c\n"),
+                      utf16 = dir.file("utf16", std::string("\xFF\xFE"
+                                                            "a\0\n\0",
+                                                            6));
+    auto with_mark = run_program("", nullptr, {bom}), without = run_program("", nullptr, {plain});
+    EXPECT_EQ(with_mark.status, 0);
+    EXPECT_EQ(with_mark.out, without.out);
+    auto r = run_program("", nullptr, {utf16, plain});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, without.out);
+    EXPECT_EQ(r.err, "ipn: " + utf16 +
+                         ": the file is UTF-16 text, which is not read: save it as UTF-8 (or "
+                         "ASCII) text\n");
+}
+
+TEST_F(cli_input_files, FilesThatCannotBeReadAreReportedAndTheOthersWorkedThrough) {
     const std::string one = "a\n", two = "b*c\n";
     const std::string f1 = dir.file("one", one), f2 = dir.file("two", two);
     const std::string missing = dir / "missing", other = dir / "other";
@@ -105,7 +144,7 @@ TEST_F(input_files, FilesThatCannotBeReadAreReportedAndTheOthersWorkedThrough) {
 
 // More messages than a pipe holds: every one, in order, beside the screens
 // of the file that can be read.
-TEST_F(input_files, AThousandMissingFilesAreEachReported) {
+TEST_F(cli_input_files, AThousandMissingFilesAreEachReported) {
     const std::string good = dir.file("good", "a+b\n");
     std::vector<std::string> args;
     std::string want;
@@ -123,7 +162,7 @@ TEST_F(input_files, AThousandMissingFilesAreEachReported) {
 
 // A reader that goes early ends the program quietly, but a FILE that could
 // not be read before it is still a failure.
-TEST_F(input_files, AReaderThatGoesKeepsTheFailureOfAFile) {
+TEST_F(cli_input_files, AReaderThatGoesKeepsTheFailureOfAFile) {
     const std::string good = dir.file("good", "a+b\n"), missing = dir / "missing";
     auto failed = run_reader_gone({missing, good});
     EXPECT_EQ(failed.status, 1);

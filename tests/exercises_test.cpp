@@ -183,6 +183,68 @@ TEST(exercises, TheLineInputReadsASetFromMemory) {
 
 const std::string try_help = "Try 'ipn --help'.\n";
 
+// Faulty lines mixed into a set: as many as asked, each refused by the
+// check with errors 1 to 5 in turn, within the lengths but for the two
+// symbols that error 5 adds; the others are the set's own lines, in order.
+TEST(exercises, FaultyLinesShowEachErrorInTurn) {
+    const struct {
+        uint64_t seed;
+        exercise_lengths lengths;
+        int count, faulty;
+    } cases[] = {
+        {1, default_exercise_lengths, 40, 12},
+        {2, {5, 5}, 30, 30},
+        {3, {5, 77}, 200, 60},
+        {4, {75, 77}, 50, 20},
+        {5, {9, 9}, 10, 0},
+        {6, {5, 13}, 7, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        exercise_set set = start_exercises(c.seed, c.lengths);
+        mix_faulty_exercises(&set, c.count, c.faulty);
+        std::vector<std::string> correct = exercises_of(c.seed, c.lengths, c.count);
+        size_t next_correct = 0;
+        int faulty = 0;
+        for (int i = 0; i < c.count; i++) {
+            char line[exercise_length_max + 1];
+            int n = next_exercise(&set, line);
+            ASSERT_EQ(n, int(strlen(line)));
+            int code = check(line).code;
+            if (code == 0) {
+                EXPECT_EQ(line, correct[next_correct++]) << "line " << i;
+                continue;
+            }
+            EXPECT_EQ(code, exercise_fault_code(faulty)) << line;
+            EXPECT_EQ(code, faulty % 5 + 1) << line;
+            EXPECT_LE(n, exercise_length_max) << line;
+            EXPECT_LE(n, c.lengths.max + (code == 5 ? 2 : 0)) << line;
+            EXPECT_EQ(strspn(line, "abcdefghijklmnopqrstuvwxyz0123456789+-*/%^()=&,"), size_t(n))
+                << line;
+            faulty++;
+        }
+        EXPECT_EQ(faulty, c.faulty);
+        // After the lines mixed, the set goes on with its own.
+        char line[exercise_length_max + 1];
+        next_exercise(&set, line);
+        EXPECT_EQ(check(line).code, 0) << line;
+    }
+    // The same seed, the same lines in the same places.
+    auto lines = [](uint64_t seed) {
+        exercise_set set = start_exercises(seed, default_exercise_lengths);
+        mix_faulty_exercises(&set, 20, 5);
+        std::vector<std::string> l;
+        for (int i = 0; i < 20; i++) {
+            char line[exercise_length_max + 1];
+            next_exercise(&set, line);
+            l.push_back(line);
+        }
+        return l;
+    };
+    EXPECT_EQ(lines(9), lines(9));
+    EXPECT_NE(lines(9), lines(10));
+}
+
 // The pinned lines of a seed as the program writes them.
 std::string written(int index, int count) {
     std::string out;
@@ -191,6 +253,7 @@ std::string written(int index, int count) {
 }
 
 TEST(exercises_command_line, StatusOutputAndMessages) {
+    const std::string seed_range = "a whole number from 0 to 18446744073709551615";
     const struct {
         std::vector<std::string> args;
         int status;
@@ -204,25 +267,57 @@ TEST(exercises_command_line, StatusOutputAndMessages) {
         {{"--exercises", "1001"},
          2,
          "",
-         "ipn: invalid argument '1001' for '--exercises'\n" + try_help},
-        {{"--exercises", "-1"}, 2, "", "ipn: invalid argument '-1' for '--exercises'\n" + try_help},
-        {{"--exercises", " 3"}, 2, "", "ipn: invalid argument ' 3' for '--exercises'\n" + try_help},
-        {{"--exercises", "3x"}, 2, "", "ipn: invalid argument '3x' for '--exercises'\n" + try_help},
-        {{"--exercises", ""}, 2, "", "ipn: invalid argument '' for '--exercises'\n" + try_help},
+         "ipn: invalid argument '1001' for '--exercises': at most 1000\n" + try_help},
+        {{"--exercises", "-1"},
+         2,
+         "",
+         "ipn: invalid argument '-1' for '--exercises': a whole number from 0 to 1000\n" +
+             try_help},
+        {{"--exercises", " 3"},
+         2,
+         "",
+         "ipn: invalid argument ' 3' for '--exercises': a whole number from 0 to 1000\n" +
+             try_help},
+        {{"--exercises", "3x"},
+         2,
+         "",
+         "ipn: invalid argument '3x' for '--exercises': a whole number from 0 to 1000\n" +
+             try_help},
+        {{"--exercises", ""},
+         2,
+         "",
+         "ipn: invalid argument '' for '--exercises': a whole number from 0 to 1000\n" + try_help},
         {{"--exercises", "1", "--seed", "-1"},
          2,
          "",
-         "ipn: invalid argument '-1' for '--seed'\n" + try_help},
+         "ipn: invalid argument '-1' for '--seed': " + seed_range + "\n" + try_help},
         {{"--exercises", "1", "--seed", "18446744073709551616"},
          2,
          "",
-         "ipn: invalid argument '18446744073709551616' for '--seed'\n" + try_help},
+         "ipn: invalid argument '18446744073709551616' for '--seed': " + seed_range + "\n" +
+             try_help},
         {{"--exercises", "1", "--seed", "0x10"},
          2,
          "",
-         "ipn: invalid argument '0x10' for '--seed'\n" + try_help},
+         "ipn: invalid argument '0x10' for '--seed': " + seed_range + "\n" + try_help},
         {{"--seed", "7"}, 2, "", "ipn: option '--seed' needs '--exercises'\n" + try_help},
         {{"--length", "5-9"}, 2, "", "ipn: option '--length' needs '--exercises'\n" + try_help},
+        {{"--steps", "--faulty", "1"},
+         2,
+         "",
+         "ipn: option '--faulty' needs '--exercises'\n" + try_help},
+        {{"--exercises", "3", "--faulty", "1"},
+         2,
+         "",
+         "ipn: option '--faulty' needs '--steps' or '--worksheet'\n" + try_help},
+        {{"--worksheet", "--exercises", "3", "--faulty", "4"},
+         2,
+         "",
+         "ipn: '--faulty 4' is more than the 3 exercises of '--exercises'\n" + try_help},
+        {{"--steps", "--exercises", "3", "--faulty", "x"},
+         2,
+         "",
+         "ipn: invalid argument 'x' for '--faulty': a whole number from 0 to 1000\n" + try_help},
         {{"--exercises", "2", "some-file"},
          2,
          "",
@@ -239,6 +334,31 @@ TEST(exercises_command_line, StatusOutputAndMessages) {
     }
 }
 
+// A handout of a set with faulty lines: the key says which lines are
+// refused and ends with the command that makes the same set again; the
+// worksheet does not tell them apart.
+TEST(exercises_command_line, FaultyLinesInAHandout) {
+    const std::vector<std::string> set = {"--exercises", "12", "--faulty", "5", "--seed", "8"};
+    std::vector<std::string> key_args = set, sheet_args = set;
+    key_args.push_back("--steps");
+    sheet_args.push_back("--worksheet");
+    auto key = run_program("", nullptr, key_args), sheet = run_program("", nullptr, sheet_args);
+    ASSERT_EQ(key.status, 0) << key.err;
+    ASSERT_EQ(sheet.status, 0) << sheet.err;
+    for (int code = 1; code <= 5; code++)
+        EXPECT_NE(key.out.find("Refused: Error " + std::to_string(code) + ","), std::string::npos)
+            << code;
+    size_t refused = 0;
+    for (size_t at = 0; (at = key.out.find("\nRefused: ", at)) != std::string::npos; at++)
+        refused++;
+    EXPECT_EQ(refused, 5u);
+    EXPECT_EQ(sheet.out.find("Refused"), std::string::npos);
+    EXPECT_EQ(sheet.out.find("No error"), std::string::npos);
+    const std::string command = "ipn --exercises 12 --faulty 5 --seed 8 --length 9-25";
+    EXPECT_NE(key.out.find(command), std::string::npos);
+    EXPECT_EQ(sheet.out.find("--seed"), std::string::npos);
+}
+
 // Practice works through the set as it would through a file of the same
 // lines: the plain display shows the prompts answered with them, in order.
 TEST(exercises_command_line, PracticeWorksThroughTheSet) {
@@ -249,15 +369,38 @@ TEST(exercises_command_line, PracticeWorksThroughTheSet) {
     EXPECT_NE(r.out.find("Enter input string:" + pinned[0].lines[0]), std::string::npos);
 }
 
+// Each bound that cannot be met says why.
 TEST(exercises_command_line, LengthBoundsThatCannotBeMetAreUsageErrors) {
-    for (const char *bounds : {"6-6", "4-9", "9-5", "5-78", "5-100000000000000000000", "5", "5-",
-                               "-9", "a-b", "5-9x", "5 -9", "5--9", "+5-9"}) {
-        SCOPED_TRACE(bounds);
-        auto r = run_program("", nullptr, {"--exercises", "2", "--length", bounds});
+    const std::string form = "MIN-MAX, two whole numbers such as 9-25",
+                      range = "the bounds are 5 to 77",
+                      odd = "no odd number lies between them, and every expression has an odd "
+                            "length";
+    const struct {
+        const char *bounds;
+        std::string why;
+    } cases[] = {
+        {"6-6", odd},
+        {"4-9", range},
+        {"9-5", "the bounds are reversed"},
+        {"77-5", "the bounds are reversed"},
+        {"5-78", range},
+        {"5-100000000000000000000", form},
+        {"5", form},
+        {"5-", form},
+        {"-9", form},
+        {"a-b", form},
+        {"5-9x", form},
+        {"5 -9", form},
+        {"5--9", form},
+        {"+5-9", form},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bounds);
+        auto r = run_program("", nullptr, {"--exercises", "2", "--length", c.bounds});
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "ipn: invalid argument '" + std::string(bounds) + "' for '--length'\n" +
-                             try_help);
+        EXPECT_EQ(r.err, "ipn: invalid argument '" + std::string(c.bounds) +
+                             "' for '--length': " + c.why + "\n" + try_help);
     }
 }
 
@@ -277,7 +420,8 @@ TEST(exercises_command_line, LengthsHoldAndTheDefaultIsTheOneTheHelpNames) {
         size_t min, max;
     } cases[] = {{"5-5", 5, 5}, {"7-8", 7, 7}, {"60-77", 61, 77}, {"9-25", 9, 25}};
     for (const auto &c : cases) {
-        auto r = run_program("", nullptr, {"--exercises", "200", "--seed", "3", "--length", c.bounds});
+        auto r =
+            run_program("", nullptr, {"--exercises", "200", "--seed", "3", "--length", c.bounds});
         EXPECT_EQ(r.status, 0);
         auto lines = lines_of(r.out);
         EXPECT_EQ(lines.size(), 200u);

@@ -214,10 +214,10 @@ std::string html_fault(const std::string &html) {
     static const std::set<std::string> elements = {
         "html", "head",  "meta",  "title",   "style", "body", "header", "h1",
         "h2",   "p",     "span",  "section", "pre",   "code", "table",  "colgroup",
-        "col",  "thead", "tbody", "tr",      "th",    "td"};
+        "col",  "thead", "tbody", "tr",      "th",    "td",   "div"};
     static const std::set<std::string> empty_elements = {"meta", "col"};
     static const std::map<std::string, std::set<std::string>> attributes = {
-        {"html", {"lang"}}, {"meta", {"charset", "name", "content"}}};
+        {"html", {"lang"}}, {"meta", {"charset", "name", "content"}}, {"th", {"colspan"}}};
     std::vector<std::string> open;
     std::string title;
     bool charset = false;
@@ -610,8 +610,9 @@ std::vector<size_t> rows_of(const std::string &key_html) {
 }
 
 // The most rows an exercise may have for the handout to keep it whole on
-// one page of either paper: the style's row height leaves room for 36.
-constexpr size_t rows_of_a_short_exercise = 36;
+// one page of either paper: the style's row height leaves room for 30
+// beside the exercise's lines of text.
+constexpr size_t rows_of_a_short_exercise = 30;
 
 // A set of exercises of every size, for the printed pages: the examples,
 // which hold conversions of more than a page, and exercises made here, of
@@ -724,6 +725,53 @@ TEST(handout_print, WorksheetAndKeyLandOnTheSamePages) {
     }
 }
 
+// A title without a blank wraps on the page rather than make the page wider,
+// which printing would shrink whole: the words below it print as large as
+// under a short title.
+TEST(handout_print, ALongTitleWrapsInsteadOfShrinkingThePage) {
+    auto short_title = ipn({"--worksheet", "--format", "html"}, "a+b\n");
+    auto long_title =
+        ipn({"--worksheet", "--format", "html", "--title", std::string(200, 'W')}, "a+b\n");
+    std::vector<printed> prints = print_all({{&short_title.out, "A4"}, {&long_title.out, "A4"}});
+    if (!prints[0].made || !prints[1].made) GTEST_SKIP() << prints[0].why_not;
+    auto height_of = [](const printed &p, const std::string &text) {
+        for (const word &w : p.words)
+            if (w.text == text) return w.bottom - w.top;
+        return 0.0;
+    };
+    double shown = height_of(prints[0], "Priorities");
+    ASSERT_GT(shown, 0);
+    EXPECT_NEAR(height_of(prints[1], "Priorities"), shown, 0.2);
+}
+
+// A long exercise that goes on over a page repeats its heading at the top
+// of the next: "Exercise N, continued", above the table's heading row.
+TEST(handout_print, AContinuedExerciseRepeatsItsHeading) {
+    for (const char *kind : {"--steps", "--worksheet"}) {
+        SCOPED_TRACE(kind);
+        auto doc = ipn({kind, "--format", "html", "--no-example", examples("long.txt")});
+        ASSERT_EQ(doc.status, 0);
+        std::vector<printed> prints = print_all({{&doc.out, "A4"}});
+        const printed &p = prints[0];
+        if (!p.made) GTEST_SKIP() << p.why_not;
+        ASSERT_GT(p.pages, 1);
+        std::string exercise; // the number of the last exercise begun
+        int continued = 0;
+        for (size_t i = 0; i + 2 < p.words.size(); i++) {
+            const word &w = p.words[i];
+            bool first_of_page = i == 0 || p.words[i - 1].page != w.page;
+            if (w.text == "Exercise" && p.words[i + 1].text.back() == ':')
+                exercise = p.words[i + 1].text.substr(0, p.words[i + 1].text.size() - 1);
+            if (first_of_page && w.page > 1 && p.words[i + 2].text == "continued") {
+                EXPECT_EQ(w.text, "Exercise") << "page " << w.page;
+                EXPECT_EQ(p.words[i + 1].text, exercise + ",") << "page " << w.page;
+                continued++;
+            }
+        }
+        EXPECT_GT(continued, 0) << "the long examples go on over a page";
+    }
+}
+
 // ---- Worksheet and key -----------------------------------------------------
 
 // For each format, the worksheet and the key of the same lines have the same
@@ -733,7 +781,7 @@ TEST(handout_print, WorksheetAndKeyLandOnTheSamePages) {
 TEST(handout, WorksheetAndKeyPair) {
     for (const char *format : {"html", "markdown"}) {
         SCOPED_TRACE(format);
-        std::vector<std::string> key_args = {"--steps", "--format", format};
+        std::vector<std::string> key_args = {"--steps", "--format", format, "--no-example"};
         key_args.insert(key_args.end(), example_files.begin(), example_files.end());
         std::vector<std::string> sheet_args = key_args;
         sheet_args[0] = "--worksheet";
@@ -750,29 +798,43 @@ TEST(handout, WorksheetAndKeyPair) {
             EXPECT_EQ(s[i].heading, k[i].heading);
             EXPECT_EQ(k[i].heading.rfind("Exercise " + std::to_string(i + 1) + ": ", 0), 0u);
             ASSERT_EQ(s[i].rows.size(), k[i].rows.size());
+            bool refused_line = k[i].result == "Inverse Polish notation: none";
             for (size_t r = 0; r < k[i].rows.size(); r++) {
                 ASSERT_EQ(k[i].rows[r].size(), 5u);
                 ASSERT_EQ(s[i].rows[r].size(), 5u);
                 EXPECT_EQ(s[i].rows[r][0], std::to_string(r + 1));
                 EXPECT_EQ(s[i].rows[r][0], k[i].rows[r][0]);
-                EXPECT_EQ(s[i].rows[r][1], k[i].rows[r][1]);
-                EXPECT_NE(k[i].rows[r][2], "");
-                EXPECT_NE(k[i].rows[r][3], "");
-                for (int cell : {2, 3, 4}) EXPECT_EQ(s[i].rows[r][size_t(cell)], "");
+                EXPECT_EQ(k[i].rows[r][1] == "", refused_line);
+                EXPECT_EQ(k[i].rows[r][2] == "", refused_line);
+                EXPECT_EQ(k[i].rows[r][3] == "", refused_line);
+                for (int cell : {1, 2, 3, 4}) EXPECT_EQ(s[i].rows[r][size_t(cell)], "");
             }
-            if (!k[i].rows.empty()) {
+            // A line refused and a line converted look alike on the
+            // worksheet: the same lines but the expression to mark.
+            auto but_marked = [](const exercise_shown &e) {
+                // Every line but the expression, which the heading holds.
+                std::vector<std::string> l;
+                for (const auto &x : e.lines) {
+                    bool marker = !x.empty() && x.back() == '#';
+                    std::string expression = marker ? x.substr(0, x.size() - 1) : x;
+                    if (x.empty() || e.heading.find(expression) == std::string::npos)
+                        l.push_back(x);
+                }
+                return l;
+            };
+            EXPECT_EQ(but_marked(s[i]), but_marked(s[0]));
+            EXPECT_TRUE(s[i].result_blank);
+            EXPECT_EQ(s[i].result.find_first_not_of("_ ", 24), std::string::npos) << s[i].result;
+            if (k[i].result != "Inverse Polish notation: none") {
                 converted++;
                 EXPECT_EQ(k[i].result, "Inverse Polish notation: " + k[i].rows.back()[4]);
-                EXPECT_TRUE(s[i].result_blank);
-                EXPECT_EQ(s[i].result.find_first_not_of("_ ", 24), std::string::npos)
-                    << s[i].result;
             } else {
                 refused++;
                 // The key says what is wrong and why; the worksheet asks.
                 EXPECT_EQ(k[i].lines.size(), s[i].lines.size());
                 for (const auto &l : k[i].lines) {
-                    bool answer = l.rfind("Why: ", 0) == 0 ||
-                                  l.rfind("Find the error: Error", 0) == 0 ||
+                    bool answer = (l.rfind("Error: ", 0) == 0 && l != "Error: none.") ||
+                                  l.rfind("Refused: Error", 0) == 0 ||
                                   l.find('^') != std::string::npos;
                     if (answer) {
                         EXPECT_EQ(std::find(s[i].lines.begin(), s[i].lines.end(), l),
@@ -788,9 +850,73 @@ TEST(handout, WorksheetAndKeyPair) {
         EXPECT_EQ(sheet.out.find("to the tape ("), std::string::npos);
         EXPECT_NE(sheet.out.find("Name:"), std::string::npos);
         EXPECT_NE(sheet.out.find("Date:"), std::string::npos);
+        EXPECT_NE(sheet.out.find("Class:"), std::string::npos);
+        EXPECT_NE(sheet.out.find("Score:"), std::string::npos);
+        EXPECT_EQ(key.out.find("Score:"), std::string::npos);
         EXPECT_EQ(key.out.find("Name:"), std::string::npos);
         EXPECT_NE(key.out.find("Answer key"), std::string::npos);
     }
+}
+
+// One worked example opens the exercises, the same on the worksheet as on
+// the key: every answer filled in, headed as the example and not numbered;
+// --no-example leaves it out, and means nothing without a handout.
+TEST(handout, AWorkedExampleUnlessNoExample) {
+    for (const char *format : {"html", "markdown"}) {
+        SCOPED_TRACE(format);
+        auto key = ipn({"--steps", "--format", format}, "a+b\n");
+        auto sheet = ipn({"--worksheet", "--format", format}, "a+b\n");
+        auto bare = ipn({"--worksheet", "--format", format, "--no-example"}, "a+b\n");
+        // The example's part of a document: from its heading to the first
+        // exercise's.
+        auto example_of = [](const std::string &doc) {
+            size_t from = doc.find("Example: "), to = doc.find("Exercise 1: ");
+            return from < to && to != std::string::npos ? doc.substr(from, to - from) : "";
+        };
+        std::string example = example_of(sheet.out);
+        ASSERT_NE(example, "") << sheet.out;
+        EXPECT_EQ(example, example_of(key.out));
+        for (const char *filled : {"2+3*4", "pop * to the tape (0 ", "234*+"})
+            EXPECT_NE(example.find(filled), std::string::npos) << filled;
+        EXPECT_EQ(bare.out.find("Example"), std::string::npos);
+        EXPECT_EQ(bare.out.find("2+3*4"), std::string::npos);
+        auto read = std::string(format) == "html" ? html_exercises : markdown_exercises;
+        ASSERT_EQ(read(sheet.out).size(), 1u);
+        EXPECT_EQ(read(sheet.out)[0].heading, "Exercise 1: a+b");
+        EXPECT_EQ(read(sheet.out)[0].rows, read(bare.out)[0].rows);
+    }
+    auto r = ipn({"--no-example"}, "a\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "ipn: option '--no-example' needs '--steps' or '--worksheet'\nTry 'ipn --help'.\n");
+}
+
+// The instructions speak only of what the set holds: a set made here
+// without faulty lines has no word of errors, nor room to mark one; with
+// them, or from a file, which may hold any line, it has.
+TEST(handout, InstructionsSpeakOfWhatTheSetHolds) {
+    const struct {
+        std::vector<std::string> args;
+        bool errors;
+    } cases[] = {
+        {{"--exercises", "4", "--seed", "1"}, false},
+        {{"--exercises", "4", "--seed", "1", "--faulty", "0"}, false},
+        {{"--exercises", "4", "--seed", "1", "--faulty", "1"}, true},
+        {{examples("correct.txt")}, true},
+    };
+    for (const auto &c : cases)
+        for (const char *kind : {"--worksheet", "--steps"}) {
+            std::vector<std::string> args = c.args;
+            args.push_back(kind);
+            SCOPED_TRACE(command_line(args));
+            auto r = ipn(args);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out.find("has an error, mark it") != std::string::npos, c.errors);
+            EXPECT_EQ(r.out.find("\nError: ") != std::string::npos, c.errors);
+            if (std::string(kind) == "--worksheet") {
+                EXPECT_EQ(r.out.find("mark the error") != std::string::npos, c.errors);
+            }
+        }
 }
 
 // The key's rows say what each action did, naming what moved.
@@ -869,7 +995,11 @@ TEST(handout, ExercisesMadeHereAreTheLines) {
                 EXPECT_EQ(e[i].heading, "Exercise " + std::to_string(i + 1) + ": " + expected[i]);
                 EXPECT_FALSE(e[i].rows.empty()) << "every line made passes the check";
             }
-            EXPECT_NE(one.out.find("ipn --exercises 8 --seed 42 --length 9-25"), std::string::npos);
+            // The key says how to make the set again; the student's sheet
+            // does not, as that makes its key.
+            EXPECT_EQ(one.out.find("ipn --exercises 8 --seed 42 --length 9-25") !=
+                          std::string::npos,
+                      std::string(kind) == "--steps");
             // Read from a file, the same lines make the same exercises.
             scratch_folder s;
             auto from_file = ipn({kind, "--format", format, s.file("exercises.txt", lines.out)});
@@ -881,7 +1011,7 @@ TEST(handout, ExercisesMadeHereAreTheLines) {
 // Without a seed the set is new each time, and the document names the
 // seed it took: that command gives the same document again.
 TEST(handout, ASetMadeWithoutASeedCanBeMadeAgain) {
-    auto first = ipn({"--worksheet", "--format", "html", "--exercises", "5", "--length", "7-15"});
+    auto first = ipn({"--steps", "--format", "html", "--exercises", "5", "--length", "7-15"});
     ASSERT_EQ(first.status, 0);
     const std::string command = "ipn --exercises 5 --seed ";
     size_t at = first.out.find(command);
@@ -890,10 +1020,10 @@ TEST(handout, ASetMadeWithoutASeedCanBeMadeAgain) {
     std::string seed = first.out.substr(at, first.out.find_first_not_of("0123456789", at) - at);
     ASSERT_FALSE(seed.empty());
     EXPECT_EQ(first.out.compare(at + seed.size(), 14, " --length 7-15"), 0);
-    auto again = ipn({"--worksheet", "--format", "html", "--exercises", "5", "--seed", seed,
-                      "--length", "7-15"});
+    auto again = ipn(
+        {"--steps", "--format", "html", "--exercises", "5", "--seed", seed, "--length", "7-15"});
     EXPECT_EQ(again.out, first.out);
-    auto other = ipn({"--worksheet", "--format", "html", "--exercises", "5", "--length", "7-15"});
+    auto other = ipn({"--steps", "--format", "html", "--exercises", "5", "--length", "7-15"});
     EXPECT_NE(other.out, first.out);
 }
 
@@ -907,7 +1037,7 @@ TEST(handout, EveryExerciseMadeHereIsConverted) {
         EXPECT_FALSE(x.rows.empty()) << x.heading;
         EXPECT_EQ(x.result.rfind("Inverse Polish notation: ", 0), 0u) << x.heading;
     }
-    EXPECT_EQ(r.out.find("Find the error"), std::string::npos);
+    EXPECT_EQ(r.out.find("Refused:"), std::string::npos);
 }
 
 // ---- Edge cases -------------------------------------------------------------
@@ -950,7 +1080,7 @@ TEST(handout, NoExerciseStillMakesADocument) {
 // A byte that is not printable ASCII shows as \xHH, a backslash as \\, in
 // the headings, the code blocks and the reasons: never as '?', never raw.
 TEST(handout, BytesOutsideAsciiShowAsEscapes) {
-    const std::string input = "\xC3\xA9+a\na\x01+b\n\x7f\na\\b\n";
+    const std::string input = std::string("\xC3\xA9+a\na\x01+b\n\x7f\na\\b\na\0b\n", 19);
     for (const char *kind : {"--steps", "--worksheet"})
         for (const char *format : {"html", "markdown"}) {
             SCOPED_TRACE(std::string(kind) + " " + format);
@@ -958,17 +1088,40 @@ TEST(handout, BytesOutsideAsciiShowAsEscapes) {
             EXPECT_EQ(r.status, 0);
             auto read = std::string(format) == "html" ? html_exercises : markdown_exercises;
             auto e = read(r.out);
-            ASSERT_EQ(e.size(), 4u);
+            ASSERT_EQ(e.size(), 5u);
             EXPECT_EQ(e[0].heading, "Exercise 1: \\xC3\\xA9+a");
             EXPECT_EQ(e[1].heading, "Exercise 2: a\\x01+b");
             EXPECT_EQ(e[2].heading, "Exercise 3: \\x7F");
             EXPECT_EQ(e[3].heading, "Exercise 4: a\\\\b");
+            EXPECT_EQ(e[4].heading, "Exercise 5: a\\x00b") << "a NUL as it was, not as it is kept";
             for (unsigned char c : r.out) {
                 EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << "a raw byte " << int(c);
             }
             for (const auto &x : e)
                 for (const auto &l : x.lines) EXPECT_EQ(l.find('?'), std::string::npos) << l;
         }
+}
+
+// Files as a teacher's editor saves them: a byte-order mark before the
+// first line is not part of it; a file of UTF-16 is refused with what to
+// do, and the others still make the document, which ends with status 1.
+TEST(handout, FilesWithByteOrderMarks) {
+    scratch_folder s;
+    std::string bom = s.file("bom.txt", "\xEF\xBB\xBF(a+b)*c\r\na+\r\n");
+    std::string utf16 = s.file("utf16.txt", std::string("\xFF\xFE(\0a\0+\0b\0)\0\r\0\n\0", 16));
+    std::string plain = s.file("plain.txt", "(a+b)*c\na+\n");
+    for (const char *kind : {"--steps", "--worksheet"}) {
+        SCOPED_TRACE(kind);
+        auto with_mark = ipn({kind, bom}), without = ipn({kind, plain});
+        EXPECT_EQ(with_mark.status, 0);
+        EXPECT_EQ(with_mark.out, without.out);
+        auto r = ipn({kind, utf16, plain});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "ipn: " + utf16 +
+                             ": the file is UTF-16 text, which is not read: save it as UTF-8 (or "
+                             "ASCII) text\n");
+        EXPECT_EQ(r.out, without.out);
+    }
 }
 
 // A file that cannot be read is reported and the others still make the
@@ -1012,20 +1165,45 @@ TEST(handout, OutputThatCannotBeWritten) {
 
 // ---- The command line --------------------------------------------------------
 
+// s n times over.
+std::string repeated(const std::string &s, int n) {
+    std::string r;
+    for (int i = 0; i < n; i++) r += s;
+    return r;
+}
+
 TEST(handout, OptionsThatDoNotGoTogetherAreUsageErrors) {
     const std::string try_help = "Try 'ipn --help'.\n";
     const struct {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"--steps", "--format", "pdf"}, "ipn: invalid argument 'pdf' for '--format'\n"},
-        {{"--steps", "--format", ""}, "ipn: invalid argument '' for '--format'\n"},
-        {{"--steps", "--format", "HTML"}, "ipn: invalid argument 'HTML' for '--format'\n"},
+        {{"--steps", "--format", "pdf"},
+         "ipn: invalid argument 'pdf' for '--format': html or markdown\n"},
+        {{"--steps", "--format", ""},
+         "ipn: invalid argument '' for '--format': html or markdown\n"},
+        {{"--steps", "--format", "HTML"},
+         "ipn: invalid argument 'HTML' for '--format': html or markdown\n"},
         {{"--format", "html"}, "ipn: option '--format' needs '--steps' or '--worksheet'\n"},
         {{"--title", "x"}, "ipn: option '--title' needs '--steps' or '--worksheet'\n"},
-        {{"--steps", "--title", ""}, "ipn: invalid argument '' for '--title'\n"},
+        {{"--steps", "--title", ""},
+         "ipn: invalid argument '' for '--title': a handout needs a title\n"},
         {{"--steps", "--title", std::string(201, 't')},
-         "ipn: invalid argument '" + std::string(201, 't') + "' for '--title'\n"},
+         "ipn: invalid argument '" + std::string(40, 't') +
+             "...' for '--title': at most 200 bytes\n"},
+        {{"--steps", "--title", std::string(10000, 't')},
+         "ipn: invalid argument '" + std::string(40, 't') +
+             "...' for '--title': at most 200 bytes\n"},
+        // Cut short at the start of a character.
+        {{"--steps", "--title", "t" + repeated("\xC3\xA9", 150)},
+         "ipn: invalid argument 't" + repeated("\xC3\xA9", 19) +
+             "...' for '--title': at most 200 bytes\n"},
+        // What only the screens do.
+        {{"--steps", "--practice"}, "ipn: option '--practice' does nothing with '--steps'\n"},
+        {{"--worksheet", "--play", "2"}, "ipn: option '--play' does nothing with '--worksheet'\n"},
+        {{"--steps", "--explain"}, "ipn: option '--explain' does nothing with '--steps'\n"},
+        {{"--no-panel", "--worksheet"},
+         "ipn: option '--no-panel' does nothing with '--worksheet'\n"},
         {{"--steps", "--worksheet"},
          "ipn: options '--steps' and '--worksheet' do not go together\n"},
         {{"--worksheet", "--exercises", "2", "f"},
@@ -1060,7 +1238,8 @@ TEST(handout_markdown, ARendererTakesItWithoutWarning) {
     for (const char *kind : {"--steps", "--worksheet"})
         for (bool empty : {false, true}) {
             SCOPED_TRACE(std::string(kind) + (empty ? " of nothing" : " of the examples"));
-            std::vector<std::string> args = {kind, "--title", "Week 3: *stacks* & 'queues'"};
+            std::vector<std::string> args = {kind, "--no-example", "--title",
+                                             "Week 3: *stacks* & 'queues'"};
             if (!empty) args.insert(args.end(), example_files.begin(), example_files.end());
             auto md = ipn(args);
             ASSERT_EQ(md.status, 0);
@@ -1076,7 +1255,7 @@ TEST(handout_markdown, ARendererTakesItWithoutWarning) {
                 tables += !e.rows.empty();
                 rows += e.rows.size();
             }
-            EXPECT_EQ(tables, empty ? 0u : 14u);
+            EXPECT_EQ(tables, empty ? 0u : 20u) << "a line refused has its table too";
             size_t tables_rendered = 0, rows_rendered = 0;
             for (size_t at = 0; (at = html.out.find("<table", at)) != std::string::npos; at++)
                 tables_rendered++;
@@ -1085,6 +1264,59 @@ TEST(handout_markdown, ARendererTakesItWithoutWarning) {
             EXPECT_EQ(tables_rendered, tables);
             EXPECT_EQ(rows_rendered, rows + tables) << "a row per action and the heading row";
         }
+}
+
+// Markdown that reads as text: the bars of each table line up, so that the
+// columns stand in a plain viewer as they do rendered, and a character is
+// escaped only where it could start markup, so "pop * to the tape (0 <= 3)"
+// reads as it is; a renderer makes no emphasis, superscript, subscript,
+// strikeout or tag of any of it.
+TEST(handout_markdown, ColumnsLineUpAndEscapesOnlyWhereMarkupCouldStart) {
+    const std::string lines = "(a+b)*c\na*b*c\na^b^c\n2*3-4\n8/0\na_b\na~b\n1&2<3\n";
+    std::vector<std::string> args = {"--steps", "--evaluate"};
+    args.insert(args.end(), example_files.begin(), example_files.end());
+    args.push_back("-");
+    auto md = ipn(args, lines);
+    ASSERT_EQ(md.status, 0) << md.err;
+    // The bars of a line that are not escaped.
+    auto bars = [](const std::string &l) {
+        std::vector<size_t> at;
+        for (size_t i = 0; i < l.size(); i++) {
+            if (l[i] == '\\')
+                i++;
+            else if (l[i] == '|')
+                at.push_back(i);
+        }
+        return at;
+    };
+    std::stringstream in(md.out);
+    std::vector<size_t> table_bars;
+    size_t tables = 0;
+    for (std::string l; std::getline(in, l);) {
+        if (l.empty() || l[0] != '|') {
+            table_bars.clear();
+            continue;
+        }
+        if (table_bars.empty()) {
+            table_bars = bars(l);
+            tables++;
+        }
+        EXPECT_EQ(bars(l), table_bars) << l;
+    }
+    EXPECT_EQ(tables, 2 * 29u) << "the example's and those of the 28 lines";
+    for (const char *plain : {"pop * to the tape (0 <= 3)", "push * (3 > 0)", "push ^ (5 > 4)"})
+        EXPECT_NE(md.out.find(plain), std::string::npos) << plain;
+    for (const char *escaped : {"(a+b)\\*c", "(a\\*b)\\*c", "b\\^c"})
+        EXPECT_NE(md.out.find(escaped), std::string::npos) << escaped;
+    EXPECT_EQ(md.out.find("\\<="), std::string::npos);
+    std::string pandoc = on_path("pandoc");
+    if (pandoc.empty()) GTEST_SKIP() << "needs pandoc (apt-get install pandoc)";
+    auto html = run_tool({pandoc, "-f", "markdown", "-t", "html"}, md.out);
+    EXPECT_EQ(html.status, 0);
+    for (const char *markup : {"<em>", "<strong>", "<sup>", "<sub>", "<del>", "<span", "<a "})
+        EXPECT_EQ(html.out.find(markup), std::string::npos) << markup;
+    for (const char *shown : {"pop * to the tape (0 &lt;= 3)", "(a+b)*c", "(a*b)*c", "b^c"})
+        EXPECT_NE(html.out.find(shown), std::string::npos) << shown;
 }
 
 } // namespace

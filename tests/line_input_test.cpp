@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -26,7 +27,7 @@ int open_fds() {
     return n;
 }
 
-struct files : ::testing::Test {
+struct line_input_files : ::testing::Test {
     scratch_folder dir;
     void SetUp() override {
         failures.clear();
@@ -42,7 +43,7 @@ struct files : ::testing::Test {
     }
 };
 
-TEST_F(files, InTurnJoinedAndClosedWithFailuresReported) {
+TEST_F(line_input_files, InTurnJoinedAndClosedWithFailuresReported) {
     std::string one = dir.file("one", "a\nb"), two = dir.file("two", "c\n\nd");
     std::string missing = dir / "missing";
     const char *names[] = {one.c_str(), missing.c_str(), two.c_str(), dir.path.c_str(),
@@ -55,7 +56,7 @@ TEST_F(files, InTurnJoinedAndClosedWithFailuresReported) {
     EXPECT_EQ(open_fds(), fds) << "every file is closed at its end";
 }
 
-TEST_F(files, AFileThatIsTheKeyboardIsTyped) {
+TEST_F(line_input_files, AFileThatIsTheKeyboardIsTyped) {
     int keyboard = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(keyboard, 0);
     grantpt(keyboard), unlockpt(keyboard);
@@ -82,6 +83,51 @@ TEST_F(files, AFileThatIsTheKeyboardIsTyped) {
     EXPECT_EQ(std::string(row, size_t(row_text(1, row))), "abc");
     read_typed_lines(-1, nullptr);
     close(tty_fd), close(keyboard);
+}
+
+// Files as editors save them: a UTF-8 byte-order mark at the start of a
+// file is skipped, one elsewhere is a line's bytes; a file that starts with
+// a UTF-16 mark is not read and is reported, and the next one is read.
+TEST_F(line_input_files, ByteOrderMarksAtTheStartOfAFile) {
+    const std::string bom = "\xEF\xBB\xBF";
+    std::string one = dir.file("one", bom + "a+b\r\n" + bom + "c\n");
+    std::string mark_alone = dir.file("alone", bom);
+    std::string le = dir.file("le", std::string("\xFF\xFE(\0a\0)\0\n\0", 10));
+    std::string be = dir.file("be", std::string("\xFE\xFF\0x\0\n", 6));
+    std::string two = dir.file("two", bom + "d");
+    const char *names[] = {one.c_str(), le.c_str(), mark_alone.c_str(), be.c_str(), two.c_str()};
+    read_from_files(names, 5, note_failure);
+    EXPECT_EQ(lines(read_line), (std::vector<std::string>{"a+b", bom + "c", "d"}));
+    EXPECT_EQ(failures,
+              (std::vector<std::pair<std::string, int>>{{le, input_utf16}, {be, input_utf16}}));
+    EXPECT_NE(std::string(input_error_message(input_utf16)).find("save it as UTF-8"),
+              std::string::npos);
+    EXPECT_EQ(std::string(input_error_message(ENOENT)), strerror(ENOENT));
+    // From memory, as the page gives its lines.
+    const std::string text = bom + "e\nf\n";
+    read_from_memory(text.data(), text.size());
+    EXPECT_EQ(lines(read_line), (std::vector<std::string>{"e", "f"}));
+}
+
+// A NUL inside a line is kept as the rules say, and the reader says where
+// it stood; a byte kept so that was no NUL is not marked.
+TEST_F(line_input_files, NulsAreMarkedWhereTheyStood) {
+    set_line_rules({[](char c) { return c == ' '; }, '\x7f'});
+    const std::string text =
+        std::string("a\0+\x7f\0\nb\n", 8) + std::string(300, 'c') + '\0' + "\n";
+    read_from_memory(text.data(), text.size());
+    char s[400];
+    line_info info;
+    ASSERT_TRUE(read_line(s, sizeof s, &info));
+    EXPECT_EQ(std::string(s), "a\x7f+\x7f\x7f");
+    std::vector<bool> marks;
+    for (int i = 0; i < 6; i++) marks.push_back(kept_as_nul(i));
+    EXPECT_EQ(marks, (std::vector<bool>{false, true, false, false, true, false}));
+    ASSERT_TRUE(read_line(s, sizeof s, &info));
+    EXPECT_FALSE(kept_as_nul(1)) << "the marks are the line's own";
+    ASSERT_TRUE(read_line(s, sizeof s, &info));
+    EXPECT_FALSE(kept_as_nul(300)) << "past the bytes it marks";
+    set_line_rules({[](char c) { return c == ' '; }, '?'});
 }
 
 } // namespace

@@ -52,22 +52,34 @@ struct section {
     std::vector<std::string> body;
 };
 
+// The sections of a document, the worked example left out: tests of its
+// own check it.
 std::vector<section> sections(const std::string &doc) {
     std::vector<section> s;
+    bool example = false;
     for (const std::string &line : lines_of(doc)) {
-        if (line.rfind("## ", 0) == 0)
-            s.push_back({line.substr(3), {}});
-        else if (!s.empty())
+        if (line.rfind("## ", 0) == 0) {
+            example = line.rfind("## Example: ", 0) == 0;
+            if (!example) s.push_back({line.substr(3), {}});
+        } else if (!s.empty() && !example) {
             s.back().body.push_back(line);
+        }
     }
     return s;
+}
+
+// Whether a line is a row of a table's body: its first cell, the step, a
+// number, right-aligned.
+bool is_body_row(const std::string &line) {
+    size_t at = line.find_first_not_of(' ', 1);
+    return line[0] == '|' && at != std::string::npos && isdigit((unsigned char)line[at]);
 }
 
 // The cells of the table rows of a section, without the heading rows.
 std::vector<std::vector<std::string>> table_rows(const section &s) {
     std::vector<std::vector<std::string>> rows;
     for (const std::string &line : s.body) {
-        if (line.size() < 3 || line[0] != '|' || !isdigit((unsigned char)line[2])) continue;
+        if (!is_body_row(line)) continue;
         std::vector<std::string> cells;
         for (size_t at = 1; at < line.size();) {
             size_t bar = line.find('|', at);
@@ -138,17 +150,18 @@ TEST(steps, ReadAndActionColumns) {
     EXPECT_EQ(rows, want);
 }
 
-// A refused line: the message exactly as row 5 shows it, and the squeezed
+// A refused line: the message exactly as row 5 shows it, the squeezed
 // expression as row 4 shows it with the caret under the fault in a code
-// block.
+// block, a table of blank rows as the worksheet has, and why.
 TEST(steps, ErrorsWithMessageAndCaret) {
     const struct {
         const char *line, *squeezed, *caret;
+        size_t rows; // a symbol each, and an operator twice
     } cases[] = {
-        {"a + * b", "a+*b#", " ^^"}, {"-a", "-a#", "^"},
-        {"a)+(b", "a)+(b#", " ^"},   {"((a)+(b", "((a)+(b#", "     ^"},
-        {"a=b", "a=b#", " ^"},       {"12", "12#", "^^"},
-        {"a+", "a+#", " ^^"},        {"#", "##", "^"},
+        {"a + * b", "a+*b#", " ^^", 6}, {"-a", "-a#", "^", 3},
+        {"a)+(b", "a)+(b#", " ^", 6},   {"((a)+(b", "((a)+(b#", "     ^", 8},
+        {"a=b", "a=b#", " ^", 3},       {"12", "12#", "^^", 2},
+        {"a+", "a+#", " ^^", 3},        {"#", "##", "^", 1},
     };
     for (const auto &c : cases) {
         const std::string line = std::string(c.line) + "\n";
@@ -159,13 +172,25 @@ TEST(steps, ErrorsWithMessageAndCaret) {
         ASSERT_EQ(screens.size(), 1u) << c.line;
         ASSERT_EQ(screens[0][3], std::string(" Compressed string:") + c.squeezed);
         const std::vector<std::string> want = {
-            "", "Find the error: " + screens[0][4], "", "```", c.squeezed, c.caret, "```", ""};
+            "", "Refused: " + screens[0][4], "", "```", c.squeezed, c.caret, "```", ""};
         ASSERT_GE(s[1].body.size(), want.size() + 1) << c.line;
         EXPECT_EQ(std::vector<std::string>(s[1].body.begin(), s[1].body.begin() + 8), want)
             << c.line;
-        EXPECT_EQ(s[1].body[8].rfind("Why: ", 0), 0u) << c.line << ": the reason follows";
-        EXPECT_GT(s[1].body[8].size(), 10u) << c.line;
+        auto rows = table_rows(s[1]);
+        EXPECT_EQ(rows.size(), c.rows) << c.line;
+        for (size_t i = 0; i < rows.size(); i++) {
+            const std::vector<std::string> blank = {std::to_string(i + 1), "", "", "", ""};
+            EXPECT_EQ(rows[i], blank) << c.line;
+        }
+        EXPECT_NE(steps(line).out.find("\nInverse Polish notation: none\n"), std::string::npos);
+        const std::string &why = s[1].body[s[1].body.size() - 2];
+        EXPECT_EQ(why.rfind("Error: ", 0), 0u) << c.line << ": the reason follows";
+        EXPECT_GT(why.size(), 20u) << c.line;
     }
+    // A line converted says so where a refused one says why.
+    auto s = sections(steps("a+b\n").out);
+    EXPECT_EQ(s[1].body[1], "No error: converted.");
+    EXPECT_EQ(s[1].body[s[1].body.size() - 2], "Error: none.");
 }
 
 // A line too long for the buffer has its message and no caret; blank lines
@@ -180,10 +205,11 @@ TEST(steps, LongAndBlankLinesAndFiles) {
     ASSERT_EQ(s.size(), 4u) << r.out;
     EXPECT_EQ(s[1].heading, exercise(1, "a*b#"));
     EXPECT_EQ(s[2].heading, exercise(2, std::string(79, 'c') + "..."));
-    EXPECT_EQ(s[2].body[1], "Find the error: Error 6, line too long");
+    EXPECT_EQ(s[2].body[1], "Refused: Error 6, line too long");
     for (const std::string &l : s[2].body) EXPECT_EQ(l.find('^'), std::string::npos) << l;
+    EXPECT_EQ(table_rows(s[2]).size(), 79u);
     EXPECT_EQ(s[3].heading, exercise(3, "a)#"));
-    EXPECT_EQ(s[3].body[1], "Find the error: Error 5, right ) found before left (");
+    EXPECT_EQ(s[3].body[1], "Refused: Error 5, right ) found before left (");
 }
 
 // Blank lines alone make a document with no exercise, which says so.
@@ -210,7 +236,7 @@ std::vector<std::vector<std::vector<std::string>>> tables_of(const section &s) {
         bool row = !line.empty() && line[0] == '|';
         if (row && !in_table) tables.emplace_back();
         in_table = row;
-        if (!row || line.size() < 3 || !isdigit((unsigned char)line[2])) continue;
+        if (!is_body_row(line)) continue;
         std::vector<std::string> cells;
         for (size_t at = 1; at < line.size();) {
             size_t bar = line.find('|', at);
@@ -224,7 +250,8 @@ std::vector<std::vector<std::vector<std::string>>> tables_of(const section &s) {
 
 // With --evaluate each conversion is followed by its evaluation: a table
 // of a row per symbol of the result, what was done and the value stack
-// after it from its bottom, and the value where there is one.
+// after it from its bottom, and where every operand is a digit the value,
+// or that there is none and why.
 TEST(steps, EvaluationTable) {
     const struct {
         const char *line;
@@ -251,8 +278,15 @@ TEST(steps, EvaluationTable) {
         {"8/0",
          {{"1", "8", "push 8", "8"},
           {"2", "0", "push 0", "8 0"},
-          {"3", "/", "8/0: undefined", "(8/0)"}},
-         nullptr},
+          {"3", "/", "8/0: undefined: division by zero", "(8/0)"}},
+         "Value: undefined: division by zero"},
+        {"9^9^9",
+         {{"1", "9", "push 9", "9"},
+          {"2", "9", "push 9", "9 9"},
+          {"3", "9", "push 9", "9 9 9"},
+          {"4", "^", "9^9 = 387420489", "9 (9^9)"},
+          {"5", "^", "9^(9^9): too large", "(9^(9^9))"}},
+         "Value: too large"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
@@ -271,30 +305,91 @@ TEST(steps, EvaluationTable) {
         EXPECT_EQ(tables[0], table_rows(sections(steps(std::string(c.line) + "\n").out)[1]));
     }
     auto r = steps("2*3-4\n", {"--evaluate"});
-    EXPECT_NE(r.out.find("| step | read | action | value stack |\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\n| step | read | action                         | value stack "),
+              std::string::npos);
     EXPECT_NE(r.out.find("Then read the result back on a value stack"), std::string::npos);
-    // A refused line has no evaluation; without --evaluate nothing of it.
-    r = steps("a+\n", {"--evaluate"});
-    EXPECT_EQ(r.out.find("value stack |"), std::string::npos);
+    // A refused line has the evaluation's table blank, as the worksheet
+    // has it; without --evaluate nothing of it.
+    r = steps("1+\n", {"--evaluate"});
+    auto tables = tables_of(sections(r.out)[1]);
+    ASSERT_EQ(tables.size(), 2u) << r.out;
+    const std::vector<std::vector<std::string>> blank = {{"1", "", "", ""}, {"2", "", "", ""}};
+    EXPECT_EQ(tables[1], blank);
+    EXPECT_NE(r.out.find("\nValue: none\n"), std::string::npos) << r.out;
     r = steps("2*3-4\n");
     EXPECT_EQ(r.out.find("value stack"), std::string::npos);
 }
 
-// The worksheet has the same evaluation tables with the action and the
-// value stack blank, and the value's line blank.
+// The worksheet has the same tables with every answer blank: the symbol
+// read too, which in the evaluation is the postfix itself, and the value's
+// line. --hints read fills in the conversion's read column alone.
 TEST(steps, EvaluationOnTheWorksheet) {
-    auto r = run_program("2*3-4\n", nullptr, {"--worksheet", "--evaluate"});
-    ASSERT_EQ(r.status, 0);
-    auto tables = tables_of(sections(r.out)[1]);
-    ASSERT_EQ(tables.size(), 2u) << r.out;
-    const std::vector<std::vector<std::string>> want = {{"1", "2", "", ""},
-                                                        {"2", "3", "", ""},
-                                                        {"3", "*", "", ""},
-                                                        {"4", "4", "", ""},
-                                                        {"5", "-", "", ""}};
-    EXPECT_EQ(tables[1], want);
-    EXPECT_NE(r.out.find("Value: \\_"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("Value: `"), std::string::npos);
+    for (bool hints : {false, true}) {
+        SCOPED_TRACE(hints ? "--hints read" : "no hints");
+        std::vector<std::string> args = {"--worksheet", "--evaluate", "--no-example"};
+        if (hints) args.insert(args.end(), {"--hints", "read"});
+        auto r = run_program("(1+2)*3\n", nullptr, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto tables = tables_of(sections(r.out)[1]);
+        ASSERT_EQ(tables.size(), 2u) << r.out;
+        const char *read = hints ? "(1+2))*3#" : "         ";
+        ASSERT_EQ(tables[0].size(), 9u);
+        for (size_t i = 0; i < 9; i++) {
+            std::string cell = read[i] == ' ' ? "" : std::string(1, read[i]);
+            const std::vector<std::string> want = {std::to_string(i + 1), cell, "", "", ""};
+            EXPECT_EQ(tables[0][i], want);
+        }
+        const std::vector<std::vector<std::string>> evaluation = {{"1", "", "", ""},
+                                                                  {"2", "", "", ""},
+                                                                  {"3", "", "", ""},
+                                                                  {"4", "", "", ""},
+                                                                  {"5", "", "", ""}};
+        EXPECT_EQ(tables[1], evaluation);
+        EXPECT_NE(r.out.find("Value: ____"), std::string::npos) << r.out;
+        for (const char *answer : {"`12+3*`", "`9`"})
+            EXPECT_EQ(r.out.find(answer), std::string::npos) << answer;
+        for (const char *symbol : {"`(`", "`+`", "`#`", "`3`"})
+            EXPECT_EQ(r.out.find(symbol) != std::string::npos, hints) << symbol;
+    }
+}
+
+// The worksheet has a line for the value wherever every operand is a digit,
+// so that its absence tells nothing: the student writes the value,
+// "undefined" or "too large".
+TEST(steps, EveryValueHasItsLineOnTheWorksheet) {
+    const struct {
+        const char *line;
+        bool value;
+    } cases[] = {{"2*3-4", true},   {"8/0", true},    {"9^9^9", true},
+                 {"2%(1/2)", true}, {"a^b^c", false}, {"a+2*3", false}};
+    for (const auto &c : cases) {
+        auto r = run_program(std::string(c.line) + "\n", nullptr, {"--worksheet", "--evaluate"});
+        EXPECT_EQ(r.out.find("\nValue: ____") != std::string::npos, c.value) << c.line;
+        EXPECT_EQ(r.out.find("undefined"), std::string::npos) << c.line;
+        EXPECT_EQ(r.out.find("too large"), std::string::npos) << c.line;
+    }
+}
+
+// --hints takes what to fill in, read alone, and only for the worksheet.
+TEST(steps, HintsAreForTheWorksheet) {
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--worksheet", "--hints", "stack"},
+         "ipn: invalid argument 'stack' for '--hints': read is the one hint\n"},
+        {{"--worksheet", "--hints", ""},
+         "ipn: invalid argument '' for '--hints': read is the one hint\n"},
+        {{"--steps", "--hints", "read"}, "ipn: option '--hints' needs '--worksheet'\n"},
+        {{"--hints", "read"}, "ipn: option '--hints' needs '--worksheet'\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(command_line(c.args));
+        auto r = run_program("a+b\n", nullptr, c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err + "Try 'ipn --help'.\n");
+    }
 }
 
 } // namespace
@@ -305,7 +400,7 @@ namespace {
 // sign, exponent, hexadecimal or blank, on either side. The plain display
 // never waits, so its screens stay the same with it, as they do with
 // --no-panel.
-TEST(teaching_options, PlayAndNoPanel) {
+TEST(steps_teaching_options, PlayAndNoPanel) {
     const std::string input = "(a+b)*c\na+\n";
     const std::string plain = run_program(input).out;
     const struct {
@@ -333,7 +428,8 @@ TEST(teaching_options, PlayAndNoPanel) {
             EXPECT_EQ(r.status, 2);
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(r.err, "ipn: invalid argument '" + c.args.back() +
-                                 "' for '--play'\nTry 'ipn --help'.\n");
+                                 "' for '--play': a number of seconds from 0.1 to 60, such as "
+                                 "2.5\nTry 'ipn --help'.\n");
         }
     }
 }

@@ -32,6 +32,7 @@ struct line_source {
     int fd = -1;            // its descriptor; -1 when none is open
     bool own_fd = false;    // fd was opened here and is closed at the file's end
     bool typed_now = false; // the file is the keyboard, read through typed
+    bool at_start = false;  // nothing of the file has been read yet
 
     // The terminal whose lines are typed, by its device and whether it is the
     // controlling terminal, and how they are read.
@@ -45,6 +46,9 @@ struct line_source {
     unsigned char bytes[1 << 16];
     size_t pos = 0, end = 0; // the unread bytes are bytes[pos .. end)
     bool at_end = false;
+
+    // Which of the first bytes of the line read last were NUL, a bit each.
+    unsigned long long nul_bits[4] = {};
 };
 
 line_source in;
@@ -107,9 +111,21 @@ bool next_file() {
             in.own_fd = true;
         }
         in.typed_now = is_keyboard(in.fd);
+        in.at_start = true;
         return true;
     }
     return false;
+}
+
+// At the start of a file, its first bytes read: skips a UTF-8 byte-order
+// mark. False for a UTF-16 one: the file is not for reading.
+bool take_file_start() {
+    in.at_start = false;
+    const unsigned char *b = in.bytes;
+    size_t n = in.end - in.pos;
+    if (n >= 2 && ((b[0] == 0xff && b[1] == 0xfe) || (b[0] == 0xfe && b[1] == 0xff))) return false;
+    if (n >= 3 && b[0] == 0xef && b[1] == 0xbb && b[2] == 0xbf) in.pos += 3;
+    return true;
 }
 
 // Refills in.bytes; false at end of input, and at a file read through
@@ -122,7 +138,8 @@ bool fill() {
         memcpy(in.bytes, in.memory, n);
         in.memory += n, in.memory_left -= n, in.end = n;
         in.at_end = n == 0;
-        return !in.at_end;
+        if (in.at_start && !in.at_end) take_file_start();
+        return !in.at_end && in.pos < in.end;
     }
     for (;;) {
         if (in.typed_now) return false;
@@ -137,7 +154,14 @@ bool fill() {
                 ssize_t n = read(in.fd, in.bytes, sizeof in.bytes);
                 if (n > 0) {
                     in.end = size_t(n);
-                    return true;
+                    if (!in.at_start || take_file_start()) {
+                        if (in.pos < in.end) return true;
+                        in.pos = in.end = 0; // the mark alone: read on
+                        continue;
+                    }
+                    if (in.failed) in.failed(in.name, input_utf16);
+                    in.pos = in.end = 0;
+                    break;
                 }
                 if (n == 0) break;
                 if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
@@ -156,6 +180,14 @@ bool fill() {
 
 void set_line_rules(const line_rules &r) { in.rules = r; }
 
+const char *input_error_message(int error) {
+    if (error == input_utf16)
+        return "the file is UTF-16 text, which is not read: save it as UTF-8 (or ASCII) text";
+    return strerror(error);
+}
+
+bool kept_as_nul(int i) { return i >= 0 && i < 256 && (in.nul_bits[i / 64] >> (i % 64) & 1) != 0; }
+
 void read_from_files(const char *const *list, int count,
                      void (*on_failure)(const char *name, int error)) {
     close_file();
@@ -168,7 +200,7 @@ void read_from_memory(const void *data, size_t size) {
     close_file();
     in.names = nullptr, in.name_count = in.next_name = 0, in.failed = nullptr;
     in.memory = static_cast<const unsigned char *>(data), in.memory_left = size;
-    in.pos = in.end = 0, in.at_end = false;
+    in.pos = in.end = 0, in.at_end = false, in.at_start = true;
 }
 
 void read_typed_lines(int keyboard, char *(*reader)(char *s, int n, line_info *info)) {
@@ -182,6 +214,7 @@ void read_typed_lines(int keyboard, char *(*reader)(char *s, int n, line_info *i
 
 char *read_line(char *s, int n, line_info *info) {
     if (in.pos == in.end && !fill()) return nullptr;
+    memset(in.nul_bits, 0, sizeof in.nul_bits);
     long len = 0;
     bool tail = false;
     // A CR just before the LF is part of the line end, not of the line: it
@@ -199,8 +232,10 @@ char *read_line(char *s, int n, line_info *info) {
             ends_in_cr = from[run - 1] == '\r';
         }
         size_t i = 0;
-        for (; i < run && len < n - 1; i++, len++)
+        for (; i < run && len < n - 1; i++, len++) {
             s[len] = from[i] ? char(from[i]) : in.rules.nul_as;
+            if (!from[i] && len < 256) in.nul_bits[len / 64] |= 1ull << (len % 64);
+        }
         // Past the kept bytes only whether one is not white space matters,
         // and how many there are: a count past what a long holds (32 bits on
         // some systems) stays at its largest.

@@ -18,7 +18,9 @@ void set_line_rules(const line_rules &rules);
 
 // Lines come from the files named, one after another, from now on, as their
 // bytes joined would give them: a last line without a line end goes on with
-// the first line of the next file. "-" is standard input; no names at all
+// the first line of the next file. A UTF-8 byte-order mark at the start of
+// a file is skipped; a file that starts with a UTF-16 one is not read, and
+// is passed to failed with input_utf16. "-" is standard input; no names at all
 // read standard input alone. Each file is opened when its turn comes and
 // closed at its end; the open never waits (a FIFO without a writer is waited
 // for by the wait before the read, as a line is). A file that cannot be
@@ -27,8 +29,17 @@ void set_line_rules(const line_rules &rules);
 void read_from_files(const char *const *names, int count,
                      void (*failed)(const char *name, int error));
 
-// Lines come from the bytes data[0 .. size) from now on; they must outlive
-// the reading.
+// The error number failed is given for a file of UTF-16 text, which the
+// line input does not read; no errno has it.
+constexpr int input_utf16 = -1;
+
+// What went wrong with a file, for a message after its name: the system's
+// words for an error number, or for input_utf16 that the file is UTF-16 and
+// how to save it so that it can be read.
+const char *input_error_message(int error);
+
+// Lines come from the bytes data[0 .. size) from now on, a UTF-8 byte-order
+// mark at their start skipped; they must outlive the reading.
 void read_from_memory(const void *data, size_t size);
 
 // From now on a file that is the terminal of the descriptor keyboard is read
@@ -45,6 +56,11 @@ void read_typed_lines(int keyboard, char *(*typed)(char *s, int n, line_info *in
 // file read through read_typed_lines comes first. No echo. A read error is
 // reported like a file that does not open, and the next file follows.
 char *read_line(char *s, int n, line_info *info);
+
+// Whether byte i of the line read_line read last was a NUL in the input,
+// kept as the rules' nul_as; for the first 256 bytes of a line, false past
+// them.
+bool kept_as_nul(int i);
 
 // Shows a line read from a file after the prompt as if it had been typed:
 // its bytes at the cursor, tab, vertical tab, form feed and carriage return

@@ -1,0 +1,193 @@
+// The handout in HTML: one HTML5 document, its style inline, nothing
+// fetched, ready to print.
+#include "app/handout_output.h"
+#include "app/markup.h"
+#include "app/markup_escape.h"
+
+#include <span>
+
+namespace {
+
+constexpr escape_table html_escapes("", "&&amp; <&lt; >&gt; \"&quot;");
+
+// Text for HTML, in an element or in an attribute's quotes.
+void html_text(const char *s) {
+    for (const char *p = s; *p; p++) switch (*p) {
+        case '&': put("&amp;"); break;
+        case '<': put("&lt;"); break;
+        case '>': put("&gt;"); break;
+        case '"': put("&quot;"); break;
+        default: put(p, 1);
+        }
+}
+
+void html_code(const char *s) {
+    put("<code>");
+    html_text(s);
+    put("</code>");
+}
+
+// The style of the page, on screen and printed. An exercise is kept whole
+// on one page where it fits (break-inside), and the pages are otherwise
+// filled, so that a page holds as many whole exercises as fit; the rows are
+// high enough, and the columns wide enough, to write in by hand, the same in
+// the key and the worksheet, so that both have the same layout. The paper's
+// size is the printer's: A4 and Letter both fit.
+const char html_style[] = R"(@page { margin: 14mm 15mm; }
+html { color: #000; background: #fff; font: 11pt/1.4 sans-serif; }
+body { max-width: 50em; margin: 1.5em auto; padding: 0 1em; }
+@media print { body { max-width: none; margin: 0; padding: 0; } }
+h1 { font-size: 17pt; margin: 0 0 4pt; overflow-wrap: anywhere; }
+h2 { font-size: 12pt; margin: 0 0 4pt; break-after: avoid; page-break-after: avoid; }
+h2 code { overflow-wrap: anywhere; }
+p { margin: 0 0 5pt; }
+code, pre { font-family: monospace, monospace; font-size: 10pt; }
+p code { white-space: nowrap; }
+pre { margin: 0 0 5pt; line-height: 1.3; white-space: pre-wrap; overflow-wrap: anywhere; }
+header { margin: 0 0 10pt; }
+p.who, p.when { font-size: 12pt; min-height: 2.2em; margin: 0; padding-top: 0.5em; font-weight: bold; }
+span.write { display: inline-block; height: 1.1em; border-bottom: 0.75pt solid #000; vertical-align: baseline; }
+span.write.name { width: 18em; margin-right: 2em; }
+span.write.class { width: 9em; }
+span.write.date { width: 9em; margin-right: 2em; }
+span.write.score { width: 5em; height: 1.8em; border: 0.75pt solid #000; vertical-align: middle; }
+span.write.result { width: 24em; }
+span.write.why { width: calc(100% - 3em); }
+span.write.line { display: block; width: 100%; height: 1.4em; }
+section { margin: 0 0 14pt; break-inside: avoid; page-break-inside: avoid; }
+section.long { break-inside: auto; page-break-inside: auto; }
+section.priorities { display: grid; grid-template-columns: max-content 1fr; column-gap: 2em; }
+section.priorities h2 { grid-column: 1 / -1; }
+table { width: 100%; border-collapse: collapse; table-layout: fixed; margin: 0 0 5pt; font-size: 10pt; }
+th, td { border: 0.75pt solid #000; padding: 0 4pt; height: 6mm; text-align: left; vertical-align: middle; overflow-wrap: anywhere; }
+th { height: 5mm; }
+thead { display: table-header-group; }
+tr { break-inside: avoid; page-break-inside: avoid; }
+th:nth-child(1), td:nth-child(1) { text-align: right; }
+th:nth-child(2), td:nth-child(2) { text-align: center; }
+col.step, col.read { width: 3.4em; }
+col.action { width: 33%; }
+col.stack { width: 20%; }
+tr.continued th { height: 7mm; padding: 0; border: none; text-align: left; vertical-align: middle; font-size: 12pt; }
+div.cover { position: relative; z-index: 1; height: 7mm; margin-bottom: -7mm; background: #fff; break-after: avoid; page-break-after: avoid; }
+p.result { min-height: 1.6em; }
+p.why { min-height: 4.3em; }
+)";
+
+void html_begin(const char *title, const char *kind) {
+    put("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
+    html_text(title);
+    put(" (");
+    put(kind);
+    put(")</title>\n<style>\n");
+    put(html_style);
+    put("</style>\n</head>\n<body>\n<header>\n<h1>");
+    html_text(title);
+    put("</h1>\n");
+}
+
+void html_header_end() { put("</header>\n"); }
+void html_end() { put("</body>\n</html>\n"); }
+
+void html_section_begin(const char *role) {
+    put("<section class=\"");
+    put(role);
+    put("\">\n");
+}
+
+void html_section_end() { put("</section>\n"); }
+
+void html_heading(const char *text, const char *code) {
+    put("<h2>");
+    html_text(text);
+    if (code) html_code(code);
+    put("</h2>\n");
+}
+
+void html_paragraph(const char *role, const piece *pieces, int n) {
+    put("<p class=\"");
+    put(role);
+    put("\">");
+    for (const piece &p : std::span(pieces, size_t(n))) {
+        if (p.kind == piece_kind::text) {
+            html_text(p.s);
+        } else if (p.kind == piece_kind::code) {
+            html_code(p.s);
+        } else {
+            put("<span class=\"write ");
+            put(p.s);
+            put("\"></span>");
+        }
+    }
+    put("</p>\n");
+}
+
+void html_block(const char *const *lines, int n) {
+    // A line break right after <pre> would be dropped by the parser: the
+    // first line follows at once.
+    put("<pre>");
+    for (int i = 0; i < n; i++) {
+        if (i > 0) put("\n");
+        html_text(lines[i]);
+    }
+    put("</pre>\n");
+}
+
+// A table that may go on over a page repeats its heading row on each page
+// (thead), and above it, when continued is given, a row of its own with
+// continued: a blank block just before the table covers that row on the
+// first page, where the exercise's heading stands, and leaves it on the
+// pages after.
+void html_table_begin(const column *c, int n, const char *continued) {
+    if (continued) put("<div class=\"cover\"></div>\n");
+    put("<table>\n<colgroup>");
+    // A column's class is its heading, a blank in it as a hyphen.
+    for (int i = 0; i < n; i++) {
+        put("<col class=\"");
+        for (const char *q = c[i].name; *q; q++) put(*q == ' ' ? "-" : q, 1);
+        put("\">");
+    }
+    put("</colgroup>\n<thead>");
+    if (continued) {
+        char span[decimal_max];
+        decimal(unsigned(n), span);
+        put("<tr class=\"continued\"><th colspan=\""), put(span), put("\">");
+        html_text(continued);
+        put("</th></tr>");
+    }
+    put("<tr>");
+    for (int i = 0; i < n; i++) put("<th>"), put(c[i].name), put("</th>");
+    put("</tr></thead>\n<tbody>\n");
+}
+
+// A row: prose and code escaped, code in its element, an empty cell empty.
+void html_table_row(const table_cell *c, int n) {
+    size_t len[table_columns_max];
+    char *p = literal(reserve_row(c, n, len), "<tr>");
+    for (int i = 0; i < n; i++) {
+        p = literal(p, "<td>");
+        if (c[i].s && c[i].code) p = literal(p, "<code>");
+        if (c[i].s) p = escaped(p, c[i].s, len[i], html_escapes);
+        if (c[i].s && c[i].code) p = literal(p, "</code>");
+        p = literal(p, "</td>");
+    }
+    commit(literal(p, "</tr>\n"));
+}
+
+void html_table_end() { put("</tbody>\n</table>\n"); }
+} // namespace
+
+const markup html_markup = {
+    .begin = html_begin,
+    .header_end = html_header_end,
+    .end = html_end,
+    .section_begin = html_section_begin,
+    .section_end = html_section_end,
+    .heading = html_heading,
+    .paragraph = html_paragraph,
+    .block = html_block,
+    .table_begin = html_table_begin,
+    .table_row = html_table_row,
+    .table_end = html_table_end,
+};
