@@ -17,10 +17,11 @@
 // from a seed, or a handout, the same HTML as the command line's. It runs to
 // its end at once and hands the text over with write().
 //
-// The engine is deterministic, so Back needs no saved states: it starts a
-// run at the beginning of the line that holds the action before the last and
-// replays that line's keys but the last. The program takes the keys to
-// replay, and keys typed ahead such as a paste, in batches without waiting
+// Back is the key Left, as on a terminal: the program goes back one action
+// itself at any key wait, keeping the first try of each prediction. A new
+// run starts at a line: Restart at the first, the switch of practice at the
+// line on the page, a typed line typed again. The program takes those keys,
+// and keys typed ahead such as a paste, in batches without waiting
 // (keys_ready), so that a long line costs a copy, not a wait for each byte.
 'use strict';
 (function () {
@@ -195,16 +196,15 @@
         return out;
     };
 
-    // The session: what the program reads, every key it has taken since the
-    // last restart, and where each line it began to read starts in them.
+    // The session: what the program reads, and what the page keeps of the
+    // lines it read.
     const session = {
-        input: null,   // the bytes of the exercise file, or null: lines are typed
-        line_at: [0],  // the offset in input of each line
-        keys: [],      // the keys taken, in order
-        line_starts: [], // {keys, line}: keys taken before the program began to read line
+        input: null,     // the bytes of the exercise file, or null: lines are typed
+        line_at: [0],    // the offset in input of each line
+        line: 0,         // the line the program reads now: its number from 0
+        line_keys: [],   // the keys taken since the program began to read it
         typed_lines: [], // the lines typed and read, in order, as a file would hold them
         practice: false, // the runs are of practice: each action predicted before it is shown
-        floor: 0,        // the keys taken before the mode last changed: Back goes back no further
     };
     let run = null;         // the current run
     // Keys typed while the program was not waiting, from pending.at on.
@@ -221,12 +221,12 @@
                 if (bytes[i] === 10) session.line_at.push(i + 1);
     }
 
-    // Starts a run at the beginning of the line given by start, that replays
-    // the keys the session took from there on.
-    function launch(start) {
+    // Starts a run that reads the lines from line on (the exercise file's,
+    // or those typed), the keys of retype given first, as if typed ahead.
+    function launch(line, retype = []) {
         const r = {
-            start,
-            replay: session.keys.slice(start.keys),
+            line,
+            retype,
             taken: 0,        // keys this run has taken
             lines_begun: 0,  // lines this run has begun to read
             resolve: null,   // gives a key to the waiting program
@@ -234,7 +234,9 @@
         };
         run = r;
         // The run reads the start's line and those after it again.
-        session.typed_lines.length = Math.min(session.typed_lines.length, start.line);
+        session.typed_lines.length = Math.min(session.typed_lines.length, line);
+        session.line = line;
+        session.line_keys = [];
         pending.keys = [];
         pending.at = 0;
         // The versions of the panel count anew in each run; the panel shows
@@ -248,18 +250,17 @@
             // The bytes the program reads from, starting at its first line.
             lines() {
                 if (!session.input) return null;
-                if (start.line >= session.line_at.length) return new Uint8Array(0);
-                return session.input.subarray(session.line_at[start.line]);
+                if (line >= session.line_at.length) return new Uint8Array(0);
+                return session.input.subarray(session.line_at[line]);
             },
             line_begins() {
                 if (!current()) return;
-                session.line_starts.push({keys: start.keys + r.taken,
-                                          line: start.line + r.lines_begun});
-                r.lines_begun++;
+                session.line = line + r.lines_begun++;
+                session.line_keys = [];
             },
             line_read(heap, at, n) {
                 if (!current()) return;
-                session.typed_lines[start.line + r.lines_begun - 1] = heap.slice(at, at + n);
+                session.typed_lines[session.line] = heap.slice(at, at + n);
             },
             row(y, heap, cells_at, text_at) {
                 if (!current()) return;
@@ -277,27 +278,25 @@
             cursor(x, y) {
                 if (current()) model_cursor = (y - 1) * cols + (x - 1);
             },
-            // Copies into heap from at the keys left to replay, or else those
+            // Copies into heap from at the keys to type again, or else those
             // typed ahead: at most max, and none after one that can end a
             // line. Each typed-ahead key counts as a wait, as if the program
             // had waited for it.
             keys_ready(heap, at, max) {
                 if (!current()) return 0;
                 let n = 0, k = 0;
-                if (r.taken < r.replay.length) {
-                    while (n < max && r.taken < r.replay.length && !line_end(k))
-                        k = heap[at + n++] = r.replay[r.taken++];
-                    return n;
+                const typed = r.taken >= r.retype.length;
+                const from = typed ? pending : {keys: r.retype, at: r.taken};
+                while (n < max && from.at < from.keys.length && !line_end(k)) {
+                    k = heap[at + n++] = from.keys[from.at++];
+                    session.line_keys.push(k);
                 }
-                while (n < max && pending.at < pending.keys.length && !line_end(k)) {
-                    k = heap[at + n++] = pending.keys[pending.at++];
-                    session.keys.push(k);
-                }
+                r.taken += n;
+                if (!typed) return n;
                 if (pending.at === pending.keys.length) {
                     pending.keys = [];
                     pending.at = 0;
                 }
-                r.taken += n;
                 waits += n;
                 return n;
             },
@@ -306,9 +305,9 @@
                 return wait_here(r, kind);
             },
             // Some bytes did not fit the line since the last wait. A bell
-            // for bytes replayed would tell of what was typed before.
+            // for bytes typed again would tell of what was typed before.
             bell() {
-                if (current() && r.taken > r.replay.length) ring_bell();
+                if (current() && r.taken > r.retype.length) ring_bell();
             },
             end() {
                 if (!current()) return;
@@ -364,7 +363,7 @@
         r.resolve = null;
         r.wait = '';
         r.taken++;
-        session.keys.push(k);
+        session.line_keys.push(k);
         document.body.dataset.wait = '';
         resolve(k);
     }
@@ -374,7 +373,10 @@
     // would be typed.
     function show_state(r) {
         document.body.dataset.wait = r.wait;
-        back_el.disabled = session.keys.length <= session.floor;
+        // Back is the key Left: offered where the program's keys of the
+        // wait say what Left does.
+        back_el.disabled = !(r.wait === 'key' && model_panel &&
+                             model_panel.keys.some(k => k.includes('Left: ')));
         for (const el of prediction_els) el.disabled = r.wait !== 'key';
         // The program says when the key e evaluates: at the summary.
         evaluate_el.disabled = !(r.wait === 'key' && model_panel && model_panel.offers_evaluation);
@@ -389,13 +391,7 @@
         if (status_el.textContent !== text) status_el.textContent = text;
     }
 
-    function restart() {
-        session.keys = [];
-        session.line_starts = [];
-        session.typed_lines = [];
-        session.floor = 0;
-        launch({keys: 0, line: 0});
-    }
+    const restart = () => launch(0);
 
     // Practice on or off, for the runs from now on.
     const help_text = {
@@ -414,35 +410,24 @@
     }
 
     // The switch of practice: the line on the page begins again in the new
-    // mode, typed as far as it was. The keys taken before it were taken in
-    // the other mode, so Back goes back no further than the line's
-    // beginning.
+    // mode, typed as far as it was: a line of the file is read again, a
+    // typed line is typed again with the keys that typed it.
     function toggle_practice() {
         stop_playing();
         set_practice(!session.practice);
-        const i = session.line_starts.length - 1;
-        const start = i >= 0 ? session.line_starts[i] : {keys: 0, line: 0};
-        let end = start.keys;
+        let retype = [];
         if (!session.input) {
-            while (end < session.keys.length && !line_end(session.keys[end])) end++;
-            if (end < session.keys.length) end++;
+            const keys = session.line_keys, end = keys.findIndex(line_end);
+            retype = end < 0 ? keys : keys.slice(0, end + 1);
         }
-        session.keys.length = end;
-        session.line_starts.length = Math.max(i, 0);
-        session.floor = start.keys;
-        launch(start);
+        launch(session.line, retype);
     }
 
-    // One action back: the screen before the last key the program took.
+    // One action back: the key Left, as on a terminal. The program goes
+    // back itself, keeping what it recorded of each prediction.
     function back() {
-        if (session.keys.length <= session.floor) return;
-        session.keys.pop();
-        const n = session.keys.length;
-        const i = session.line_starts.findLastIndex(s => s.keys <= n);
-        const start = i >= 0 ? session.line_starts[i] : {keys: 0, line: 0};
-        // The run records this line's start again, and those after it.
-        session.line_starts.length = Math.max(i, 0);
-        launch(start);
+        stop_playing();
+        give_key(named_keys.ArrowLeft[0]);
     }
 
     function stop_playing() {
@@ -546,10 +531,7 @@
             if (e.detail > 0) screen_el.focus(); // a click, not a key on the button
         });
     }
-    control(back_el, () => {
-        stop_playing();
-        back();
-    });
+    control(back_el, back);
     control(play_el, toggle_play);
     control(practice_el, toggle_practice);
     for (const el of prediction_els) control(el, () => give_key(el.dataset.key.charCodeAt(0)));
@@ -864,9 +846,8 @@
     function current_line() {
         let lines = session.typed_lines;
         if (session.input) {
-            const begun = session.line_starts.length ? session.line_starts.at(-1).line : 0;
             lines = [];
-            for (let i = 0; i <= begun && i < session.line_at.length; i++) {
+            for (let i = 0; i <= session.line && i < session.line_at.length; i++) {
                 const end = i + 1 < session.line_at.length ? session.line_at[i + 1] - 1
                                                            : session.input.length;
                 let line = session.input.subarray(session.line_at[i], end);

@@ -83,18 +83,15 @@ for (const s of sources) {
     });
 }
 
-test('a line typed and then taken back with Back is not in the handout', async () => {
+test('a line begun again by the switch of practice is in the handout once', async () => {
     const page = await web.open_page(browser);
     await web.type_line(page, 'a-b');
-    await web.type_line(page, 'c*d');
-    // Back through the trace of c*d to where it is typed, before its Enter.
-    let shown;
-    do shown = await web.activate(page, 'back');
-    while (!(shown.wait === 'line' && shown.text[2] === 'Enter input string:c*d'));
-    assert.strictEqual(await handout(page, 'key'), web.native(handout_args.key, 'a-b\n'));
+    await web.paste(page, 'c*d\n');
+    await web.click(page, 'practice');
+    await web.click(page, 'practice');
+    assert.strictEqual(await handout(page, 'key'), web.native(handout_args.key, 'a-b\nc*d\n'));
     await page.close();
 });
-
 
 test('new exercises need a count from 1 to 1000 and a seed of 64 bits; else a notice', async () => {
     const page = await web.open_page(browser);

@@ -2,8 +2,7 @@
 // by the keyboard alone, Tab going round the screen and the controls, the
 // speed control faster to the right and saying its speed, a screen that
 // reads well at any width from 320 px, and a long paste taken whole, the
-// line refused as a line too long is and Back after it returning the screen
-// before its line end.
+// line refused as a line too long is.
 'use strict';
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -44,13 +43,13 @@ test('Tab goes round the screen and the enabled controls, with no other stop', a
         while (seen.length < 20 && seen[seen.length - 1] !== 'screen');
         return seen;
     };
-    // Back is disabled before the first key.
+    // Back is disabled at a line wait.
     const controls = ['play', 'practice', 'speed', 'restart', 'handouts_button', 'link', 'source',
                       'screen'];
     assert.deepStrictEqual(await round(), controls);
     assert.strictEqual(await keys(page, 'Shift+Tab'), 'source', 'Shift-Tab from the screen');
     assert.strictEqual(await keys(page, 'Tab'), 'screen');
-    await web.press(page, 'a');
+    await web.paste(page, 'a+b\n');
     assert.deepStrictEqual(await round(), ['back', ...controls]);
     await page.close();
 });
@@ -215,31 +214,25 @@ const same = (got, want, what) => {
     assert.deepStrictEqual(got.panel, want.panel, what);
 };
 
-test('a long paste: the line refused as too long, Back before its end, one bell', async () => {
-    // The same session with a line of 85 bytes and one of 50 KB: after the
-    // paste, after Back, after Enter again, after Back, Backspace and Enter.
+test('a long paste: the line refused as too long, one bell', async () => {
+    // The same paste with a line of 85 bytes and one of 50 KB: the screen
+    // after it, the bells, and then the next line typed.
     const session = async line => {
         const page = await web.open_page(browser);
         await count_bells(page);
         const rests = [await web.paste(page, line + '\n')];
-        const rung = [await bells(page)];
-        rests.push(await web.click(page, 'back'));
-        rung.push(await bells(page));
-        rests.push(await web.press(page, 'Enter'));
-        rests.push(await web.click(page, 'back'));
-        rests.push(await web.press(page, 'Backspace'));
-        rests.push(await web.press(page, 'Enter'));
+        const rung = await bells(page);
+        rests.push(await web.press(page, ' '));
+        rests.push(await web.paste(page, 'a-b\n'));
         await page.close();
         return {rests, rung};
     };
     const short = await session(long_line), long = await session(pasted_line);
     assert.strictEqual(long.rests[0].text[4], 'Error 6, line too long');
-    assert.strictEqual(long.rests[1].wait, 'line', 'Back waits at the line again');
-    assert.strictEqual(long.rests[2].text[4], 'Error 6, line too long', 'refused again after Back');
-    assert.strictEqual(long.rests[5].text[4], short.rests[5].text[4], 'after Backspace');
+    assert.strictEqual(long.rests[1].wait, 'line', 'the next line after its summary');
     long.rests.forEach((r, i) => same(r, short.rests[i], `rest ${i}`));
-    assert.deepStrictEqual(long.rung, [1, 0], 'one bell for the paste, none for Back');
-    assert.deepStrictEqual(short.rung, [1, 0]);
+    assert.strictEqual(long.rung, 1, 'one bell for the paste');
+    assert.strictEqual(short.rung, 1);
 });
 
 test('a paste of several lines, then Back: the screens of the same keys pressed one by one', async () => {
@@ -256,7 +249,7 @@ test('a paste of several lines, then Back: the screens of the same keys pressed 
     // Keys after the paste, so that Back starts a run at the line the paste
     // began last.
     same((await web.send(pasted, 3)).pop(), (await web.send(typed, 3)).pop(), 'the keys after it');
-    for (let i = 0; i < 12; i++)
+    for (let i = 0; i < 3; i++)
         same(await web.activate(pasted, 'back'), await web.activate(typed, 'back'), `Back ${i + 1}`);
     await pasted.close();
     await typed.close();

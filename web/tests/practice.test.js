@@ -2,8 +2,8 @@
 // predicted before it is shown, with the four buttons or the keys t p o d,
 // Space for the answer. At every wait the screen and the panel are those of
 // the same keys given to the web display natively in practice (web_twin
-// --practice), the feedback also in the live region; Back returns the
-// screen before the last key, and switching practice begins the line again.
+// --practice), the feedback also in the live region; switching practice
+// begins the line again.
 'use strict';
 const assert = require('node:assert');
 const {after, before, test} = require('node:test');
@@ -38,7 +38,7 @@ const predictions = [
 
 const disabled = (page, selector) => page.$$eval(selector, els => els.map(e => e.disabled));
 
-test('practice: right, wrong and the answer, Back, and the score, as the program says', async () => {
+test('practice: right, wrong and the answer, and the score, as the program says', async () => {
     const page = await web.open_page(browser);
     assert.ok(await page.$eval('#predictions', e => e.hidden), 'no buttons out of practice');
     await web.click(page, 'practice');
@@ -64,13 +64,7 @@ test('practice: right, wrong and the answer, Back, and the score, as the program
     // Feedback of each kind: the program's sentences differ for each.
     assert.strictEqual(new Set(rests.map(r => r.panel.step)).size, rests.length);
 
-    // Back, also over a wrong prediction: each earlier screen and panel.
-    for (let i = predictions.length - 1; i >= 0; i--) {
-        shown = await web.activate(page, 'back');
-        check(shown, model[line_keys.length + i], `back to before ${predictions[i].name}`);
-    }
     // Space to the end of the line: its score.
-    for (const p of predictions) await web.press(page, p.button || p.key);
     const end = model.findIndex((m, i) => i > n && m.wait === 'line');
     const sent = await web.send(page, end - n);
     sent.forEach((s, i) => check(s, model[n + 1 + i], `Space to the end, wait ${n + 1 + i}`));
@@ -82,11 +76,10 @@ test('the switch begins the line again in the other mode; Back stops at its begi
     await web.type_line(page, 'x-y');
     await web.paste(page, 'a+b\n');
     await web.send(page, 2);
-    const practice = web.twin_waits(null, [...Buffer.from('a+b'), 13, 32], {practice: true});
+    const practice = web.twin_waits(null, [...Buffer.from('a+b'), 13, -5], {practice: true});
     check(await web.click(page, 'practice'), practice[4], 'a+b again, in practice');
-    for (let i = 3; i >= 0; i--)
-        check(await web.activate(page, 'back'), practice[i], `back to wait ${i} of a+b`);
-    assert.ok(await page.$eval('#back', b => b.disabled), 'no further back than the line');
+    check(await web.activate(page, 'back'), practice[5], 'Back at its first action: the bell');
+    while ((await web.send(page))[0].wait === 'key');
     await web.paste(page, 'a*b\n');
     const plain = web.twin_waits(null, [...Buffer.from('a*b'), 13, 32]);
     check(await web.click(page, 'practice'), plain[4], 'a*b again, out of practice');
