@@ -39,7 +39,7 @@
     const speed_text_el = document.getElementById('speed_text');
     const restart_el = document.getElementById('restart');
     const source_el = document.getElementById('source');
-    const practice_el = document.getElementById('practice');
+    const practice_el = document.getElementById('practice_switch');
     const evaluate_el = document.getElementById('evaluate');
     const predictions_el = document.getElementById('predictions');
     const prediction_els = [...predictions_el.querySelectorAll('button')];
@@ -839,7 +839,13 @@
         if (asked.expr) for (const b of [...asked.expr, 13]) give_key(b);
         return true;
     }
-    window.addEventListener('hashchange', follow_fragment);
+    // No element's id is a name of the fragment's, so that the browser
+    // takes none of them for the fragment's target; the keys go to the
+    // screen all the same once the fragment is read.
+    window.addEventListener('hashchange', () => {
+        follow_fragment();
+        screen_el.focus();
+    });
 
     // The line of the exercise on the page: of the lines read so far, typed
     // or from the file, the last that is not blank; null when there is none.

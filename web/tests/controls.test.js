@@ -65,15 +65,15 @@ async function take_steps(page, steps) {
 
 // Starts the session's line on the page and returns the rest after it.
 async function begin(page, s) {
-    if (s.practice) await web.click(page, 'practice');
+    if (s.practice) await web.click(page, 'practice_switch');
     return s.file ? web.choose(page, s.file) : web.paste(page, s.line + '\n');
 }
 
 for (const s of sessions) {
     test('Back is the key Left: ' + s.name, async () => {
         page = await web.restarted(browser, page);
-        if (await page.$eval('#practice', b => b.getAttribute('aria-pressed') === 'true'))
-            await web.click(page, 'practice');
+        if (await page.$eval('#practice_switch', b => b.getAttribute('aria-pressed') === 'true'))
+            await web.click(page, 'practice_switch');
         const line_keys = s.file ? [] : [...Buffer.from(s.line), 13];
         const file = s.file && path.join(examples_dir, s.file);
         const model = web.twin_waits(file, [...line_keys, ...step_keys(s.steps)],

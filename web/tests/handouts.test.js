@@ -87,8 +87,8 @@ test('a line begun again by the switch of practice is in the handout once', asyn
     const page = await web.open_page(browser);
     await web.type_line(page, 'a-b');
     await web.paste(page, 'c*d\n');
-    await web.click(page, 'practice');
-    await web.click(page, 'practice');
+    await web.click(page, 'practice_switch');
+    await web.click(page, 'practice_switch');
     assert.strictEqual(await handout(page, 'key'), web.native(handout_args.key, 'a-b\nc*d\n'));
     await page.close();
 });

@@ -82,7 +82,7 @@ test('#practice starts in practice mode, which the link carries', async () => {
                                         '#exercises=3&seed=5&practice']]) {
         const page = await open_at(fragment);
         assert.strictEqual(await notice(page), '', fragment);
-        assert.strictEqual(await page.$eval('#practice', e => e.getAttribute('aria-pressed')), 'true',
+        assert.strictEqual(await page.$eval('#practice_switch', e => e.getAttribute('aria-pressed')), 'true',
                            fragment);
         assert.strictEqual(await link(page), page_address + carried, fragment);
         await page.close();
@@ -90,6 +90,18 @@ test('#practice starts in practice mode, which the link carries', async () => {
     const page = await open_at('#practice');
     const start = await unfragmented();
     assert.deepStrictEqual((await web.screen(page)).text, start.text, 'the same first screen');
+    // Typed from the keyboard at once: the line converted in practice.
+    const model = web.twin_waits(null, [...Buffer.from('a+b'), 13], {practice: true});
+    for (const key of ['a', '+', 'b']) await web.press(page, key);
+    const shown = await web.press(page, 'Enter');
+    assert.strictEqual(web.cells_difference(shown.cells, model[4].cells), null, 'a+b Enter');
+    assert.deepStrictEqual(shown.panel, web.shown_panel(model[4].panel), 'a+b Enter');
+    assert.strictEqual(await page.$eval('#practice_switch', e => e.getAttribute('aria-pressed')),
+                       'true', 'still in practice');
+    // A new fragment read: the keys go to the screen too.
+    await page.focus('#link');
+    await page.evaluate(() => (location.hash = '#expr=a*b&practice'));
+    await page.waitForFunction(() => document.activeElement.id === 'screen');
     await page.close();
 });
 
@@ -119,7 +131,7 @@ async function ignored(page, start, fragment) {
     assert.deepStrictEqual(shown.text, start.text, fragment);
     assert.strictEqual(shown.wait, 'line', fragment);
     assert.ok(await page.$eval('#back', b => b.disabled), `${fragment}: nothing typed`);
-    assert.strictEqual(await page.$eval('#practice', e => e.getAttribute('aria-pressed')), 'false',
+    assert.strictEqual(await page.$eval('#practice_switch', e => e.getAttribute('aria-pressed')), 'false',
                        fragment);
     assert.match(await notice(page), /^The part of the address after # .* ignored\.$/, fragment);
     assert.strictEqual(await page.$$eval('#notice *', e => e.length), 0, fragment);

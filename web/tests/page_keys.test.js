@@ -44,7 +44,7 @@ test('Tab goes round the screen and the enabled controls, with no other stop', a
         return seen;
     };
     // Back is disabled at a line wait.
-    const controls = ['play', 'practice', 'speed', 'restart', 'handouts_button', 'link', 'source',
+    const controls = ['play', 'practice_switch', 'speed', 'restart', 'handouts_button', 'link', 'source',
                       'screen'];
     assert.deepStrictEqual(await round(), controls);
     assert.strictEqual(await keys(page, 'Shift+Tab'), 'source', 'Shift-Tab from the screen');

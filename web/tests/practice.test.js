@@ -41,8 +41,8 @@ const disabled = (page, selector) => page.$$eval(selector, els => els.map(e => e
 test('practice: right, wrong and the answer, and the score, as the program says', async () => {
     const page = await web.open_page(browser);
     assert.ok(await page.$eval('#predictions', e => e.hidden), 'no buttons out of practice');
-    await web.click(page, 'practice');
-    assert.strictEqual(await page.$eval('#practice', e => e.getAttribute('aria-pressed')), 'true');
+    await web.click(page, 'practice_switch');
+    assert.strictEqual(await page.$eval('#practice_switch', e => e.getAttribute('aria-pressed')), 'true');
     assert.ok(!(await page.$eval('#predictions', e => e.hidden)), 'the buttons in practice');
     assert.deepStrictEqual(await disabled(page, '#predictions button'), [true, true, true, true, true],
                            'no prediction at a line wait');
@@ -77,13 +77,13 @@ test('the switch begins the line again in the other mode; Back stops at its begi
     await web.paste(page, 'a+b\n');
     await web.send(page, 2);
     const practice = web.twin_waits(null, [...Buffer.from('a+b'), 13, -5], {practice: true});
-    check(await web.click(page, 'practice'), practice[4], 'a+b again, in practice');
+    check(await web.click(page, 'practice_switch'), practice[4], 'a+b again, in practice');
     check(await web.activate(page, 'back'), practice[5], 'Back at its first action: the bell');
     while ((await web.send(page))[0].wait === 'key');
     await web.paste(page, 'a*b\n');
     const plain = web.twin_waits(null, [...Buffer.from('a*b'), 13, 32]);
-    check(await web.click(page, 'practice'), plain[4], 'a*b again, out of practice');
-    assert.strictEqual(await page.$eval('#practice', e => e.getAttribute('aria-pressed')), 'false');
+    check(await web.click(page, 'practice_switch'), plain[4], 'a*b again, out of practice');
+    assert.strictEqual(await page.$eval('#practice_switch', e => e.getAttribute('aria-pressed')), 'false');
     assert.ok(await page.$eval('#predictions', e => e.hidden), 'no buttons out of practice');
     await page.close();
 });
@@ -94,7 +94,7 @@ test('the switch begins the line again in the other mode; Back stops at its begi
 test('Evaluate at the summary, and practice over the evaluation', async () => {
     for (const practice of [false, true]) {
         const page = await web.open_page(browser);
-        if (practice) await web.click(page, 'practice');
+        if (practice) await web.click(page, 'practice_switch');
         const keys = [...Buffer.from('a*b'), 13];
         const twin = web.twin_waits(null, [...keys, ...Array(40).fill(32)], {practice});
         const summary = twin.findIndex(m => m.panel && m.panel.offers_evaluation);
