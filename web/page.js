@@ -372,6 +372,7 @@
     // A prediction can be made at a key wait only: at a line wait its key
     // would be typed.
     function show_state(r) {
+        const focused = document.activeElement;
         document.body.dataset.wait = r.wait;
         // Back is the key Left: offered where the program's keys of the
         // wait say what Left does.
@@ -380,6 +381,8 @@
         for (const el of prediction_els) el.disabled = r.wait !== 'key';
         // The program says when the key e evaluates: at the summary.
         evaluate_el.disabled = !(r.wait === 'key' && model_panel && model_panel.offers_evaluation);
+        // A control with the focus that is disabled now leaves it to the screen.
+        if (focused !== document.body && focused.disabled) screen_el.focus();
         const key_wait = session.practice ? 'Practice: the panel lists the keys of this wait.'
                                           : 'Any key: the next action.';
         set_status(r.wait === 'key' ? key_wait
@@ -524,11 +527,13 @@
         for (const b of utf8.encode(text)) give_key(b === 10 ? 13 : b);
     });
 
-    // The controls give the keyboard back to the screen after a click.
+    // The controls give the keyboard back to the screen once used, with the
+    // mouse or a key: a key typed next is the program's, Space and Enter
+    // included. Tab reaches them again.
     function control(el, what) {
-        el.addEventListener('click', e => {
+        el.addEventListener('click', () => {
             what();
-            if (e.detail > 0) screen_el.focus(); // a click, not a key on the button
+            screen_el.focus();
         });
     }
     control(back_el, back);

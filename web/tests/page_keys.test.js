@@ -1,8 +1,9 @@
 // The page's keys and controls do what they say: the exercise list driven
-// by the keyboard alone, Tab going round the screen and the controls, the
-// speed control faster to the right and saying its speed, a screen that
-// reads well at any width from 320 px, and a long paste taken whole, the
-// line refused as a line too long is.
+// by the keyboard alone, Tab going round the screen and the controls, each
+// control giving the keys back to the screen once used, the speed control
+// faster to the right and saying its speed, a screen that reads well at any
+// width from 320 px, and a long paste taken whole, the line refused as a
+// line too long is.
 'use strict';
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -90,6 +91,81 @@ test('the exercise list: arrow keys move in it, Enter or leaving it loads the en
     await page.close();
 });
 
+// Each control used from the keyboard, its key pressed with the focus on
+// it: the focus goes back to the screen with its ring, and the keys typed
+// next are the program's. setup: brings the page where the control acts;
+// then: what the keys typed next must do there.
+const ring = page => page.$eval('#screen', e => getComputedStyle(e).boxShadow);
+const keyboard_controls = [
+    {id: 'practice_switch', key: 'Enter', async then(page) {
+        for (const key of ['a', '+', 'b']) await web.press(page, key);
+        const shown = await web.press(page, 'Enter');
+        assert.strictEqual(shown.wait, 'key', 'Enter converts the line');
+        assert.strictEqual(shown.panel.step_title, 'Your prediction', 'in practice');
+        await web.activate(page, 'practice_switch');
+    }},
+    {id: 'back', key: ' ', async setup(page) {
+        await web.paste(page, 'a+b\n');
+        return web.send(page, 2);
+    }, async then(page, rests) {
+        const shown = await web.press(page, ' ');
+        same(shown, rests[1], 'Space after Back: the next action, not Back again');
+    }},
+    {id: 'play', key: 'Enter', async then(page) {
+        assert.strictEqual(await page.$eval('#play', b => b.getAttribute('aria-pressed')), 'true');
+        assert.strictEqual((await web.press(page, 'x')).text[2], 'Enter input string:x');
+    }},
+    {id: 'evaluate', key: 'Enter', async setup(page) {
+        await web.paste(page, 'a\n');
+        await web.send(page, 1);
+    }, async then(page) {
+        assert.ok(await page.$eval('#evaluate', b => b.disabled), 'disabled in the evaluation');
+        await web.press(page, ' ');
+    }},
+    {id: 'restart', key: ' ', async setup(page) {
+        await web.press(page, 'q');
+    }, async then(page) {
+        assert.strictEqual((await web.press(page, 'a')).text[2], 'Enter input string:a');
+    }},
+    {id: 'link', key: 'Enter', async then(page) {
+        assert.ok(!(await page.$eval('#link_line', e => e.hidden)), 'the link shown');
+        assert.strictEqual((await web.press(page, 'a')).text[2], 'Enter input string:a');
+    }},
+    {id: 'predictions [data-key="t"]', key: 'Enter', async setup(page) {
+        await web.activate(page, 'practice_switch');
+        await web.paste(page, 'a+b\n');
+    }, async then(page) {
+        const shown = await web.press(page, ' ');
+        assert.match(shown.panel.step, /^The answer: /, 'Space is the answer');
+        await web.activate(page, 'practice_switch');
+    }},
+];
+
+for (const c of keyboard_controls) {
+    test(`the keys go to the screen after ${c.id} is used from the keyboard`, async () => {
+        const page = await web.open_page(browser);
+        const rests = c.setup ? await c.setup(page) : null;
+        await page.focus('#' + c.id);
+        await web.press_key(page, c.key);
+        await page.waitForFunction(() => document.activeElement.id === 'screen');
+        assert.match(await ring(page), /rgb\(138, 180, 248\)/, 'the focus ring on the screen');
+        if (c.id !== 'play' && c.id !== 'link') await web.rest(page);
+        await c.then(page, rests);
+        await page.close();
+    });
+}
+
+test('a control disabled with the focus on it leaves the focus to the screen', async () => {
+    const page = await web.open_page(browser);
+    await web.paste(page, 'a\n');
+    await page.focus('#back');
+    // Any key, to the summary and on to the next line, where Back is disabled.
+    await web.send(page, 2);
+    assert.ok(await page.$eval('#back', b => b.disabled));
+    assert.strictEqual(await focused(page), 'screen');
+    await page.close();
+});
+
 // Reads the speed control and its label, and the delay the page sets for
 // the next step once Play is pressed at that speed.
 async function speed(page) {
@@ -101,10 +177,11 @@ async function speed(page) {
             if (ms > 0) delays.push(ms);
             return set_timeout(f, ms, ...rest);
         };
-        const play = document.getElementById('play');
+        const play = document.getElementById('play'), focused = document.activeElement;
         play.click();
         await new Promise(r => set_timeout(r, 50));
         play.click();
+        focused.focus();
         window.setTimeout = set_timeout;
         return {value: Number(el.value), label: document.getElementById('speed_text').textContent,
                 spoken: el.getAttribute('aria-valuetext'), delays};
