@@ -27,8 +27,8 @@
 (function () {
     const rows = 25, cols = 80;
     const wait_kinds = ['key', 'line']; // what key(kind) waits for
-    // Actions a second while playing, chosen with the speed control: faster
-    // to the right.
+    // Actions a second while playing, chosen with the speed control, slowest
+    // first.
     const play_rates = [0.2, 0.3, 0.5, 0.75, 1, 1.5, 2, 3, 5, 10];
 
     const screen_el = document.getElementById('screen');
@@ -36,7 +36,6 @@
     const back_el = document.getElementById('back');
     const play_el = document.getElementById('play');
     const speed_el = document.getElementById('speed');
-    const speed_text_el = document.getElementById('speed_text');
     const restart_el = document.getElementById('restart');
     const source_el = document.getElementById('source');
     const practice_el = document.getElementById('practice_switch');
@@ -336,8 +335,17 @@
             document.body.dataset.waits = String(++waits);
             show_state(r);
             if (playing && r.wait === 'key')
-                play_timer = setTimeout(() => give_key(32), 1000 / play_rates[speed_el.value]);
+                play_timer = setTimeout(() => give_key(32), play_delay());
         });
+    }
+
+    // The time a wait stays while playing: one interval of the speed chosen;
+    // the end of a line (the keys of its wait say what comes next is the
+    // next line) two, so that its summary can be read before the next.
+    function play_delay() {
+        const interval = 1000 / play_rates[speed_el.selectedIndex];
+        const line_end = model_panel && model_panel.keys.some(k => k.includes('the next line'));
+        return line_end ? 2 * interval : interval;
     }
 
     // The bell flashes the screen's edge, at most once a frame however many
@@ -369,8 +377,10 @@
     }
 
     // Shows where the run stands: what it waits for, the controls, the status.
-    // A prediction can be made at a key wait only: at a line wait its key
-    // would be typed.
+    // A prediction can be made where the program's keys of the wait list it
+    // ("p push"): at a line wait its key would be typed, and an evaluation
+    // has no action of the conversion's. Play plays a key wait and those
+    // after it; at a line wait and at the end nothing plays.
     function show_state(r) {
         const focused = document.activeElement;
         document.body.dataset.wait = r.wait;
@@ -378,7 +388,9 @@
         // wait say what Left does.
         back_el.disabled = !(r.wait === 'key' && model_panel &&
                              model_panel.keys.some(k => k.includes('Left: ')));
-        for (const el of prediction_els) el.disabled = r.wait !== 'key';
+        for (const el of prediction_els) el.disabled = !(r.wait === 'key' && lists_key(el.dataset.key));
+        if (r.wait !== 'key' && r.wait !== '') stop_playing();
+        play_el.disabled = r.wait !== 'key' && !playing;
         // The program says when the key e evaluates: at the summary.
         evaluate_el.disabled = !(r.wait === 'key' && model_panel && model_panel.offers_evaluation);
         // A control with the focus that is disabled now leaves it to the screen.
@@ -390,11 +402,21 @@
                    : r.wait === 'end' ? 'The input has ended: Restart begins again.' : '');
     }
 
+    // Whether the keys of the wait list the key k as a prediction.
+    const lists_key = k => model_panel !== null &&
+                           model_panel.keys.some(row => row.split(', ').some(p => p.startsWith(k + ' ')));
+
     function set_status(text) {
         if (status_el.textContent !== text) status_el.textContent = text;
     }
 
-    const restart = () => launch(0);
+    // Restart: the first line again, or the line of the link the page was
+    // opened at, typed again.
+    let linked_line = null; // that line's bytes; null: none
+    function restart() {
+        launch(0);
+        if (linked_line && !session.input) for (const b of [...linked_line, 13]) give_key(b);
+    }
 
     // Practice on or off, for the runs from now on.
     const help_text = {
@@ -452,11 +474,14 @@
         if (run.wait === 'key') give_key(32);
     }
 
-    function show_speed() {
-        const rate = play_rates[speed_el.value], one = rate === 1;
-        speed_text_el.textContent = rate + (one ? ' step/s' : ' steps/s');
-        speed_el.setAttribute('aria-valuetext', rate + (one ? ' step a second' : ' steps a second'));
+    // The speed control: a list of the rates, slowest first, each said as it
+    // reads.
+    for (const rate of play_rates) {
+        const option = document.createElement('option');
+        option.textContent = rate + (rate === 1 ? ' step a second' : ' steps a second');
+        speed_el.appendChild(option);
     }
+    speed_el.selectedIndex = play_rates.indexOf(1);
 
     // The bytes a key press sends to the program, as a terminal would send
     // them, or null for a key the browser keeps (Tab to move between the
@@ -546,7 +571,6 @@
         clear_notice();
         restart();
     });
-    speed_el.addEventListener('input', show_speed);
 
     const latin1 = text => Uint8Array.from(text, c => c.charCodeAt(0));
     for (const example of ipn_examples) {
@@ -569,6 +593,7 @@
         stop_playing();
         clear_notice();
         link_line_el.hidden = true;
+        linked_line = null;
         restart();
     }
     source_el.addEventListener('keydown', e => {
@@ -670,13 +695,16 @@
     const handouts_notice_el = document.getElementById('handouts_notice');
     seed_el.value = String(random_seed());
 
+    // The lines typed and read that are not blank.
+    const typed_count = () => session.typed_lines.filter(l => !blank(l)).length;
+
     // What the lines on the page are, for the dialog.
     function here_text() {
         if (loaded_source === generated_entry)
             return `the ${generated.count} exercises of seed ${generated.seed} on the page`;
         if (session.input) return 'the exercises of ' + loaded_source;
-        const n = session.typed_lines.filter(l => !blank(l)).length;
-        return `the lines typed so far (${n})`;
+        const n = typed_count();
+        return n ? `the lines typed so far (${n})` : 'the lines typed so far: none yet';
     }
 
     // The job's lines for the lines on the page: the set loaded, made again
@@ -735,8 +763,13 @@
         handouts_notice_el.textContent = `Saved ${name} as ${a.download}.`;
     }
 
+    // The lines on the page are offered when there are some: a handout of
+    // none would be an empty sheet.
+    const of_here_el = document.getElementById('of_here');
     handouts_button_el.addEventListener('click', () => {
         here_text_el.textContent = here_text();
+        of_here_el.disabled = !session.input && loaded_source !== generated_entry && !typed_count();
+        if (of_here_el.disabled) of_new_el.checked = true;
         handouts_notice_el.textContent = '';
         handouts_el.showModal();
     });
@@ -792,7 +825,8 @@
 
     // What a fragment asks for: {expr} the bytes of a line, or {count, seed}
     // (seed undefined when left out), or neither, and {practice}; null when
-    // it does not parse.
+    // it does not parse; {too_many} the count asked for, a whole number out
+    // of the range.
     function read_fragment(fragment) {
         const asked = {practice: false};
         const text = fragment.replace(/^#/, '');
@@ -811,7 +845,7 @@
                 if (!asked.expr || !asked.expr.every(in_line)) return null;
             } else if (name === 'exercises' && value !== null) {
                 asked.count = read_count(value);
-                if (asked.count === null) return null;
+                if (asked.count === null) return /^[0-9]+$/.test(value) ? {too_many: value} : null;
             } else if (name === 'seed' && value !== null) {
                 asked.seed = read_seed(value);
                 if (asked.seed === null) return null;
@@ -828,9 +862,11 @@
     // did. A fragment that does not parse changes nothing but the notice.
     function follow_fragment() {
         const asked = read_fragment(location.hash);
-        if (!asked) {
-            set_notice('The part of the address after # is not one the page reads ' +
-                       '(#expr=..., #practice, #exercises=N&seed=S), and is ignored.');
+        if (!asked || asked.too_many) {
+            set_notice(asked ? `The part of the address after # asks for ${asked.too_many} exercises, ` +
+                               'where the page makes 1 to 1000, and is ignored.'
+                             : 'The part of the address after # is not one the page reads ' +
+                               '(#expr=..., #practice, #exercises=N&seed=S), and is ignored.');
             return false;
         }
         link_line_el.hidden = true;
@@ -841,7 +877,10 @@
             source_el.value = '';
             load_source();
         }
-        if (asked.expr) for (const b of [...asked.expr, 13]) give_key(b);
+        if (asked.expr) {
+            linked_line = asked.expr;
+            for (const b of [...asked.expr, 13]) give_key(b);
+        }
         return true;
     }
     // No element's id is a name of the fragment's, so that the browser
@@ -965,7 +1004,6 @@
     }
     window.addEventListener('resize', fit);
 
-    show_speed();
     fit();
     screen_el.focus();
     set_input(null);

@@ -121,11 +121,22 @@ const watch_rests = page => page.evaluate(rest_source => {
 }, '(' + web.rest_in_page.toString() + ')');
 
 const fastest = page => page.$eval('#speed', s => {
-    s.value = s.max;
-    s.dispatchEvent(new Event('input'));
+    s.selectedIndex = s.options.length - 1;
+    s.dispatchEvent(new Event('change'));
 });
 
-test('Play goes on without a key to the end of a trace, then waits for a line', async () => {
+// Records, in the page, the delay of each step that Play sets from now on
+// (not the 30 s of a test's wait for a rest).
+const watch_delays = page => page.evaluate(() => {
+    window.delays_seen = [];
+    const set_timeout = window.setTimeout;
+    window.setTimeout = (f, ms, ...rest) => {
+        if (ms > 0 && ms < 30000) window.delays_seen.push(ms);
+        return set_timeout(f, ms, ...rest);
+    };
+});
+
+test('Play goes on without a key to the end of a trace, the summary twice as long', async () => {
     page = await web.restarted(browser, page);
     const line = ['(', 'a', '+', 'b', ')', '*', 'c', 'Enter'];
     const model = web.twin_waits(null, [...Buffer.from('(a+b)*c'), 13, ...Array(20).fill(32)]);
@@ -133,8 +144,13 @@ test('Play goes on without a key to the end of a trace, then waits for a line', 
     for (const key of line) await web.press(page, key);
     await fastest(page);
     await watch_rests(page);
+    await watch_delays(page);
     await page.click('#play');
     const shown = await web.rest(page, page.waits + prompt - line.length);
+    // One interval at each key wait but the last, the summary: two.
+    const delays = await page.evaluate(() => window.delays_seen);
+    const interval = 1000 / 10;
+    assert.deepStrictEqual(delays, [...Array(prompt - line.length - 2).fill(interval), 2 * interval]);
     assert.strictEqual(shown.wait, 'line');
     assert.strictEqual(web.cells_difference(shown.cells, model[prompt].cells), null);
     const seen = await page.evaluate(() => {
@@ -151,13 +167,12 @@ test('Play goes on without a key to the end of a trace, then waits for a line', 
         assert.strictEqual(web.cells_difference(r.shown.cells, m.cells), null, `the cells at rest ${i}`);
         assert.deepStrictEqual(r.shown.panel, web.shown_panel(m.panel), `the panel at rest ${i}`);
     });
-    assert.strictEqual(await page.$eval('#play', b => b.textContent), 'Pause');
-    // Playing, a typed line is converted by itself too: one action, the
-    // prompt after it, and the next line.
-    await web.press(page, 'a'); // at a line wait, which playing leaves alone
-    const typed = page.waits;
-    await web.press_key(page, 'Enter');
-    assert.strictEqual((await web.rest(page, typed + 3)).wait, 'line');
+    // At the prompt nothing plays: Play is stopped, and offered again at
+    // the next key wait.
+    const play = () => page.$eval('#play', b => [b.textContent, b.disabled]);
+    assert.deepStrictEqual(await play(), ['Play', true], 'at the prompt');
+    await web.paste(page, 'a\n');
+    assert.deepStrictEqual(await play(), ['Play', false], 'at the next trace');
 });
 
 test('Play runs an exercise file to its end and stops', async () => {

@@ -93,6 +93,22 @@ test('a line begun again by the switch of practice is in the handout once', asyn
     await page.close();
 });
 
+test('with no line typed yet the lines on the page are not offered', async () => {
+    const page = await web.open_page(browser);
+    const offer = async () => {
+        await page.click('#handouts_button');
+        const shown = await page.evaluate(() => [document.getElementById('here_text').textContent,
+                                                 document.getElementById('of_here').disabled,
+                                                 document.getElementById('of_new').checked]);
+        await page.click('#handouts_close');
+        return shown;
+    };
+    assert.deepStrictEqual(await offer(), ['the lines typed so far: none yet', true, true]);
+    await web.type_line(page, 'a-b');
+    assert.deepStrictEqual((await offer()).slice(0, 2), ['the lines typed so far (1)', false]);
+    await page.close();
+});
+
 test('new exercises need a count from 1 to 1000 and a seed of 64 bits; else a notice', async () => {
     const page = await web.open_page(browser);
     let opened = 0;

@@ -56,6 +56,21 @@ test('#expr= types the line and converts it; its link is the same', async () => 
     }
 });
 
+test('Restart after a link to a line types that line again', async () => {
+    const page = await open_at('#expr=a*b');
+    const first = await web.rest(page, 5);
+    await web.send(page, 2);
+    await page.click('#restart');
+    const again = await web.rest(page, page.waits + 5);
+    assert.strictEqual(web.cells_difference(again.cells, first.cells), null);
+    assert.deepStrictEqual(again.panel, first.panel);
+    // Another choice of exercise forgets the link's line.
+    await web.choose(page, 'errors.txt');
+    await web.choose(page, '');
+    assert.strictEqual((await web.click(page, 'restart')).text[2], 'Enter input string:');
+    await page.close();
+});
+
 test('#exercises=N&seed=S loads the exercises of the seed; the link carries them', async () => {
     const page = await open_at('#exercises=8&seed=42');
     const plain = web.plain_screens(web.native(['--exercises', '8', '--seed', '42']));
@@ -155,6 +170,19 @@ test('a fragment that does not parse is ignored, with a notice', async () => {
         await ignored(page, start, fragment);
     }
     await page.close();
+});
+
+test('a count of exercises out of the range is ignored with a notice that names the range',
+     async () => {
+    const start = await unfragmented();
+    for (const fragment of ['#exercises=0', '#exercises=999999999', '#exercises=1001&seed=3']) {
+        const page = await open_at(fragment);
+        await ignored(page, start, fragment);
+        const count = /=(\d+)/.exec(fragment)[1];
+        assert.match(await notice(page), new RegExp(`asks for ${count} exercises, where the page ` +
+                                                    'makes 1 to 1000,'), fragment);
+        await page.close();
+    }
 });
 
 test('markup or script in #expr= is typed as text and never run', async () => {

@@ -1,7 +1,7 @@
 // The page's keys and controls do what they say: the exercise list driven
 // by the keyboard alone, Tab going round the screen and the controls, each
 // control giving the keys back to the screen once used, the speed control
-// faster to the right and saying its speed, a screen that reads well at any
+// faster down its list and saying its speed, a screen that reads well at any
 // width from 320 px, and a long paste taken whole, the line refused as a
 // line too long is.
 'use strict';
@@ -44,14 +44,14 @@ test('Tab goes round the screen and the enabled controls, with no other stop', a
         while (seen.length < 20 && seen[seen.length - 1] !== 'screen');
         return seen;
     };
-    // Back is disabled at a line wait.
-    const controls = ['play', 'practice_switch', 'speed', 'restart', 'handouts_button', 'link', 'source',
+    // Back and Play are disabled at a line wait.
+    const controls = ['practice_switch', 'speed', 'restart', 'handouts_button', 'link', 'source',
                       'screen'];
     assert.deepStrictEqual(await round(), controls);
     assert.strictEqual(await keys(page, 'Shift+Tab'), 'source', 'Shift-Tab from the screen');
     assert.strictEqual(await keys(page, 'Tab'), 'screen');
     await web.paste(page, 'a+b\n');
-    assert.deepStrictEqual(await round(), ['back', ...controls]);
+    assert.deepStrictEqual(await round(), ['back', 'play', ...controls]);
     await page.close();
 });
 
@@ -111,9 +111,13 @@ const keyboard_controls = [
         const shown = await web.press(page, ' ');
         same(shown, rests[1], 'Space after Back: the next action, not Back again');
     }},
-    {id: 'play', key: 'Enter', async then(page) {
+    {id: 'play', key: 'Enter', async setup(page) {
+        await web.paste(page, 'a+b\n');
+    }, async then(page) {
         assert.strictEqual(await page.$eval('#play', b => b.getAttribute('aria-pressed')), 'true');
-        assert.strictEqual((await web.press(page, 'x')).text[2], 'Enter input string:x');
+        // Left, for the program, which pauses the play.
+        await web.press_key(page, 'ArrowLeft');
+        assert.strictEqual(await page.$eval('#play', b => b.getAttribute('aria-pressed')), 'false');
     }},
     {id: 'evaluate', key: 'Enter', async setup(page) {
         await web.paste(page, 'a\n');
@@ -166,11 +170,15 @@ test('a control disabled with the focus on it leaves the focus to the screen', a
     await page.close();
 });
 
-// Reads the speed control and its label, and the delay the page sets for
-// the next step once Play is pressed at that speed.
+// Reads the speed control as a screen reader is given it (its value in the
+// page's accessibility tree), and the delay the page sets for the next step
+// once Play is pressed at that speed.
 async function speed(page) {
-    return page.evaluate(async () => {
-        const el = document.getElementById('speed');
+    const cdp = await page.createCDPSession();
+    const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+    await cdp.detach();
+    const node = nodes.find(n => n.name && n.name.value === 'Speed' && n.value);
+    const delays = await page.evaluate(async () => {
         const delays = [];
         const set_timeout = window.setTimeout;
         window.setTimeout = (f, ms, ...rest) => {
@@ -183,38 +191,39 @@ async function speed(page) {
         play.click();
         focused.focus();
         window.setTimeout = set_timeout;
-        return {value: Number(el.value), label: document.getElementById('speed_text').textContent,
-                spoken: el.getAttribute('aria-valuetext'), delays};
+        return delays;
     });
+    return {index: await page.$eval('#speed', e => e.selectedIndex), spoken: node.value.value,
+            delays};
 }
 
-test('the speed control is faster to the right and says its steps a second', async () => {
+test('the speed control is faster down its list and says its steps a second', async () => {
     const page = await web.open_page(browser);
     for (const key of ['(', 'a', '+', 'b', ')', '*', 'c', '*', 'd', 'Enter']) await web.press(page, key);
     const first = await speed(page);
-    assert.strictEqual(first.label, '1 step/s', 'one step a second at first');
-    assert.strictEqual(first.spoken, '1 step a second');
-    // From the slowest to the fastest with the keys of the slider: each
-    // step to the right a higher speed, and Play as fast as the label says.
+    assert.strictEqual(first.spoken, '1 step a second', 'one step a second at first');
+    // From the slowest to the fastest with the keys of the list: each entry
+    // down a higher speed, and Play as fast as it says.
     assert.strictEqual(await keys(page, 'Tab', 'Tab', 'Tab', 'Tab', 'Home'), 'speed');
     let last = 0;
     for (;;) {
         const s = await speed(page);
-        const m = /^(\d+(?:\.\d+)?) steps?\/s$/.exec(s.label);
-        assert.ok(m, `the label "${s.label}"`);
+        const m = /^(\d+(?:\.\d+)?) (steps?) a second$/.exec(s.spoken);
+        assert.ok(m, `the value "${s.spoken}"`);
         const rate = Number(m[1]);
-        assert.strictEqual(s.spoken, `${m[1]} ${rate === 1 ? 'step' : 'steps'} a second`);
-        assert.ok(rate > last, `${s.label} to the right of ${last} steps/s`);
-        assert.deepStrictEqual(s.delays, [1000 / rate], `the delay of Play at ${s.label}`);
+        assert.strictEqual(m[2], rate === 1 ? 'step' : 'steps', s.spoken);
+        assert.ok(rate > last, `${s.spoken} after ${last} steps a second`);
+        assert.deepStrictEqual(s.delays, [1000 / rate], `the delay of Play at ${s.spoken}`);
         last = rate;
-        const value = s.value;
-        await keys(page, 'ArrowRight');
-        if ((await page.$eval('#speed', e => Number(e.value))) === value) break;
+        await keys(page, 'ArrowDown');
+        if ((await page.$eval('#speed', e => e.selectedIndex)) === s.index) break;
     }
-    assert.ok(last >= 5, `the fastest is ${last} steps/s`);
+    assert.ok(last >= 5, `the fastest is ${last} steps a second`);
     await page.close();
 });
 
+// Each width's page is also a picture, page_WIDTH.png, in IPN_SHOTS when
+// that is set, to be looked at.
 // In the page: the screen's cell height, the panel's line height, and
 // whether each part of the page can be seen: within the window, or for the
 // screen, within what the page scrolls to.
@@ -232,8 +241,6 @@ function sizes_in_page() {
     };
 }
 
-// Each width's page is also a picture, page_WIDTH.png, in IPN_SHOTS when
-// that is set, to be looked at.
 test('the screen reads well at 320, 500 and 1600 px wide', async t => {
     const shots = process.env.IPN_SHOTS;
     if (shots) fs.mkdirSync(shots, {recursive: true});

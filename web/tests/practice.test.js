@@ -52,7 +52,8 @@ test('practice: right, wrong and the answer, and the score, as the program says'
     await web.paste(page, line + '\n');
     let shown = await web.screen(page);
     check(shown, model[line_keys.length], 'the first question');
-    assert.deepStrictEqual(await disabled(page, '#predictions button'), [false, false, false, false, false]);
+    assert.deepStrictEqual(await disabled(page, '#predictions button'), [false, false, false, false, true],
+                           'no Combine in the conversion');
     let n = line_keys.length;
     const rests = [shown];
     for (const p of predictions) {
@@ -104,6 +105,8 @@ test('Evaluate at the summary, and practice over the evaluation', async () => {
         assert.ok(await evaluate_disabled(), 'not during the trace');
         await web.send(page, summary - keys.length);
         assert.ok(!(await evaluate_disabled()), 'offered at the summary');
+        assert.deepStrictEqual(await disabled(page, '#predictions button'), Array(5).fill(true),
+                               'no prediction at the summary');
         // Then, as with e: a push of a, a push of b, and * combining them.
         const steps = practice ? ['p', 'c', 'p', 'p', 'c'] : ['e', ' ', ' ', ' '];
         const model = web.twin_waits(null, [...keys, ...Array(summary - keys.length).fill(32),
@@ -114,11 +117,14 @@ test('Evaluate at the summary, and practice over the evaluation', async () => {
         let shown = await web.click(page, 'evaluate');
         check(shown, model[++n], 'the evaluation begun');
         assert.ok(await evaluate_disabled(), 'not during the evaluation');
-        if (practice)
+        if (practice) {
+            assert.deepStrictEqual(await disabled(page, '#predictions button'),
+                                   [true, false, true, true, false], 'Push and Combine alone');
             for (const k of steps) {
                 shown = await web.click(page, `predictions [data-key="${k}"]`);
                 check(shown, model[++n], `the prediction ${k}`);
             }
+        }
         await page.close();
     }
 });
