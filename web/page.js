@@ -544,11 +544,17 @@
         for (const b of bytes) give_key(b);
     });
 
-    // Pasted text is typed, a line end as Enter.
+    // A pasted line is typed, its line end as Enter; more than one line are
+    // the exercises.
     document.addEventListener('paste', e => {
         if (handouts_el.open || e.target instanceof HTMLInputElement) return;
         const text = e.clipboardData.getData('text').replace(/\r\n?/g, '\n');
         e.preventDefault();
+        if (text.replace(/\n$/, '').includes('\n')) {
+            load_pasted(text);
+            screen_el.focus();
+            return;
+        }
         for (const b of utf8.encode(text)) give_key(b === 10 ? 13 : b);
     });
 
@@ -589,6 +595,7 @@
         loaded_source = source_el.value;
         const example = ipn_examples.find(e => e.name === loaded_source);
         set_input(loaded_source === generated_entry ? generated.bytes
+                  : loaded_source === pasted_entry ? pasted.bytes
                   : example ? latin1(example.text) : null);
         stop_playing();
         clear_notice();
@@ -671,14 +678,32 @@
     function load_generated(count, seed) {
         const bytes = run_job({what: 'exercises', count, ...seed_halves(seed), lines: null});
         generated = {count, seed, bytes};
-        let option = [...source_el.options].find(o => o.value === generated_entry);
+        load_entry(generated_entry, `${count} exercises, seed ${seed}`);
+    }
+
+    // Lines pasted, more than one: the exercise list's entry of them, loaded,
+    // as a file of them would be.
+    const pasted_entry = 'pasted';
+    let pasted = null; // {count, bytes}: the lines of that entry, count those not blank
+    function load_pasted(text) {
+        const bytes = utf8.encode(text);
+        const count = text.split('\n').filter(l => !blank(utf8.encode(l))).length;
+        pasted = {count, bytes};
+        load_entry(pasted_entry, `${count} lines pasted`);
+        set_notice(`The ${count} lines pasted are the exercises now, as a file of them would be; ` +
+                   'a paste of one line is typed.');
+    }
+
+    // Puts the entry value in the exercise list under label, and loads it.
+    function load_entry(value, label) {
+        let option = [...source_el.options].find(o => o.value === value);
         if (!option) {
             option = document.createElement('option');
-            option.value = generated_entry;
+            option.value = value;
             source_el.appendChild(option);
         }
-        option.textContent = `${count} exercises, seed ${seed}`;
-        source_el.value = generated_entry;
+        option.textContent = label;
+        source_el.value = value;
         load_source();
     }
 
@@ -702,6 +727,7 @@
     function here_text() {
         if (loaded_source === generated_entry)
             return `the ${generated.count} exercises of seed ${generated.seed} on the page`;
+        if (loaded_source === pasted_entry) return `the ${pasted.count} lines pasted`;
         if (session.input) return 'the exercises of ' + loaded_source;
         const n = typed_count();
         return n ? `the lines typed so far (${n})` : 'the lines typed so far: none yet';

@@ -68,6 +68,11 @@ const sources = [
                            '8 exercises, seed 42');
         return page;
     }, args: ['--exercises', '8', '--seed', '42']},
+    {name: 'lines pasted', async open() {
+        const page = await web.open_page(browser);
+        await web.paste(page, 'a+b\n(a+b)*c\na-b*c\n', 1);
+        return page;
+    }, args: [], input: 'a+b\n(a+b)*c\na-b*c\n'},
     {name: 'new exercises of a seed', open: () => web.open_page(browser),
      fresh: {count: 5, seed: '18446744073709551615'},
      args: ['--exercises', '5', '--seed', '18446744073709551615']},

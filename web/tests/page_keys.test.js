@@ -2,8 +2,8 @@
 // by the keyboard alone, Tab going round the screen and the controls, each
 // control giving the keys back to the screen once used, the speed control
 // faster down its list and saying its speed, a screen that reads well at any
-// width from 320 px, and a long paste taken whole, the line refused as a
-// line too long is.
+// width from 320 px, a long paste taken whole, the line refused as a line
+// too long is, and a paste of several lines taken as a file of them.
 'use strict';
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -319,22 +319,18 @@ test('a long paste: the line refused as too long, one bell', async () => {
     assert.strictEqual(short.rung, 1);
 });
 
-test('a paste of several lines, then Back: the screens of the same keys pressed one by one', async () => {
-    const first = '(a+b)*c';
-    const model = web.twin_waits(null, [...Buffer.from(first), 13, ...Array(20).fill(32)]);
-    const steps = model.findIndex((m, i) => i > first.length + 1 && m.wait === 'line') - first.length - 1;
-    const text = first + '\n' + ' '.repeat(steps) + 'a-b\n';
-
-    const pasted = await web.open_page(browser);
-    const typed = await web.open_page(browser);
-    let shown;
-    for (const c of text) [shown] = await web.send(typed, 1, c === '\n' ? 'Enter' : c);
-    same(await web.paste(pasted, text), shown, 'the paste');
-    // Keys after the paste, so that Back starts a run at the line the paste
-    // began last.
-    same((await web.send(pasted, 3)).pop(), (await web.send(typed, 3)).pop(), 'the keys after it');
-    for (let i = 0; i < 3; i++)
-        same(await web.activate(pasted, 'back'), await web.activate(typed, 'back'), `Back ${i + 1}`);
-    await pasted.close();
-    await typed.close();
+test('a paste of several lines loads them as the exercises, as a file of them', async () => {
+    const text = 'a+b\n(a+b)*c\r\na-b*c';
+    const plain = web.plain_screens(text.replace('\r', ''));
+    const page = await web.open_page(browser);
+    await web.type_line(page, 'x-y');
+    const shown = await web.paste(page, text, 1);
+    assert.deepStrictEqual(shown.text, plain[0], 'the first line converted');
+    assert.strictEqual(await page.$eval('#source', s => s.selectedOptions[0].textContent),
+                       '3 lines pasted');
+    assert.match(await page.$eval('#notice', e => e.textContent), /^The 3 lines pasted are the /);
+    const rests = await web.send(page, plain.length - 1);
+    assert.deepStrictEqual(rests.map(r => r.text), plain.slice(1), 'then each screen of the file');
+    assert.strictEqual((await web.send(page))[0].wait, 'end', 'and the end of the input');
+    await page.close();
 });
