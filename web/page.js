@@ -147,10 +147,39 @@
                                          p.input.slice(end));
         set_text(parts.caret, ' '.repeat(at) + '^'.repeat(end - at));
         set_text(parts.step_title, p.step_title);
-        parts.step.textContent = p.step;
+        parts.step.textContent = named_character(p);
         set_text(parts.keys_title, p.keys.length ? p.keys[0] : '');
         set_text(parts.keys, p.keys.slice(1).join('\n'));
         show_mark();
+    }
+
+    // The program's panel is plain ASCII: a byte outside it is a "?" and its
+    // reason "A character outside plain ASCII". The page has the line's
+    // bytes, and names the character that the marked byte begins, with its
+    // code point, and the ASCII operator where one is meant.
+    const ascii_for = {'\u00d7': '*', '\u00b7': '*', '\u2217': '*', '\u22c5': '*', '\u2212': '-',
+                       '\u2010': '-', '\u2011': '-', '\u2013': '-', '\u2014': '-', '\u00f7': '/',
+                       '\u2215': '/', '\u2044': '/', '\uff0b': '+', '\uff0a': '*', '\uff0f': '/'};
+    const outside_ascii = 'A character outside plain ASCII';
+    const utf8_strict = new TextDecoder('utf-8', {fatal: true});
+    function named_character(p) {
+        const line = p.step.startsWith(outside_ascii) ? current_line() : null;
+        if (!line) return p.step;
+        const squeezed = line.filter(b => !white.has(b));
+        const at = p.mark_at, lead = squeezed[at];
+        if (lead === undefined || lead < 128) return p.step;
+        const size = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+        let name, ascii;
+        try {
+            const c = utf8_strict.decode(squeezed.subarray(at, at + size));
+            const code = c.codePointAt(0).toString(16).toUpperCase().padStart(4, '0');
+            name = `The character ${c} (U+${code}), outside plain ASCII,`;
+            ascii = ascii_for[c];
+        } catch {
+            name = `The byte 0x${lead.toString(16).toUpperCase()}, not a character of UTF-8,`;
+        }
+        const step = p.step.replace(outside_ascii, name);
+        return ascii ? step.replace(/Remove it\.$/, `Type ${ascii} in its place.`) : step;
     }
 
     // An expression wider than the panel shows the part around the mark, cut

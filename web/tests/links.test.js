@@ -41,15 +41,21 @@ async function unfragmented() {
 }
 
 test('#expr= types the line and converts it; its link is the same', async () => {
-    for (const [fragment, bytes] of [['#expr=(a%2Bb)*c', [...Buffer.from('(a+b)*c')]],
-                                     ['#expr=%E4+b', [0xe4, ...Buffer.from('+b')]]]) {
+    // The byte E4 alone is no character of UTF-8: the page says so where the
+    // program says that it is outside plain ASCII.
+    for (const [fragment, bytes, page_says = ['', '']] of [
+             ['#expr=(a%2Bb)*c', [...Buffer.from('(a+b)*c')]],
+             ['#expr=%E4+b', [0xe4, ...Buffer.from('+b')],
+              ['A character outside plain ASCII', 'The byte 0xE4, not a character of UTF-8,']]]) {
         const model = web.twin_waits(null, [...bytes, 13, 32]);
         const page = await open_at(fragment);
         const shown = await web.rest(page, bytes.length + 2);
         assert.strictEqual(shown.wait, 'key', fragment);
         assert.strictEqual(web.cells_difference(shown.cells, model[bytes.length + 1].cells), null,
                            fragment);
-        assert.deepStrictEqual(shown.panel, web.shown_panel(model[bytes.length + 1].panel), fragment);
+        const want = web.shown_panel(model[bytes.length + 1].panel);
+        want.step = want.step.replace(...page_says);
+        assert.deepStrictEqual(shown.panel, want, fragment);
         assert.strictEqual(await notice(page), '', fragment);
         assert.strictEqual(await link(page), page_address + fragment.replace('+', '%2B'), fragment);
         await page.close();

@@ -44,10 +44,13 @@ const cases = [
                   'operand between + and *, or remove one of them.'}}},
     {name: 'a ( never closed', line: '(a', at: {
         0: {input: '(a#', mark: [0, 1], caret: '^', step_title: 'Why it is refused'}}},
+    // The page names the character, which the program's panel cannot.
     {name: 'a character outside ASCII, shown as ?', line: 'a+\u00e9', at: {
         0: {input: 'a+??#', mark: [2, 1], caret: '  ^',
-            step: 'A character outside plain ASCII is not part of an expression: operands are ' +
-                  'single letters or digits, operators + - * / % ^. Remove it.'}}},
+            step: 'The character \u00e9 (U+00E9), outside plain ASCII, is not part of an ' +
+                  'expression: operands are single letters or digits, operators + - * / % ^. ' +
+                  'Remove it.'}},
+     page_says: ['A character outside plain ASCII', 'The character \u00e9 (U+00E9), outside plain ASCII,']},
     {name: 'a blank line', line: '   ', at: {
         0: {input: '', mark: [0, 0], caret: '', step_title: 'This step',
             step: 'The line is blank: there is nothing to convert.'}}},
@@ -58,9 +61,11 @@ const cases = [
 ];
 
 // Checks the page's panel against the native one at wait i, and that the
-// page's one live region holds the step's sentences alone.
-function check(shown, model, i) {
+// page's one live region holds the step's sentences alone; page_says: the
+// words of the program's step that the page says otherwise, and how.
+function check(shown, model, i, page_says = ['', '']) {
     const want = web.shown_panel(model[i].panel);
+    want.step = want.step.replace(...page_says);
     assert.deepStrictEqual(shown.panel, want, `the panel at wait ${i}`);
     assert.deepStrictEqual(shown.live, [want.step], `the live region at wait ${i}`);
 }
@@ -79,7 +84,7 @@ for (const c of cases) {
         shown = await web.paste(page, c.line + '\n');
         let i = bytes.length;
         for (let k = 0; shown.wait === 'key'; k++) {
-            check(shown, model, i);
+            check(shown, model, i, c.page_says);
             for (const [part, value] of Object.entries(c.at[k] || {}))
                 assert.deepStrictEqual(shown.panel[part], value, `${part} at key wait ${k}`);
             [shown] = await web.send(page);
