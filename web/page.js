@@ -1010,39 +1010,48 @@
     const width_ratio = cell_width_ratio();
 
     // The grid fills the window: the largest cell of whole pixels high with
-    // which the screen and the controls below it fit, but never smaller than
-    // the smallest that reads well: in a window too small for that the page
-    // scrolls instead. The panel is beside the screen unless that would make
-    // the cell smaller than the smallest for the panel there. Below the
-    // screen the panel is as wide as the screen or as its own columns,
-    // within the window, its line no smaller than the screen's and, where the
-    // window lets the columns fit, than the smallest for the panel there.
+    // which the controls above the screen and the screen fit, but never
+    // smaller than the smallest that reads well: in a window too small for
+    // that the page scrolls instead. The panel is beside the screen unless
+    // that would make the cell smaller than the smallest for the panel there.
+    // Below the screen the panel is as wide as the screen or as its own
+    // columns, within the window, its line no smaller than the screen's and,
+    // where the window lets the columns fit, than the smallest for the panel
+    // there; the step's title and sentences, its first lines, fit with the
+    // screen. The controls stand above it all, so that they stay in place
+    // whatever the length of the sentences.
     const panel_cols = 40;   // the table's 38 characters and a margin on either side
     const least_h = 12;      // the smallest cell that reads well
     const beside_min_h = 16; // the smallest cell with the panel beside the screen
     const below_min_h = 18;  // the smallest line of the panel below the screen
-    const stage_gap = 16;    // between the screen and the panel beside it (#stage)
+    const stage_gap = 16;    // between the screen and the panel (#stage)
+    const step_lines = 10;   // the step's title and its longest sentences, below the screen
     let panel_line_h = 20;
     function fit() {
         const stage_style = getComputedStyle(stage_el);
         // The stage's padding, and the screen's ring on either side.
         const room_w = document.documentElement.clientWidth - parseFloat(stage_style.paddingLeft) -
                        parseFloat(stage_style.paddingRight) - 8;
-        const below = document.getElementById('controls').offsetHeight +
-                      predictions_el.offsetHeight + status_el.offsetHeight + help_el.offsetHeight;
-        const by_h = Math.floor((window.innerHeight - below - 40) / rows);
+        // The controls, and the stage's padding below the screen.
+        const room_h = window.innerHeight - document.getElementById('controls').offsetHeight -
+                       predictions_el.offsetHeight - parseFloat(stage_style.paddingBottom);
+        const by_h = Math.floor(room_h / rows);
         const alone = Math.max(least_h, Math.min(by_h, Math.floor(room_w / (cols * width_ratio))));
         const beside = Math.min(Math.max(least_h, by_h),
                                 Math.floor((room_w - stage_gap) / ((cols + panel_cols) * width_ratio)));
         const place = beside >= Math.min(alone, beside_min_h) ? 'beside' : 'below';
-        const h = place === 'beside' ? beside : alone;
+        let h = place === 'beside' ? beside : alone;
         let width;
         if (place === 'beside') {
             panel_line_h = h;
             width = panel_cols * width_ratio * h;
         } else {
             const fitting = Math.floor(room_w / (panel_cols * width_ratio));
-            panel_line_h = Math.max(h, Math.min(below_min_h, fitting));
+            const line_for = h => Math.max(h, Math.min(below_min_h, fitting));
+            const fits = (h, line) => rows * h + stage_gap + step_lines * line <= room_h;
+            while (h > least_h && !fits(h, line_for(h))) h--;
+            panel_line_h = line_for(h);
+            while (panel_line_h > h && !fits(h, panel_line_h)) panel_line_h--;
             width = Math.min(room_w, Math.max(cols * width_ratio * h,
                                               panel_cols * width_ratio * panel_line_h));
         }

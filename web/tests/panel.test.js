@@ -162,6 +162,43 @@ test('beside the screen on a wide window, below it on a narrow one, nothing cut'
     await page.close();
 });
 
+// In the page: the boxes of the controls, the prediction buttons, the
+// screen and the step's sentences, and the window's size.
+function boxes_in_page() {
+    const box = e => {
+        const r = e.getBoundingClientRect();
+        return [r.left, r.top, r.right, r.bottom].map(Math.round);
+    };
+    const of = selector => [...document.querySelectorAll(selector)].map(box);
+    return {controls: of('#controls > *, #predictions button'), screen: box(screen_el()),
+            step: of('#panel_step_title, #panel_step'), predictions: of('#predictions button'),
+            window: [innerWidth, innerHeight]};
+    function screen_el() { return document.getElementById('screen'); }
+}
+
+test('over a practice line the controls stay put, and the screen, sentences and predictions are in view',
+     async () => {
+    for (const viewport of [{width: 1280, height: 800}, {width: 800, height: 600},
+                            {width: 1024, height: 768}, {width: 1920, height: 1080}]) {
+        const what = `${viewport.width} x ${viewport.height}`;
+        const page = await web.open_page(browser, viewport);
+        await web.click(page, 'practice_switch');
+        let shown = await web.paste(page, 'a*(b+c)/d%e\n');
+        const first = await page.evaluate(boxes_in_page);
+        for (let step = 0; shown.wait === 'key'; step++) {
+            const b = await page.evaluate(boxes_in_page);
+            assert.deepStrictEqual(b.controls, first.controls, `${what}: the controls at step ${step}`);
+            const [w, h] = b.window;
+            for (const [name, r] of [['screen', b.screen], ...b.step.map(r => ['sentences', r]),
+                                     ...b.predictions.map(r => ['a prediction', r])])
+                assert.ok(r[0] >= 0 && r[1] >= 0 && r[2] <= w && r[3] <= h,
+                          `${what}: ${name} in view at step ${step}: ${r}`);
+            [shown] = await web.send(page);
+        }
+        await page.close();
+    }
+});
+
 test('a long expression shows the part around the symbol being read', async () => {
     page = await web.restarted(browser, page);
     let shown = await web.paste(page, long_expression + '\n');
