@@ -417,7 +417,8 @@
         // wait say what Left does.
         back_el.disabled = !(r.wait === 'key' && model_panel &&
                              model_panel.keys.some(k => k.includes('Left: ')));
-        for (const el of prediction_els) el.disabled = !(r.wait === 'key' && lists_key(el.dataset.key));
+        for (const el of prediction_els)
+            el.disabled = !(r.wait === 'key' && lists_key(el.dataset.key));
         if (r.wait !== 'key' && r.wait !== '') stop_playing();
         play_el.disabled = r.wait !== 'key' && !playing;
         // The program says when the key e evaluates: at the summary.
@@ -432,8 +433,8 @@
     }
 
     // Whether the keys of the wait list the key k as a prediction.
-    const lists_key = k => model_panel !== null &&
-                           model_panel.keys.some(row => row.split(', ').some(p => p.startsWith(k + ' ')));
+    const lists_key = k => model_panel !== null && model_panel.keys.some(
+        row => row.split(', ').some(part => part.startsWith(k + ' ')));
 
     function set_status(text) {
         if (status_el.textContent !== text) status_el.textContent = text;
@@ -551,7 +552,9 @@
     // comes the screen again, with no stop on the page itself on the way.
     const focusable = 'button, input, select, textarea, a[href], [tabindex]';
     function tab_round(e) {
-        const stops = [...document.querySelectorAll(focusable)].filter(
+        // In full screen, the stops of what it shows.
+        const within = document.fullscreenElement || document;
+        const stops = [...within.querySelectorAll(focusable)].filter(
             el => el.tabIndex >= 0 && !el.disabled && el.getClientRects().length > 0);
         const i = stops.indexOf(e.target);
         const next = e.shiftKey ? (i === 0 ? stops[stops.length - 1] : null)
@@ -565,12 +568,41 @@
         if (handouts_el.open) return; // the dialog's keys are its own
         if (e.key === 'Tab' && !e.altKey && !e.ctrlKey && !e.metaKey) tab_round(e);
         if (e.defaultPrevented || for_control(e)) return;
+        if (full_screen_key(e)) {
+            e.preventDefault();
+            toggle_full_screen();
+            return;
+        }
         const bytes = key_bytes(e);
         if (!bytes) return;
         e.preventDefault();
         // Left takes the trace one action back: playing on would undo it.
         if (e.key === 'ArrowLeft') stop_playing();
         for (const b of bytes) give_key(b);
+    });
+
+    // Full screen: the screen and the panel fill the display, for a
+    // projector. The key F toggles it at a key wait, where the program takes
+    // no letter f (at a line wait it is typed); Escape leaves it.
+    const full_screen_el = document.getElementById('full_screen');
+    function full_screen_key(e) {
+        if (e.ctrlKey || e.altKey || e.metaKey) return false;
+        if (e.key === 'Escape') return document.fullscreenElement !== null;
+        return (e.key === 'f' || e.key === 'F') && run !== null && run.wait === 'key';
+    }
+    function toggle_full_screen() {
+        if (document.fullscreenElement) {
+            document.exitFullscreen();
+            return;
+        }
+        stage_el.requestFullscreen().catch(
+            () => set_notice('The browser did not let the page fill the screen.'));
+    }
+    document.addEventListener('fullscreenchange', () => {
+        const on = document.fullscreenElement === stage_el;
+        full_screen_el.setAttribute('aria-pressed', String(on));
+        fit();
+        screen_el.focus();
     });
 
     // A pasted line is typed, its line end as Enter; more than one line are
@@ -599,6 +631,7 @@
     control(back_el, back);
     control(play_el, toggle_play);
     control(practice_el, toggle_practice);
+    control(full_screen_el, toggle_full_screen);
     for (const el of prediction_els) control(el, () => give_key(el.dataset.key.charCodeAt(0)));
     control(evaluate_el, () => give_key('e'.charCodeAt(0)));
     control(restart_el, () => {
@@ -918,10 +951,10 @@
     function follow_fragment() {
         const asked = read_fragment(location.hash);
         if (!asked || asked.too_many) {
-            set_notice(asked ? `The part of the address after # asks for ${asked.too_many} exercises, ` +
-                               'where the page makes 1 to 1000, and is ignored.'
-                             : 'The part of the address after # is not one the page reads ' +
-                               '(#expr=..., #practice, #exercises=N&seed=S), and is ignored.');
+            const said = asked
+                ? `asks for ${asked.too_many} exercises, where the page makes 1 to 1000,`
+                : 'is not one the page reads (#expr=..., #practice, #exercises=N&seed=S),';
+            set_notice(`The part of the address after # ${said} and is ignored.`);
             return false;
         }
         link_line_el.hidden = true;
@@ -1025,6 +1058,7 @@
     const beside_min_h = 16; // the smallest cell with the panel beside the screen
     const below_min_h = 18;  // the smallest line of the panel below the screen
     const stage_gap = 16;    // between the screen and the panel (#stage)
+    const full_margin = 12;  // round the stage in full screen
     const step_lines = 10;   // the step's title and its longest sentences, below the screen
     let panel_line_h = 20;
     function fit() {
@@ -1032,9 +1066,12 @@
         // The stage's padding, and the screen's ring on either side.
         const room_w = document.documentElement.clientWidth - parseFloat(stage_style.paddingLeft) -
                        parseFloat(stage_style.paddingRight) - 8;
-        // The controls, and the stage's padding below the screen.
-        const room_h = window.innerHeight - document.getElementById('controls').offsetHeight -
-                       predictions_el.offsetHeight - parseFloat(stage_style.paddingBottom);
+        // The controls above the stage and its padding below; in full screen
+        // the stage alone, with a margin all round.
+        const full = document.fullscreenElement === stage_el;
+        const room_h = full ? window.innerHeight - 2 * full_margin
+                            : window.innerHeight - document.getElementById('controls').offsetHeight -
+                              predictions_el.offsetHeight - parseFloat(stage_style.paddingBottom);
         const by_h = Math.floor(room_h / rows);
         const alone = Math.max(least_h, Math.min(by_h, Math.floor(room_w / (cols * width_ratio))));
         const beside = Math.min(Math.max(least_h, by_h),
@@ -1056,6 +1093,10 @@
                                               panel_cols * width_ratio * panel_line_h));
         }
         screen_el.style.setProperty('--cell-h', h + 'px');
+        // In full screen the screen stands in the middle of the display, the
+        // panel beside it as high as it.
+        stage_el.style.paddingBlock = full
+            ? Math.max(full_margin, (window.innerHeight - rows * h) / 2) + 'px' : '';
         panel_el.style.setProperty('--line-h', panel_line_h + 'px');
         panel_el.style.width = width + 'px';
         stage_el.dataset.place = place;

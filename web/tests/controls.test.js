@@ -59,7 +59,8 @@ const step_keys = steps => steps.flatMap(k => (k === 'Back' ? [-5] : web.bytes_o
 async function take_steps(page, steps) {
     const rests = [];
     for (const k of steps)
-        rests.push(k === 'Back' ? await web.activate(page, 'back') : (await web.send(page, 1, k))[0]);
+        rests.push(k === 'Back' ? await web.activate(page, 'back')
+                                : (await web.send(page, 1, k))[0]);
     return rests;
 }
 

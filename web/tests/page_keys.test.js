@@ -45,8 +45,8 @@ test('Tab goes round the screen and the enabled controls, with no other stop', a
         return seen;
     };
     // Back and Play are disabled at a line wait.
-    const controls = ['practice_switch', 'speed', 'restart', 'handouts_button', 'link', 'source',
-                      'screen'];
+    const controls = ['practice_switch', 'speed', 'restart', 'full_screen', 'handouts_button', 'link',
+                      'source', 'screen'];
     assert.deepStrictEqual(await round(), controls);
     assert.strictEqual(await keys(page, 'Shift+Tab'), 'source', 'Shift-Tab from the screen');
     assert.strictEqual(await keys(page, 'Tab'), 'screen');

@@ -199,6 +199,50 @@ test('over a practice line the controls stay put, and the screen, sentences and 
     }
 });
 
+// In the page: whether the stage is in full screen, the cell's height, and
+// the boxes of the screen and the panel against the window's.
+function full_screen_in_page() {
+    const box = id => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight;
+    };
+    return {full: document.fullscreenElement === document.getElementById('stage'),
+            pressed: document.getElementById('full_screen').getAttribute('aria-pressed'),
+            cell: document.getElementById('screen').firstChild.getBoundingClientRect().height,
+            in_view: box('screen') && box('panel'), focus: document.activeElement.id};
+}
+
+test('full screen at 1920 x 1080: the screen and the panel, large; F at a key wait, Escape back',
+     async () => {
+    const page = await web.open_page(browser, {width: 1920, height: 1080});
+    const state = async full => {
+        await page.waitForFunction(full => (document.fullscreenElement !== null) === full, {}, full);
+        // The page fits itself to the display with the change.
+        await page.evaluate(() => new Promise(r => requestAnimationFrame(() => r())));
+        return page.evaluate(full_screen_in_page);
+    };
+    await page.click('#full_screen');
+    let s = await state(true);
+    assert.deepStrictEqual([s.full, s.pressed, s.in_view, s.focus], [true, 'true', true, 'screen']);
+    assert.ok(s.cell >= 24, `cells of ${s.cell} px`);
+    // Escape leaves it, and is no key for the program.
+    const waits = (await web.screen(page)).waits;
+    await web.press_key(page, 'Escape');
+    s = await state(false);
+    assert.deepStrictEqual([s.full, s.pressed], [false, 'false']);
+    assert.strictEqual((await web.screen(page)).waits, waits, 'Escape was not typed');
+    // At a line wait f is typed; at a key wait F and f toggle full screen.
+    assert.strictEqual((await web.press(page, 'f')).text[2], 'Enter input string:f');
+    await web.press(page, 'Backspace');
+    await web.paste(page, 'a+b\n');
+    await web.press_key(page, 'F');
+    assert.ok((await state(true)).full, 'F at a key wait');
+    await web.press_key(page, 'f');
+    assert.ok(!(await state(false)).full, 'f again');
+    assert.strictEqual((await web.screen(page)).waits, page.waits, 'neither F nor f was a key');
+    await page.close();
+});
+
 test('a long expression shows the part around the symbol being read', async () => {
     page = await web.restarted(browser, page);
     let shown = await web.paste(page, long_expression + '\n');
