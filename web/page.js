@@ -1094,9 +1094,10 @@
         }
         screen_el.style.setProperty('--cell-h', h + 'px');
         // In full screen the screen stands in the middle of the display, the
-        // panel beside it as high as it.
-        stage_el.style.paddingBlock = full
+        // panel beside it at least as high as it.
+        stage_el.style.paddingTop = full
             ? Math.max(full_margin, (window.innerHeight - rows * h) / 2) + 'px' : '';
+        panel_el.style.minHeight = full ? screen_el.offsetHeight + 'px' : '';
         panel_el.style.setProperty('--line-h', panel_line_h + 'px');
         panel_el.style.width = width + 'px';
         stage_el.dataset.place = place;
