@@ -34,6 +34,8 @@
     const screen_el = document.getElementById('screen');
     const status_el = document.getElementById('status');
     const back_el = document.getElementById('back');
+    const next_el = document.getElementById('next');
+    const line_input_el = document.getElementById('line_input');
     const play_el = document.getElementById('play');
     const speed_el = document.getElementById('speed');
     const restart_el = document.getElementById('restart');
@@ -285,6 +287,7 @@
                 if (!current()) return;
                 session.line = line + r.lines_begun++;
                 session.line_keys = [];
+                clear_line_input();
             },
             line_read(heap, at, n) {
                 if (!current()) return;
@@ -417,6 +420,9 @@
         // wait say what Left does.
         back_el.disabled = !(r.wait === 'key' && model_panel &&
                              model_panel.keys.some(k => k.includes('Left: ')));
+        next_el.disabled = r.wait !== 'key';
+        // The field for a line takes keys while the program is on a line.
+        line_input_el.disabled = r.wait === 'key' || r.wait === 'end';
         for (const el of prediction_els)
             el.disabled = !(r.wait === 'key' && lists_key(el.dataset.key));
         if (r.wait !== 'key' && r.wait !== '') stop_playing();
@@ -424,7 +430,7 @@
         // The program says when the key e evaluates: at the summary.
         evaluate_el.disabled = !(r.wait === 'key' && model_panel && model_panel.offers_evaluation);
         // A control with the focus that is disabled now leaves it to the screen.
-        if (focused !== document.body && focused.disabled) screen_el.focus();
+        if (focused !== document.body && focused.disabled) screen_el.focus({preventScroll: true});
         const key_wait = session.practice ? 'Practice: the panel lists the keys of this wait.'
                                           : 'Any key: the next action.';
         set_status(r.wait === 'key' ? key_wait
@@ -566,6 +572,7 @@
 
     document.addEventListener('keydown', e => {
         if (handouts_el.open) return; // the dialog's keys are its own
+        if (e.target === line_input_el && e.key !== 'Tab') return; // its keys make its text
         if (e.key === 'Tab' && !e.altKey && !e.ctrlKey && !e.metaKey) tab_round(e);
         if (e.defaultPrevented || for_control(e)) return;
         if (full_screen_key(e)) {
@@ -602,7 +609,36 @@
         const on = document.fullscreenElement === stage_el;
         full_screen_el.setAttribute('aria-pressed', String(on));
         fit();
-        screen_el.focus();
+        screen_el.focus({preventScroll: true});
+    });
+
+    // The field for a line, on a touch screen: it brings up the on-screen
+    // keyboard, and what is typed in it is typed on the screen. Each change
+    // of its text is given to the program as the keys that make the one
+    // text the other: Backspace for each byte from the first that differs,
+    // then the bytes from there; Enter ends the line and empties it.
+    let line_sent = new Uint8Array(0); // the field's text as the program has it
+    function clear_line_input() {
+        line_input_el.value = '';
+        line_sent = new Uint8Array(0);
+    }
+    line_input_el.addEventListener('input', () => {
+        const now = utf8.encode(line_input_el.value);
+        let same = 0;
+        while (same < now.length && same < line_sent.length && now[same] === line_sent[same]) same++;
+        for (let i = same; i < line_sent.length; i++) give_key(127);
+        for (const b of now.subarray(same)) give_key(b);
+        line_sent = now;
+    });
+    document.getElementById('typing').addEventListener('submit', e => {
+        e.preventDefault();
+        clear_line_input();
+        give_key(13);
+    });
+    // A tap on the screen at a line wait types in the field.
+    screen_el.addEventListener('click', () => {
+        if (matchMedia('(pointer: coarse)').matches && run && run.wait === 'line')
+            line_input_el.focus();
     });
 
     // A pasted line is typed, its line end as Enter; more than one line are
@@ -613,7 +649,7 @@
         e.preventDefault();
         if (text.replace(/\n$/, '').includes('\n')) {
             load_pasted(text);
-            screen_el.focus();
+            screen_el.focus({preventScroll: true});
             return;
         }
         for (const b of utf8.encode(text)) give_key(b === 10 ? 13 : b);
@@ -625,10 +661,11 @@
     function control(el, what) {
         el.addEventListener('click', () => {
             what();
-            screen_el.focus();
+            screen_el.focus({preventScroll: true});
         });
     }
     control(back_el, back);
+    control(next_el, () => give_key(32));
     control(play_el, toggle_play);
     control(practice_el, toggle_practice);
     control(full_screen_el, toggle_full_screen);
@@ -669,7 +706,7 @@
         if (e.key === 'Enter') {
             e.preventDefault();
             load_source();
-            screen_el.focus();
+            screen_el.focus({preventScroll: true});
             return;
         }
         // The list changes its entry after the key's own handlers, within
@@ -680,7 +717,7 @@
     source_el.addEventListener('change', () => {
         if (source_keyed) return;
         load_source();
-        screen_el.focus();
+        screen_el.focus({preventScroll: true});
     });
     source_el.addEventListener('blur', () => {
         if (source_el.value !== loaded_source) load_source();
@@ -861,7 +898,7 @@
         handouts_notice_el.textContent = '';
         handouts_el.showModal();
     });
-    handouts_el.addEventListener('close', () => screen_el.focus());
+    handouts_el.addEventListener('close', () => screen_el.focus({preventScroll: true}));
     for (const el of [count_el, seed_el]) el.addEventListener('input', () => (of_new_el.checked = true));
     document.getElementById('worksheet').addEventListener('click', () => make_handout('worksheet'));
     document.getElementById('answer_key').addEventListener('click', () => make_handout('key'));
@@ -976,7 +1013,7 @@
     // screen all the same once the fragment is read.
     window.addEventListener('hashchange', () => {
         follow_fragment();
-        screen_el.focus();
+        screen_el.focus({preventScroll: true});
     });
 
     // The line of the exercise on the page: of the lines read so far, typed
@@ -1069,9 +1106,10 @@
         // The controls above the stage and its padding below; in full screen
         // the stage alone, with a margin all round.
         const full = document.fullscreenElement === stage_el;
+        const above = ['controls', 'predictions', 'typing', 'turn'].reduce(
+            (n, id) => n + document.getElementById(id).offsetHeight, 0);
         const room_h = full ? window.innerHeight - 2 * full_margin
-                            : window.innerHeight - document.getElementById('controls').offsetHeight -
-                              predictions_el.offsetHeight - parseFloat(stage_style.paddingBottom);
+                            : window.innerHeight - above - parseFloat(stage_style.paddingBottom);
         const by_h = Math.floor(room_h / rows);
         const alone = Math.max(least_h, Math.min(by_h, Math.floor(room_w / (cols * width_ratio))));
         const beside = Math.min(Math.max(least_h, by_h),
@@ -1111,7 +1149,7 @@
     window.addEventListener('resize', fit);
 
     fit();
-    screen_el.focus();
+    screen_el.focus({preventScroll: true});
     set_input(null);
     if (!follow_fragment()) restart();
 })();

@@ -334,3 +334,56 @@ test('a paste of several lines loads them as the exercises, as a file of them', 
     assert.strictEqual((await web.send(page))[0].wait, 'end', 'and the end of the input');
     await page.close();
 });
+
+// A phone, emulated with touch: sideways, the whole screen in the window's
+// width; upright, a word on turning it. Either way a line is typed in the
+// field that brings up the on-screen keyboard, and Next, Back and the
+// predictions are targets of 44 px or more.
+const phones = [
+    {name: 'held sideways (740 x 360)', width: 740, height: 360, isLandscape: true, turn: false},
+    {name: 'held upright (360 x 740)', width: 360, height: 740, isLandscape: false, turn: true},
+];
+for (const phone of phones) {
+    test('on a phone ' + phone.name + ': the field for a line, Next, and targets of 44 px',
+         async () => {
+        const {name, turn, ...viewport} = phone;
+        const page = await web.open_page(browser, {...viewport, hasTouch: true, isMobile: true});
+        const sizes = await page.evaluate(() => {
+            const root = document.documentElement;
+            const screen = document.getElementById('screen').getBoundingClientRect();
+            return {scroll: root.scrollWidth, window: root.clientWidth,
+                    screen: [screen.left, screen.right],
+                    turn: document.getElementById('turn').getClientRects().length > 0};
+        });
+        assert.strictEqual(sizes.turn, turn, 'the word on turning the phone');
+        if (!turn) {
+            assert.strictEqual(sizes.scroll, sizes.window, 'no sideways scrolling');
+            assert.ok(sizes.screen[0] >= 0 && sizes.screen[1] <= sizes.window, 'the whole screen');
+        }
+        // A tap on the screen at a line wait gives the keys to the field;
+        // what is typed there, corrections too, is typed on the screen.
+        await page.tap('#screen');
+        assert.strictEqual(await focused(page), 'line_input');
+        const keys = [...Buffer.from('a+x'), 127, ...Buffer.from('b'), 13, 32];
+        const model = web.twin_waits(null, keys);
+        await page.type('#line_input', 'a+x');
+        await page.keyboard.press('Backspace');
+        await page.type('#line_input', 'b');
+        await page.keyboard.press('Enter');
+        let shown = await web.rest(page, page.waits + 6);
+        assert.strictEqual(web.cells_difference(shown.cells, model[6].cells), null, 'a+b converted');
+        assert.strictEqual(await page.$eval('#line_input', e => e.value), '', 'the field emptied');
+        // Next is any key.
+        await page.tap('#next');
+        shown = await web.rest(page);
+        assert.strictEqual(web.cells_difference(shown.cells, model[7].cells), null, 'Next');
+        await page.tap('#practice_switch');
+        await web.rest(page);
+        const small = await page.$$eval('#next, #back, #predictions button', els => els.filter(e => {
+            const r = e.getBoundingClientRect();
+            return r.width < 44 || r.height < 44;
+        }).map(e => e.textContent));
+        assert.deepStrictEqual(small, [], 'targets under 44 px');
+        await page.close();
+    });
+}
