@@ -455,12 +455,13 @@
     }
 
     // Practice on or off, for the runs from now on.
+    const full_help = 'Between the steps F fills the display, and Escape leaves it.';
     const help_text = {
         false: 'Type an expression and press Enter; then any key performs the next action.\n' +
-               'Backspace and Ctrl-U edit the line; Ctrl-D on an empty line ends.',
+               'Backspace and Ctrl-U edit the line; Ctrl-D on an empty line ends. ' + full_help,
         true: 'Type an expression and press Enter; then predict each action before it is ' +
               'shown, with the buttons or their keys, or press Space for the answer.\n' +
-              'Backspace and Ctrl-U edit the line; Ctrl-D on an empty line ends.'
+              'Backspace and Ctrl-U edit the line; Ctrl-D on an empty line ends. ' + full_help
     };
     function set_practice(on) {
         session.practice = on;
