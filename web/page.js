@@ -690,7 +690,6 @@
     // one loaded. The keys that move within the closed list change its entry
     // at once, and so are no choice.
     let loaded_source = source_el.value;
-    let source_keyed = false; // the list's entry changes with a key pressed on it
     function load_source() {
         loaded_source = source_el.value;
         const example = ipn_examples.find(e => e.name === loaded_source);
@@ -703,23 +702,32 @@
         linked_line = null;
         restart();
     }
-    source_el.addEventListener('keydown', e => {
-        if (e.key === 'Enter') {
-            e.preventDefault();
-            load_source();
+    // A list to choose from: Enter, or a click on an entry, is the choice,
+    // and gives the keys back to the screen; the keys that move within the
+    // closed list change its entry, and are no choice yet.
+    function list_choice(el, chosen) {
+        let keyed = false; // the list's entry changes with a key pressed on it
+        el.addEventListener('keydown', e => {
+            if (e.key === 'Enter') {
+                e.preventDefault();
+                chosen();
+                screen_el.focus({preventScroll: true});
+                return;
+            }
+            // The list changes its entry after the key's own handlers,
+            // within the same task.
+            keyed = true;
+            setTimeout(() => (keyed = false));
+        });
+        el.addEventListener('change', () => {
+            if (keyed) return;
+            chosen();
             screen_el.focus({preventScroll: true});
-            return;
-        }
-        // The list changes its entry after the key's own handlers, within
-        // the same task.
-        source_keyed = true;
-        setTimeout(() => (source_keyed = false));
-    });
-    source_el.addEventListener('change', () => {
-        if (source_keyed) return;
-        load_source();
-        screen_el.focus({preventScroll: true});
-    });
+        });
+    }
+    list_choice(source_el, load_source);
+    // The speed applies at once: Play reads it at each step.
+    list_choice(speed_el, () => {});
     source_el.addEventListener('blur', () => {
         if (source_el.value !== loaded_source) load_source();
     });

@@ -111,7 +111,7 @@ const keyboard_controls = [
         const shown = await web.press(page, ' ');
         same(shown, rests[1], 'Space after Back: the next action, not Back again');
     }},
-    {id: 'play', key: 'Enter', async setup(page) {
+    {id: 'play', key: 'Enter', rests: false, async setup(page) {
         await web.paste(page, 'a+b\n');
     }, async then(page) {
         assert.strictEqual(await page.$eval('#play', b => b.getAttribute('aria-pressed')), 'true');
@@ -131,7 +131,13 @@ const keyboard_controls = [
     }, async then(page) {
         assert.strictEqual((await web.press(page, 'a')).text[2], 'Enter input string:a');
     }},
-    {id: 'link', key: 'Enter', async then(page) {
+    {id: 'speed', key: 'Enter', rests: false, async setup(page) {
+        return [await web.paste(page, 'a+b\n')];
+    }, async then(page, rests) {
+        const shown = await web.press(page, ' ');
+        assert.strictEqual(shown.waits, rests[0].waits + 1, 'Space: the next action');
+    }},
+    {id: 'link', key: 'Enter', rests: false, async then(page) {
         assert.ok(!(await page.$eval('#link_line', e => e.hidden)), 'the link shown');
         assert.strictEqual((await web.press(page, 'a')).text[2], 'Enter input string:a');
     }},
@@ -153,7 +159,7 @@ for (const c of keyboard_controls) {
         await web.press_key(page, c.key);
         await page.waitForFunction(() => document.activeElement.id === 'screen');
         assert.match(await ring(page), /rgb\(138, 180, 248\)/, 'the focus ring on the screen');
-        if (c.id !== 'play' && c.id !== 'link') await web.rest(page);
+        if (c.rests !== false) await web.rest(page);
         await c.then(page, rests);
         await page.close();
     });
