@@ -198,8 +198,7 @@
         // The controls above the stage and its padding below; in full screen
         // the stage alone, with a margin all round.
         const full = document.fullscreenElement === stage_el;
-        const above = ['controls', 'predictions', 'typing', 'turn'].reduce(
-            (n, id) => n + document.getElementById(id).offsetHeight, 0);
+        const above = stage_el.getBoundingClientRect().top + window.scrollY;
         const room_h = full ? window.innerHeight - 2 * full_margin
                             : window.innerHeight - above - parseFloat(stage_style.paddingBottom);
         const by_h = Math.floor(room_h / rows);

@@ -45,7 +45,7 @@ test('Tab goes round the screen and the enabled controls, with no other stop', a
         return seen;
     };
     // Back and Play are disabled at a line wait.
-    const controls = ['practice_switch', 'speed', 'restart', 'full_screen', 'handouts_button', 'link',
+    const controls = ['speed', 'practice_switch', 'restart', 'full_screen', 'handouts_button', 'link',
                       'source', 'screen'];
     assert.deepStrictEqual(await round(), controls);
     assert.strictEqual(await keys(page, 'Shift+Tab'), 'source', 'Shift-Tab from the screen');
@@ -210,7 +210,7 @@ test('the speed control is faster down its list and says its steps a second', as
     assert.strictEqual(first.spoken, '1 step a second', 'one step a second at first');
     // From the slowest to the fastest with the keys of the list: each entry
     // down a higher speed, and Play as fast as it says.
-    assert.strictEqual(await keys(page, 'Tab', 'Tab', 'Tab', 'Tab', 'Home'), 'speed');
+    assert.strictEqual(await keys(page, 'Tab', 'Tab', 'Tab', 'Home'), 'speed');
     let last = 0;
     for (;;) {
         const s = await speed(page);
