@@ -39,11 +39,12 @@ function measure_in_page(count, what) {
     const {next_rest, painted} = window.ipn_timing;
     return (async () => {
         const to_rest = [], to_paint = [];
-        for (let i = 0; i < count && d.wait !== 'end'; i++) {
+        const back = document.getElementById('back');
+        for (let i = 0; i < count && d.wait !== 'end' && !(what === 'back' && back.disabled); i++) {
             await painted();
             const n = Number(d.waits) + 1, t0 = performance.now();
             const resting = next_rest(n);
-            if (what === 'back') document.getElementById('back').click();
+            if (what === 'back') back.click();
             else document.getElementById('screen').dispatchEvent(
                 new KeyboardEvent('keydown', {key: ' ', bubbles: true, cancelable: true}));
             await resting;
@@ -56,8 +57,8 @@ function measure_in_page(count, what) {
 }
 
 // In the page: pastes a line of size bytes and its line end at the prompt,
-// then clicks Back, and measures each from the event to the rest and to the
-// frame painted after it.
+// then presses a key at its summary, and measures each from the event to the
+// rest and to the frame painted after it.
 function paste_in_page(size) {
     const d = document.body.dataset;
     const {next_rest, painted} = window.ipn_timing;
@@ -79,8 +80,10 @@ function paste_in_page(size) {
             document.getElementById('screen').dispatchEvent(
                 new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true})));
         const row_5 = document.getElementById('screen').children[4].textContent.trim();
-        const back = await timed(Number(d.waits) + 1, () => document.getElementById('back').click());
-        return {paste, back, row_5};
+        const next = await timed(Number(d.waits) + 1, () =>
+            document.getElementById('screen').dispatchEvent(
+                new KeyboardEvent('keydown', {key: ' ', bubbles: true, cancelable: true})));
+        return {paste, next, row_5};
     })();
 }
 
@@ -113,7 +116,7 @@ function paste_in_page(size) {
         await web.choose(page, 'long.txt');
         await web.send(page, 200);
         const backs = await page.evaluate(measure_in_page, 50, 'back');
-        console.log(`Back (a new run replaying the line), 50 times within long.txt: median ` +
+        console.log(`Back (the key Left), ${backs.to_rest.length} times within long.txt: median ` +
                     `${ms(median(backs.to_rest))} to rest, ${ms(median(backs.to_paint))} painted`);
         await page.close();
 
@@ -123,8 +126,8 @@ function paste_in_page(size) {
             const r = await page.evaluate(paste_in_page, size);
             if (r.row_5 !== 'Error 6, line too long') throw new Error(`the ${name} line: ${r.row_5}`);
             console.log(`a line of ${name} pasted at the prompt: ${ms(r.paste.rest)} to rest, ` +
-                        `${ms(r.paste.paint)} painted; Back after it: ${ms(r.back.rest)} to rest, ` +
-                        `${ms(r.back.paint)} painted`);
+                        `${ms(r.paste.paint)} painted; the key after it: ${ms(r.next.rest)} to rest, ` +
+                        `${ms(r.next.paint)} painted`);
             await page.close();
         }
 

@@ -1,5 +1,7 @@
 // The page around the program: the grid that shows the screen, the keys
-// typed on the page, the controls, and the runs of the program.
+// typed on the page, the controls, and the runs of the program; then, in
+// page_exercises.js and page_links.js, the exercises, the handouts, the
+// links and the layout.
 //
 // Each run is a fresh instance of the program made by create_ipn, so every
 // run starts from the power-on state. The program reaches the page through
@@ -17,28 +19,30 @@
 // from a seed, or a handout, the same HTML as the command line's. It runs to
 // its end at once and hands the text over with write().
 //
-// The engine is deterministic, so Back needs no saved states: it starts a
-// run at the beginning of the line that holds the action before the last and
-// replays that line's keys but the last. The program takes the keys to
-// replay, and keys typed ahead such as a paste, in batches without waiting
+// Back is the key Left, as on a terminal: the program goes back one action
+// itself at any key wait, keeping the first try of each prediction. A new
+// run starts at a line: Restart at the first, the switch of practice at the
+// line on the page, a typed line typed again. The program takes those keys,
+// and keys typed ahead such as a paste, in batches without waiting
 // (keys_ready), so that a long line costs a copy, not a wait for each byte.
 'use strict';
 (function () {
     const rows = 25, cols = 80;
     const wait_kinds = ['key', 'line']; // what key(kind) waits for
-    // Actions a second while playing, chosen with the speed control: faster
-    // to the right.
+    // Actions a second while playing, chosen with the speed control, slowest
+    // first.
     const play_rates = [0.2, 0.3, 0.5, 0.75, 1, 1.5, 2, 3, 5, 10];
 
     const screen_el = document.getElementById('screen');
     const status_el = document.getElementById('status');
     const back_el = document.getElementById('back');
+    const next_el = document.getElementById('next');
+    const line_input_el = document.getElementById('line_input');
     const play_el = document.getElementById('play');
     const speed_el = document.getElementById('speed');
-    const speed_text_el = document.getElementById('speed_text');
     const restart_el = document.getElementById('restart');
     const source_el = document.getElementById('source');
-    const practice_el = document.getElementById('practice');
+    const practice_el = document.getElementById('practice_switch');
     const evaluate_el = document.getElementById('evaluate');
     const predictions_el = document.getElementById('predictions');
     const prediction_els = [...predictions_el.querySelectorAll('button')];
@@ -147,10 +151,39 @@
                                          p.input.slice(end));
         set_text(parts.caret, ' '.repeat(at) + '^'.repeat(end - at));
         set_text(parts.step_title, p.step_title);
-        parts.step.textContent = p.step;
+        parts.step.textContent = named_character(p);
         set_text(parts.keys_title, p.keys.length ? p.keys[0] : '');
         set_text(parts.keys, p.keys.slice(1).join('\n'));
         show_mark();
+    }
+
+    // The program's panel is plain ASCII: a byte outside it is a "?" and its
+    // reason "A character outside plain ASCII". The page has the line's
+    // bytes, and names the character that the marked byte begins, with its
+    // code point, and the ASCII operator where one is meant.
+    const ascii_for = {'\u00d7': '*', '\u00b7': '*', '\u2217': '*', '\u22c5': '*', '\u2212': '-',
+                       '\u2010': '-', '\u2011': '-', '\u2013': '-', '\u2014': '-', '\u00f7': '/',
+                       '\u2215': '/', '\u2044': '/', '\uff0b': '+', '\uff0a': '*', '\uff0f': '/'};
+    const outside_ascii = 'A character outside plain ASCII';
+    const utf8_strict = new TextDecoder('utf-8', {fatal: true});
+    function named_character(p) {
+        const line = p.step.startsWith(outside_ascii) ? current_line() : null;
+        if (!line) return p.step;
+        const squeezed = line.filter(b => !white.has(b));
+        const at = p.mark_at, lead = squeezed[at];
+        if (lead === undefined || lead < 128) return p.step;
+        const size = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+        let name, ascii;
+        try {
+            const c = utf8_strict.decode(squeezed.subarray(at, at + size));
+            const code = c.codePointAt(0).toString(16).toUpperCase().padStart(4, '0');
+            name = `The character ${c} (U+${code}), outside plain ASCII,`;
+            ascii = ascii_for[c];
+        } catch {
+            name = `The byte 0x${lead.toString(16).toUpperCase()}, not a character of UTF-8,`;
+        }
+        const step = p.step.replace(outside_ascii, name);
+        return ascii ? step.replace(/Remove it\.$/, `Type ${ascii} in its place.`) : step;
     }
 
     // An expression wider than the panel shows the part around the mark, cut
@@ -195,16 +228,15 @@
         return out;
     };
 
-    // The session: what the program reads, every key it has taken since the
-    // last restart, and where each line it began to read starts in them.
+    // The session: what the program reads, and what the page keeps of the
+    // lines it read.
     const session = {
-        input: null,   // the bytes of the exercise file, or null: lines are typed
-        line_at: [0],  // the offset in input of each line
-        keys: [],      // the keys taken, in order
-        line_starts: [], // {keys, line}: keys taken before the program began to read line
+        input: null,     // the bytes of the exercise file, or null: lines are typed
+        line_at: [0],    // the offset in input of each line
+        line: 0,         // the line the program reads now: its number from 0
+        line_keys: [],   // the keys taken since the program began to read it
         typed_lines: [], // the lines typed and read, in order, as a file would hold them
         practice: false, // the runs are of practice: each action predicted before it is shown
-        floor: 0,        // the keys taken before the mode last changed: Back goes back no further
     };
     let run = null;         // the current run
     // Keys typed while the program was not waiting, from pending.at on.
@@ -221,12 +253,12 @@
                 if (bytes[i] === 10) session.line_at.push(i + 1);
     }
 
-    // Starts a run at the beginning of the line given by start, that replays
-    // the keys the session took from there on.
-    function launch(start) {
+    // Starts a run that reads the lines from line on (the exercise file's,
+    // or those typed), the keys of retype given first, as if typed ahead.
+    function launch(line, retype = []) {
         const r = {
-            start,
-            replay: session.keys.slice(start.keys),
+            line,
+            retype,
             taken: 0,        // keys this run has taken
             lines_begun: 0,  // lines this run has begun to read
             resolve: null,   // gives a key to the waiting program
@@ -234,7 +266,9 @@
         };
         run = r;
         // The run reads the start's line and those after it again.
-        session.typed_lines.length = Math.min(session.typed_lines.length, start.line);
+        session.typed_lines.length = Math.min(session.typed_lines.length, line);
+        session.line = line;
+        session.line_keys = [];
         pending.keys = [];
         pending.at = 0;
         // The versions of the panel count anew in each run; the panel shows
@@ -248,18 +282,18 @@
             // The bytes the program reads from, starting at its first line.
             lines() {
                 if (!session.input) return null;
-                if (start.line >= session.line_at.length) return new Uint8Array(0);
-                return session.input.subarray(session.line_at[start.line]);
+                if (line >= session.line_at.length) return new Uint8Array(0);
+                return session.input.subarray(session.line_at[line]);
             },
             line_begins() {
                 if (!current()) return;
-                session.line_starts.push({keys: start.keys + r.taken,
-                                          line: start.line + r.lines_begun});
-                r.lines_begun++;
+                session.line = line + r.lines_begun++;
+                session.line_keys = [];
+                clear_line_input();
             },
             line_read(heap, at, n) {
                 if (!current()) return;
-                session.typed_lines[start.line + r.lines_begun - 1] = heap.slice(at, at + n);
+                session.typed_lines[session.line] = heap.slice(at, at + n);
             },
             row(y, heap, cells_at, text_at) {
                 if (!current()) return;
@@ -277,27 +311,25 @@
             cursor(x, y) {
                 if (current()) model_cursor = (y - 1) * cols + (x - 1);
             },
-            // Copies into heap from at the keys left to replay, or else those
+            // Copies into heap from at the keys to type again, or else those
             // typed ahead: at most max, and none after one that can end a
             // line. Each typed-ahead key counts as a wait, as if the program
             // had waited for it.
             keys_ready(heap, at, max) {
                 if (!current()) return 0;
                 let n = 0, k = 0;
-                if (r.taken < r.replay.length) {
-                    while (n < max && r.taken < r.replay.length && !line_end(k))
-                        k = heap[at + n++] = r.replay[r.taken++];
-                    return n;
+                const typed = r.taken >= r.retype.length;
+                const from = typed ? pending : {keys: r.retype, at: r.taken};
+                while (n < max && from.at < from.keys.length && !line_end(k)) {
+                    k = heap[at + n++] = from.keys[from.at++];
+                    session.line_keys.push(k);
                 }
-                while (n < max && pending.at < pending.keys.length && !line_end(k)) {
-                    k = heap[at + n++] = pending.keys[pending.at++];
-                    session.keys.push(k);
-                }
+                r.taken += n;
+                if (!typed) return n;
                 if (pending.at === pending.keys.length) {
                     pending.keys = [];
                     pending.at = 0;
                 }
-                r.taken += n;
                 waits += n;
                 return n;
             },
@@ -306,9 +338,9 @@
                 return wait_here(r, kind);
             },
             // Some bytes did not fit the line since the last wait. A bell
-            // for bytes replayed would tell of what was typed before.
+            // for bytes typed again would tell of what was typed before.
             bell() {
-                if (current() && r.taken > r.replay.length) ring_bell();
+                if (current() && r.taken > r.retype.length) ring_bell();
             },
             end() {
                 if (!current()) return;
@@ -337,8 +369,17 @@
             document.body.dataset.waits = String(++waits);
             show_state(r);
             if (playing && r.wait === 'key')
-                play_timer = setTimeout(() => give_key(32), 1000 / play_rates[speed_el.value]);
+                play_timer = setTimeout(() => give_key(32), play_delay());
         });
+    }
+
+    // The time a wait stays while playing: one interval of the speed chosen;
+    // the end of a line (the keys of its wait say what comes next is the
+    // next line) two, so that its summary can be read before the next.
+    function play_delay() {
+        const interval = 1000 / play_rates[speed_el.selectedIndex];
+        const line_end = model_panel && model_panel.keys.some(k => k.includes('the next line'));
+        return line_end ? 2 * interval : interval;
     }
 
     // The bell flashes the screen's edge, at most once a frame however many
@@ -364,20 +405,34 @@
         r.resolve = null;
         r.wait = '';
         r.taken++;
-        session.keys.push(k);
+        session.line_keys.push(k);
         document.body.dataset.wait = '';
         resolve(k);
     }
 
     // Shows where the run stands: what it waits for, the controls, the status.
-    // A prediction can be made at a key wait only: at a line wait its key
-    // would be typed.
+    // A prediction can be made where the program's keys of the wait list it
+    // ("p push"): at a line wait its key would be typed, and an evaluation
+    // has no action of the conversion's. Play plays a key wait and those
+    // after it; at a line wait and at the end nothing plays.
     function show_state(r) {
+        const focused = document.activeElement;
         document.body.dataset.wait = r.wait;
-        back_el.disabled = session.keys.length <= session.floor;
-        for (const el of prediction_els) el.disabled = r.wait !== 'key';
+        // Back is the key Left: offered where the program's keys of the
+        // wait say what Left does.
+        back_el.disabled = !(r.wait === 'key' && model_panel &&
+                             model_panel.keys.some(k => k.includes('Left: ')));
+        next_el.disabled = r.wait !== 'key';
+        // The field for a line takes keys while the program is on a line.
+        line_input_el.disabled = r.wait === 'key' || r.wait === 'end';
+        for (const el of prediction_els)
+            el.disabled = !(r.wait === 'key' && lists_key(el.dataset.key));
+        if (r.wait !== 'key' && r.wait !== '') stop_playing();
+        play_el.disabled = r.wait !== 'key' && !playing;
         // The program says when the key e evaluates: at the summary.
         evaluate_el.disabled = !(r.wait === 'key' && model_panel && model_panel.offers_evaluation);
+        // A control with the focus that is disabled now leaves it to the screen.
+        if (focused !== document.body && focused.disabled) screen_el.focus({preventScroll: true});
         const key_wait = session.practice ? 'Practice: the panel lists the keys of this wait.'
                                           : 'Any key: the next action.';
         set_status(r.wait === 'key' ? key_wait
@@ -385,25 +440,30 @@
                    : r.wait === 'end' ? 'The input has ended: Restart begins again.' : '');
     }
 
+    // Whether the keys of the wait list the key k as a prediction.
+    const lists_key = k => model_panel !== null && model_panel.keys.some(
+        row => row.split(', ').some(part => part.startsWith(k + ' ')));
+
     function set_status(text) {
         if (status_el.textContent !== text) status_el.textContent = text;
     }
 
+    // Restart: the first line again, or the line of the link the page was
+    // opened at, typed again.
+    let linked_line = null; // that line's bytes; null: none
     function restart() {
-        session.keys = [];
-        session.line_starts = [];
-        session.typed_lines = [];
-        session.floor = 0;
-        launch({keys: 0, line: 0});
+        launch(0);
+        if (linked_line && !session.input) for (const b of [...linked_line, 13]) give_key(b);
     }
 
     // Practice on or off, for the runs from now on.
+    const full_help = 'Between the steps F fills the display, and Escape leaves it.';
     const help_text = {
         false: 'Type an expression and press Enter; then any key performs the next action.\n' +
-               'Backspace and Ctrl-U edit the line; Ctrl-D on an empty line ends.',
+               'Backspace and Ctrl-U edit the line; Ctrl-D on an empty line ends. ' + full_help,
         true: 'Type an expression and press Enter; then predict each action before it is ' +
               'shown, with the buttons or their keys, or press Space for the answer.\n' +
-              'Backspace and Ctrl-U edit the line; Ctrl-D on an empty line ends.'
+              'Backspace and Ctrl-U edit the line; Ctrl-D on an empty line ends. ' + full_help
     };
     function set_practice(on) {
         session.practice = on;
@@ -414,35 +474,24 @@
     }
 
     // The switch of practice: the line on the page begins again in the new
-    // mode, typed as far as it was. The keys taken before it were taken in
-    // the other mode, so Back goes back no further than the line's
-    // beginning.
+    // mode, typed as far as it was: a line of the file is read again, a
+    // typed line is typed again with the keys that typed it.
     function toggle_practice() {
         stop_playing();
         set_practice(!session.practice);
-        const i = session.line_starts.length - 1;
-        const start = i >= 0 ? session.line_starts[i] : {keys: 0, line: 0};
-        let end = start.keys;
+        let retype = [];
         if (!session.input) {
-            while (end < session.keys.length && !line_end(session.keys[end])) end++;
-            if (end < session.keys.length) end++;
+            const keys = session.line_keys, end = keys.findIndex(line_end);
+            retype = end < 0 ? keys : keys.slice(0, end + 1);
         }
-        session.keys.length = end;
-        session.line_starts.length = Math.max(i, 0);
-        session.floor = start.keys;
-        launch(start);
+        launch(session.line, retype);
     }
 
-    // One action back: the screen before the last key the program took.
+    // One action back: the key Left, as on a terminal. The program goes
+    // back itself, keeping what it recorded of each prediction.
     function back() {
-        if (session.keys.length <= session.floor) return;
-        session.keys.pop();
-        const n = session.keys.length;
-        const i = session.line_starts.findLastIndex(s => s.keys <= n);
-        const start = i >= 0 ? session.line_starts[i] : {keys: 0, line: 0};
-        // The run records this line's start again, and those after it.
-        session.line_starts.length = Math.max(i, 0);
-        launch(start);
+        stop_playing();
+        give_key(named_keys.ArrowLeft[0]);
     }
 
     function stop_playing() {
@@ -464,11 +513,14 @@
         if (run.wait === 'key') give_key(32);
     }
 
-    function show_speed() {
-        const rate = play_rates[speed_el.value], one = rate === 1;
-        speed_text_el.textContent = rate + (one ? ' step/s' : ' steps/s');
-        speed_el.setAttribute('aria-valuetext', rate + (one ? ' step a second' : ' steps a second'));
+    // The speed control: a list of the rates, slowest first, each said as it
+    // reads.
+    for (const rate of play_rates) {
+        const option = document.createElement('option');
+        option.textContent = rate + (rate === 1 ? ' step a second' : ' steps a second');
+        speed_el.appendChild(option);
     }
+    speed_el.selectedIndex = play_rates.indexOf(1);
 
     // The bytes a key press sends to the program, as a terminal would send
     // them, or null for a key the browser keeps (Tab to move between the
@@ -509,7 +561,9 @@
     // comes the screen again, with no stop on the page itself on the way.
     const focusable = 'button, input, select, textarea, a[href], [tabindex]';
     function tab_round(e) {
-        const stops = [...document.querySelectorAll(focusable)].filter(
+        // In full screen, the stops of what it shows.
+        const within = document.fullscreenElement || document;
+        const stops = [...within.querySelectorAll(focusable)].filter(
             el => el.tabIndex >= 0 && !el.disabled && el.getClientRects().length > 0);
         const i = stops.indexOf(e.target);
         const next = e.shiftKey ? (i === 0 ? stops[stops.length - 1] : null)
@@ -521,8 +575,14 @@
 
     document.addEventListener('keydown', e => {
         if (handouts_el.open) return; // the dialog's keys are its own
+        if (e.target === line_input_el && e.key !== 'Tab') return; // its keys make its text
         if (e.key === 'Tab' && !e.altKey && !e.ctrlKey && !e.metaKey) tab_round(e);
         if (e.defaultPrevented || for_control(e)) return;
+        if (full_screen_key(e)) {
+            e.preventDefault();
+            toggle_full_screen();
+            return;
+        }
         const bytes = key_bytes(e);
         if (!bytes) return;
         e.preventDefault();
@@ -531,27 +591,87 @@
         for (const b of bytes) give_key(b);
     });
 
-    // Pasted text is typed, a line end as Enter.
+    // Full screen: the screen and the panel fill the display, for a
+    // projector. The key F toggles it at a key wait, where the program takes
+    // no letter f (at a line wait it is typed); Escape leaves it.
+    const full_screen_el = document.getElementById('full_screen');
+    function full_screen_key(e) {
+        if (e.ctrlKey || e.altKey || e.metaKey) return false;
+        if (e.key === 'Escape') return document.fullscreenElement !== null;
+        return (e.key === 'f' || e.key === 'F') && run !== null && run.wait === 'key';
+    }
+    function toggle_full_screen() {
+        if (document.fullscreenElement) {
+            document.exitFullscreen();
+            return;
+        }
+        stage_el.requestFullscreen().catch(
+            () => set_notice('The browser did not let the page fill the screen.'));
+    }
+    document.addEventListener('fullscreenchange', () => {
+        const on = document.fullscreenElement === stage_el;
+        full_screen_el.setAttribute('aria-pressed', String(on));
+        fit();
+        screen_el.focus({preventScroll: true});
+    });
+
+    // The field for a line, on a touch screen: it brings up the on-screen
+    // keyboard, and what is typed in it is typed on the screen. Each change
+    // of its text is given to the program as the keys that make the one
+    // text the other: Backspace for each byte from the first that differs,
+    // then the bytes from there; Enter ends the line and empties it.
+    let line_sent = new Uint8Array(0); // the field's text as the program has it
+    function clear_line_input() {
+        line_input_el.value = '';
+        line_sent = new Uint8Array(0);
+    }
+    line_input_el.addEventListener('input', () => {
+        const now = utf8.encode(line_input_el.value);
+        let same = 0;
+        while (same < now.length && same < line_sent.length && now[same] === line_sent[same]) same++;
+        for (let i = same; i < line_sent.length; i++) give_key(127);
+        for (const b of now.subarray(same)) give_key(b);
+        line_sent = now;
+    });
+    document.getElementById('typing').addEventListener('submit', e => {
+        e.preventDefault();
+        clear_line_input();
+        give_key(13);
+    });
+    // A tap on the screen at a line wait types in the field.
+    screen_el.addEventListener('click', () => {
+        if (matchMedia('(pointer: coarse)').matches && run && run.wait === 'line')
+            line_input_el.focus();
+    });
+
+    // A pasted line is typed, its line end as Enter; more than one line are
+    // the exercises.
     document.addEventListener('paste', e => {
         if (handouts_el.open || e.target instanceof HTMLInputElement) return;
         const text = e.clipboardData.getData('text').replace(/\r\n?/g, '\n');
         e.preventDefault();
+        if (text.replace(/\n$/, '').includes('\n')) {
+            load_pasted(text);
+            screen_el.focus({preventScroll: true});
+            return;
+        }
         for (const b of utf8.encode(text)) give_key(b === 10 ? 13 : b);
     });
 
-    // The controls give the keyboard back to the screen after a click.
+    // The controls give the keyboard back to the screen once used, with the
+    // mouse or a key: a key typed next is the program's, Space and Enter
+    // included. Tab reaches them again.
     function control(el, what) {
-        el.addEventListener('click', e => {
+        el.addEventListener('click', () => {
             what();
-            if (e.detail > 0) screen_el.focus(); // a click, not a key on the button
+            screen_el.focus({preventScroll: true});
         });
     }
-    control(back_el, () => {
-        stop_playing();
-        back();
-    });
+    control(back_el, back);
+    control(next_el, () => give_key(32));
     control(play_el, toggle_play);
     control(practice_el, toggle_practice);
+    control(full_screen_el, toggle_full_screen);
     for (const el of prediction_els) control(el, () => give_key(el.dataset.key.charCodeAt(0)));
     control(evaluate_el, () => give_key('e'.charCodeAt(0)));
     control(restart_el, () => {
@@ -559,423 +679,6 @@
         clear_notice();
         restart();
     });
-    speed_el.addEventListener('input', show_speed);
 
-    const latin1 = text => Uint8Array.from(text, c => c.charCodeAt(0));
-    for (const example of ipn_examples) {
-        const option = document.createElement('option');
-        option.value = option.textContent = example.name;
-        source_el.appendChild(option);
-    }
-
-    // The exercise list loads its entry only once it is chosen: with Enter,
-    // a click on the entry, or by leaving the list on another entry than the
-    // one loaded. The keys that move within the closed list change its entry
-    // at once, and so are no choice.
-    let loaded_source = source_el.value;
-    let source_keyed = false; // the list's entry changes with a key pressed on it
-    function load_source() {
-        loaded_source = source_el.value;
-        const example = ipn_examples.find(e => e.name === loaded_source);
-        set_input(loaded_source === generated_entry ? generated.bytes
-                  : example ? latin1(example.text) : null);
-        stop_playing();
-        clear_notice();
-        link_line_el.hidden = true;
-        restart();
-    }
-    source_el.addEventListener('keydown', e => {
-        if (e.key === 'Enter') {
-            e.preventDefault();
-            load_source();
-            screen_el.focus();
-            return;
-        }
-        // The list changes its entry after the key's own handlers, within
-        // the same task.
-        source_keyed = true;
-        setTimeout(() => (source_keyed = false));
-    });
-    source_el.addEventListener('change', () => {
-        if (source_keyed) return;
-        load_source();
-        screen_el.focus();
-    });
-    source_el.addEventListener('blur', () => {
-        if (source_el.value !== loaded_source) load_source();
-    });
-
-    // The notice under the controls: what became of a run for a handout, or
-    // of the address's fragment.
-    const set_notice = text => notice_el.replaceChildren(text);
-    const clear_notice = () => notice_el.replaceChildren();
-
-    // Runs the program for a job (see the top) and returns the bytes it
-    // wrote. lines: the bytes of the lines of a handout, or null.
-    function run_job(job) {
-        const parts = [];
-        let size = 0;
-        const page = {
-            job,
-            lines: () => job.lines,
-            write(heap, at, n) {
-                parts.push(heap.slice(at, at + n));
-                size += n;
-            }
-        };
-        create_ipn({page, onAbort: what => set_notice('The program stopped: ' + what)});
-        const out = new Uint8Array(size);
-        let k = 0;
-        for (const part of parts) {
-            out.set(part, k);
-            k += part.length;
-        }
-        return out;
-    }
-
-    // A seed, a whole number of 64 bits (a BigInt), as a job takes it.
-    const seed_halves = seed => ({seed_low: Number(seed & 0xffffffffn),
-                                  seed_high: Number(seed >> 32n)});
-    function random_seed() {
-        const h = crypto.getRandomValues(new Uint32Array(2));
-        return (BigInt(h[0]) << 32n) | BigInt(h[1]);
-    }
-
-    // Decimal digits, no sign, for a whole number from min to max (BigInts):
-    // the number as a BigInt, or null for anything else.
-    function whole_number(text, min, max) {
-        if (!/^[0-9]{1,20}$/.test(text)) return null;
-        const n = BigInt(text);
-        return n >= min && n <= max ? n : null;
-    }
-    // As the command line takes them with --exercises and --seed.
-    const read_count = text => whole_number(text, 1n, 1000n);
-    const read_seed = text => whole_number(text, 0n, (1n << 64n) - 1n);
-
-    // A set of exercises made from a seed, as the command line's --exercises
-    // makes them: once made, an entry of the exercise list, loaded.
-    const generated_entry = 'generated';
-    let generated = null; // {count, seed, bytes}: the set of that entry
-    function load_generated(count, seed) {
-        const bytes = run_job({what: 'exercises', count, ...seed_halves(seed), lines: null});
-        generated = {count, seed, bytes};
-        let option = [...source_el.options].find(o => o.value === generated_entry);
-        if (!option) {
-            option = document.createElement('option');
-            option.value = generated_entry;
-            source_el.appendChild(option);
-        }
-        option.textContent = `${count} exercises, seed ${seed}`;
-        source_el.value = generated_entry;
-        load_source();
-    }
-
-    // The bytes the engine takes for white space.
-    const white = new Set([9, 10, 11, 12, 13, 32]);
-    const blank = line => line.every(b => white.has(b));
-
-    // ---- Handouts
-
-    const count_el = document.getElementById('new_count');
-    const seed_el = document.getElementById('new_seed');
-    const of_new_el = document.getElementById('of_new');
-    const here_text_el = document.getElementById('here_text');
-    const handouts_notice_el = document.getElementById('handouts_notice');
-    seed_el.value = String(random_seed());
-
-    // What the lines on the page are, for the dialog.
-    function here_text() {
-        if (loaded_source === generated_entry)
-            return `the ${generated.count} exercises of seed ${generated.seed} on the page`;
-        if (session.input) return 'the exercises of ' + loaded_source;
-        const n = session.typed_lines.filter(l => !blank(l)).length;
-        return `the lines typed so far (${n})`;
-    }
-
-    // The job's lines for the lines on the page: the set loaded, made again
-    // from its seed, the exercise file whole, or the lines typed so far.
-    function lines_here() {
-        if (loaded_source === generated_entry)
-            return {count: generated.count, ...seed_halves(generated.seed), lines: null};
-        if (session.input) return {count: -1, lines: session.input};
-        const lines = session.typed_lines;
-        const text = new Uint8Array(lines.reduce((n, l) => n + l.length + 1, 0));
-        let k = 0;
-        for (const line of lines) {
-            text.set(line, k);
-            k += line.length;
-            text[k++] = 10;
-        }
-        return {count: -1, lines: text};
-    }
-
-    // The new exercises the dialog asks for, as a job's lines, or null when
-    // its fields do not say a count and a seed.
-    function lines_new() {
-        const count = read_count(count_el.value.trim()), seed = read_seed(seed_el.value.trim());
-        if (count === null || seed === null) {
-            handouts_notice_el.textContent =
-                'How many: a whole number from 1 to 1000; the seed: a whole number of up to 20 digits.';
-            return null;
-        }
-        return {count: Number(count), seed};
-    }
-
-    // Makes the handout (what: 'worksheet' or 'key') and opens it as a
-    // document in a new tab, to print or save; where the browser opens none,
-    // it is saved as a file. Its address stays valid while the page is open,
-    // so that the tab can save it or load it again.
-    function make_handout(what) {
-        let job;
-        if (of_new_el.checked) {
-            const n = lines_new();
-            if (!n) return;
-            job = {count: n.count, ...seed_halves(n.seed), lines: null};
-        } else {
-            job = lines_here();
-        }
-        const bytes = run_job({what, ...job});
-        const url = URL.createObjectURL(new Blob([bytes], {type: 'text/html;charset=utf-8'}));
-        const name = what === 'key' ? 'the answer key' : 'the worksheet';
-        if (window.open(url, '_blank')) {
-            handouts_notice_el.textContent = `Opened ${name} in a new tab: print or save it there.`;
-            return;
-        }
-        const a = document.createElement('a');
-        a.href = url;
-        a.download = what === 'key' ? 'answer-key.html' : 'worksheet.html';
-        a.click();
-        handouts_notice_el.textContent = `Saved ${name} as ${a.download}.`;
-    }
-
-    handouts_button_el.addEventListener('click', () => {
-        here_text_el.textContent = here_text();
-        handouts_notice_el.textContent = '';
-        handouts_el.showModal();
-    });
-    handouts_el.addEventListener('close', () => screen_el.focus());
-    for (const el of [count_el, seed_el]) el.addEventListener('input', () => (of_new_el.checked = true));
-    document.getElementById('worksheet').addEventListener('click', () => make_handout('worksheet'));
-    document.getElementById('answer_key').addEventListener('click', () => make_handout('key'));
-    document.getElementById('handouts_close').addEventListener('click', () => handouts_el.close());
-    document.getElementById('new_load').addEventListener('click', () => {
-        const n = lines_new();
-        if (!n) return;
-        handouts_el.close();
-        load_generated(n.count, n.seed);
-    });
-
-    // ---- Links to an exercise
-    //
-    // The address's fragment says what the page starts with, in parts
-    // joined by &, each at most once:
-    //   expr=LINE            LINE typed and Enter pressed: its bytes, those
-    //                        other than letters, digits and -_.~!*'() as %XX;
-    //                        one line, with no control byte but the tab
-    //   exercises=N, seed=S  N exercises (1 to 1000) made from the seed S
-    //                        (0 to 2^64 - 1; a new one when left out)
-    //   practice             in practice; without it, not
-    // expr and exercises do not go together. Anything else is ignored, with
-    // a notice, and never taken for more than text.
-
-    // The bytes of a percent-encoded value, characters left as they are
-    // taken as UTF-8; null for a % without two hex digits after it.
-    function percent_decoded(value) {
-        const bytes = [];
-        for (let i = 0; i < value.length;) {
-            if (value[i] === '%') {
-                const hex = value.slice(i + 1, i + 3);
-                if (!/^[0-9A-Fa-f]{2}$/.test(hex)) return null;
-                bytes.push(parseInt(hex, 16));
-                i += 3;
-            } else {
-                const c = String.fromCodePoint(value.codePointAt(i));
-                bytes.push(...utf8.encode(c));
-                i += c.length;
-            }
-        }
-        return bytes;
-    }
-    const plain_in_link = /^[A-Za-z0-9\-_.~!*'()]$/;
-    const percent_encoded = bytes => Array.from(bytes, b => {
-        const c = String.fromCharCode(b);
-        return plain_in_link.test(c) ? c : '%' + b.toString(16).toUpperCase().padStart(2, '0');
-    }).join('');
-    const in_line = b => b === 9 || (b >= 32 && b !== 127);
-
-    // What a fragment asks for: {expr} the bytes of a line, or {count, seed}
-    // (seed undefined when left out), or neither, and {practice}; null when
-    // it does not parse.
-    function read_fragment(fragment) {
-        const asked = {practice: false};
-        const text = fragment.replace(/^#/, '');
-        if (text === '') return asked;
-        const seen = new Set();
-        for (const part of text.split('&')) {
-            const eq = part.indexOf('=');
-            const name = eq < 0 ? part : part.slice(0, eq);
-            const value = eq < 0 ? null : part.slice(eq + 1);
-            if (seen.has(name)) return null;
-            seen.add(name);
-            if (name === 'practice' && value === null) {
-                asked.practice = true;
-            } else if (name === 'expr' && value) {
-                asked.expr = percent_decoded(value);
-                if (!asked.expr || !asked.expr.every(in_line)) return null;
-            } else if (name === 'exercises' && value !== null) {
-                asked.count = read_count(value);
-                if (asked.count === null) return null;
-            } else if (name === 'seed' && value !== null) {
-                asked.seed = read_seed(value);
-                if (asked.seed === null) return null;
-            } else {
-                return null;
-            }
-        }
-        if (seen.has('seed') && !seen.has('exercises')) return null;
-        if (seen.has('expr') && seen.has('exercises')) return null;
-        return asked;
-    }
-
-    // Starts the page as the address's fragment says; returns whether it
-    // did. A fragment that does not parse changes nothing but the notice.
-    function follow_fragment() {
-        const asked = read_fragment(location.hash);
-        if (!asked) {
-            set_notice('The part of the address after # is not one the page reads ' +
-                       '(#expr=..., #practice, #exercises=N&seed=S), and is ignored.');
-            return false;
-        }
-        link_line_el.hidden = true;
-        if (asked.practice !== session.practice) set_practice(asked.practice);
-        if (asked.count !== undefined) {
-            load_generated(Number(asked.count), asked.seed ?? random_seed());
-        } else {
-            source_el.value = '';
-            load_source();
-        }
-        if (asked.expr) for (const b of [...asked.expr, 13]) give_key(b);
-        return true;
-    }
-    window.addEventListener('hashchange', follow_fragment);
-
-    // The line of the exercise on the page: of the lines read so far, typed
-    // or from the file, the last that is not blank; null when there is none.
-    function current_line() {
-        let lines = session.typed_lines;
-        if (session.input) {
-            const begun = session.line_starts.length ? session.line_starts.at(-1).line : 0;
-            lines = [];
-            for (let i = 0; i <= begun && i < session.line_at.length; i++) {
-                const end = i + 1 < session.line_at.length ? session.line_at[i + 1] - 1
-                                                           : session.input.length;
-                let line = session.input.subarray(session.line_at[i], end);
-                if (line.at(-1) === 13) line = line.subarray(0, line.length - 1);
-                lines.push(line);
-            }
-        }
-        for (let i = lines.length - 1; i >= 0; i--)
-            if (!blank(lines[i])) return lines[i];
-        return null;
-    }
-
-    // The address of the exercise on the page and its mode: the set of
-    // exercises made from a seed, or the line of the exercise; practice.
-    function current_link() {
-        const parts = [];
-        if (loaded_source === generated_entry) {
-            parts.push('exercises=' + generated.count, 'seed=' + generated.seed);
-        } else {
-            const line = current_line();
-            // A line with a control byte has no link: it could not be read.
-            if (line && line.every(in_line)) parts.push('expr=' + percent_encoded(line));
-        }
-        if (session.practice) parts.push('practice');
-        return location.href.replace(/#.*$/, '') + (parts.length ? '#' + parts.join('&') : '');
-    }
-
-    // Shows the link under the controls, and copies it where the browser
-    // lets the page write to the clipboard.
-    async function show_link() {
-        const address = current_link();
-        link_text_el.href = address;
-        link_text_el.textContent = address;
-        link_said_el.textContent = 'The link to this:';
-        link_line_el.hidden = false;
-        try {
-            await navigator.clipboard.writeText(address);
-            link_said_el.textContent = 'Copied the link to this:';
-        } catch {
-            link_said_el.textContent = 'The link to this, to copy:';
-        }
-    }
-    control(document.getElementById('link'), show_link);
-
-    // The width of a cell for each pixel of its height, in the screen's font.
-    function cell_width_ratio() {
-        const probe = document.createElement('span');
-        probe.textContent = 'M'.repeat(cols);
-        screen_el.style.setProperty('--cell-h', '100px');
-        screen_el.appendChild(probe);
-        const ratio = probe.getBoundingClientRect().width / cols / 100;
-        probe.remove();
-        return ratio;
-    }
-    const width_ratio = cell_width_ratio();
-
-    // The grid fills the window: the largest cell of whole pixels high with
-    // which the screen and the controls below it fit, but never smaller than
-    // the smallest that reads well: in a window too small for that the page
-    // scrolls instead. The panel is beside the screen unless that would make
-    // the cell smaller than the smallest for the panel there. Below the
-    // screen the panel is as wide as the screen or as its own columns,
-    // within the window, its line no smaller than the screen's and, where the
-    // window lets the columns fit, than the smallest for the panel there.
-    const panel_cols = 40;   // the table's 38 characters and a margin on either side
-    const least_h = 12;      // the smallest cell that reads well
-    const beside_min_h = 16; // the smallest cell with the panel beside the screen
-    const below_min_h = 18;  // the smallest line of the panel below the screen
-    const stage_gap = 16;    // between the screen and the panel beside it (#stage)
-    let panel_line_h = 20;
-    function fit() {
-        const stage_style = getComputedStyle(stage_el);
-        // The stage's padding, and the screen's ring on either side.
-        const room_w = document.documentElement.clientWidth - parseFloat(stage_style.paddingLeft) -
-                       parseFloat(stage_style.paddingRight) - 8;
-        const below = document.getElementById('controls').offsetHeight +
-                      predictions_el.offsetHeight + status_el.offsetHeight + help_el.offsetHeight;
-        const by_h = Math.floor((window.innerHeight - below - 40) / rows);
-        const alone = Math.max(least_h, Math.min(by_h, Math.floor(room_w / (cols * width_ratio))));
-        const beside = Math.min(Math.max(least_h, by_h),
-                                Math.floor((room_w - stage_gap) / ((cols + panel_cols) * width_ratio)));
-        const place = beside >= Math.min(alone, beside_min_h) ? 'beside' : 'below';
-        const h = place === 'beside' ? beside : alone;
-        let width;
-        if (place === 'beside') {
-            panel_line_h = h;
-            width = panel_cols * width_ratio * h;
-        } else {
-            const fitting = Math.floor(room_w / (panel_cols * width_ratio));
-            panel_line_h = Math.max(h, Math.min(below_min_h, fitting));
-            width = Math.min(room_w, Math.max(cols * width_ratio * h,
-                                              panel_cols * width_ratio * panel_line_h));
-        }
-        screen_el.style.setProperty('--cell-h', h + 'px');
-        panel_el.style.setProperty('--line-h', panel_line_h + 'px');
-        panel_el.style.width = width + 'px';
-        stage_el.dataset.place = place;
-        // A screen wider than the window starts at its left edge, the panel
-        // below it too, within the window.
-        stage_el.dataset.wide = String(cols * width_ratio * h > room_w);
-        expression_cells = null;
-        expression_start = -1;
-        show_mark();
-    }
-    window.addEventListener('resize', fit);
-
-    show_speed();
-    fit();
-    screen_el.focus();
-    set_input(null);
-    if (!follow_fragment()) restart();
-})();
+    // The page goes on in page_exercises.js and page_links.js: the three files are
+    // one function, joined in this order by the build (web/CMakeLists.txt).

@@ -42,10 +42,11 @@ void page_panel(const panel_text &p);
 void page_cursor(int x, int y);
 
 // The keys the program may take at once, without waiting: those the page
-// replays for Back, or else those typed ahead (a paste). Copies at most max
-// of them into keys, up to and including the first that can end a line
-// (Enter, a line feed, Ctrl-D), so that when a line begins every key taken
-// has been used; returns how many, 0 when the program must wait.
+// types again for a line begun anew, or else those typed ahead (a paste).
+// Copies at most max of them into keys, up to and including the first that
+// can end a line (Enter, a line feed, Ctrl-D), so that when a line begins
+// every key taken has been used; returns how many, 0 when the program must
+// wait.
 int page_keys_ready(int *keys, int max);
 
 // Waits for a key typed on the page and returns its byte, or one of the

@@ -231,15 +231,16 @@ async function press(page, key, bytes = 1) {
 }
 
 // Pastes text into the page, as a clipboard would, and waits for the rest
-// after the program has taken each byte of it.
-async function paste(page, text) {
+// after the program has taken each byte of it (or the given count of
+// waits: 1 for lines that the page loads as the exercises).
+async function paste(page, text, waits = Buffer.byteLength(text)) {
     await page.evaluate(text => {
         const data = new DataTransfer();
         data.setData('text/plain', text);
         document.getElementById('screen').dispatchEvent(
             new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
     }, text);
-    return rest(page, page.waits + Buffer.byteLength(text));
+    return rest(page, page.waits + waits);
 }
 
 // Types a line with its Enter, as a paste, and goes on through its trace to

@@ -32,49 +32,79 @@ function same(shown, earlier, what) {
 
 const back_disabled = page => page.$eval('#back', b => b.disabled);
 
-// Each case brings the page from its first wait through a session, and
-// returns every rest on the way, the first included; forward: the keys that
-// went from the fourth last rest to the second last.
+// Sessions of Back: a line pasted (or an exercise file chosen), then steps,
+// each a key or Back. At every rest the page shows what the program shows
+// given the same keys natively, Back as the key Left; same: pairs of steps
+// (0: the rest before the first) whose screens and panels are the same.
 const sessions = [
-    {name: 'typed lines, a trace, and the end of input', forward: ['x', 'Control+U'],
-     async run(page) {
-        const rests = [await web.screen(page)];
-        for (const key of ['a', 'b', 'Backspace', '+', 'c', 'Enter'])
-            rests.push(await web.press(page, key));
-        while (rests[rests.length - 1].wait === 'key') rests.push(...await web.send(page));
-        for (const key of ['x', 'Control+U', 'Control+D']) rests.push(await web.press(page, key));
-        assert.strictEqual(rests[rests.length - 1].wait, 'end');
-        return rests;
-    }},
-    {name: 'an exercise file, over several lines', forward: [' ', ' '], async run(page) {
-        return [await web.choose(page, 'correct.txt'), ...await web.send(page, 40)];
-    }},
-    {name: 'an exercise file to its end', forward: [' ', ' '], async run(page) {
-        const rests = [await web.choose(page, 'errors.txt'), ...await web.send(page, 6)];
-        assert.strictEqual(rests[rests.length - 1].wait, 'end');
-        return rests;
-    }},
+    {name: 'after Left, Left: Back goes on back', line: 'a+b*c',
+     steps: [' ', ' ', ' ', ' ', 'ArrowLeft', 'ArrowLeft', 'Back', 'Back', 'Back'],
+     same: [[5, 3], [6, 2], [7, 1], [8, 0], [9, 0]]},
+    {name: 'after a bell key and ?: no Back used up', line: 'a+b', practice: true,
+     steps: ['t', 'x', '?', '?', 'Back'], same: [[2, 1], [5, 0]]},
+    {name: 'after a wrong prediction: the first try kept', line: 'a+b', practice: true,
+     steps: ['o', 't', 'Back', 't', 'Back', 'Back', 't', ' ', ' ', ' '],
+     same: [[3, 0], [4, 2], [6, 0]], score_as: ['o', 't', ' ', ' ', ' ']},
+    {name: 'at the summary and in the evaluation', line: 'a*b',
+     steps: [' ', ' ', ' ', ' ', 'Back', ' ', 'e', ' ', 'Back', 'Back', 'Back'],
+     same: [[5, 3], [6, 4], [9, 7], [10, 4], [11, 3]]},
+    {name: 'over the lines of an exercise file', file: 'correct.txt',
+     steps: [...Array(12).fill(' '), 'Back', 'Back']},
 ];
 
+// The keys of steps as the page gives them to the program.
+const step_keys = steps => steps.flatMap(k => (k === 'Back' ? [-5] : web.bytes_of(k)));
+
+// Takes the page through the steps; returns the rest after each.
+async function take_steps(page, steps) {
+    const rests = [];
+    for (const k of steps)
+        rests.push(k === 'Back' ? await web.activate(page, 'back')
+                                : (await web.send(page, 1, k))[0]);
+    return rests;
+}
+
+// Starts the session's line on the page and returns the rest after it.
+async function begin(page, s) {
+    if (s.practice) await web.click(page, 'practice_switch');
+    return s.file ? web.choose(page, s.file) : web.paste(page, s.line + '\n');
+}
+
 for (const s of sessions) {
-    test('Back returns every previous screen exactly: ' + s.name, async () => {
+    test('Back is the key Left: ' + s.name, async () => {
         page = await web.restarted(browser, page);
-        const rests = await s.run(page);
-        // Back three times, then the same keys forward again: the same screens.
-        // Each Back counts one wait.
-        const last = rests.length - 1;
-        const waits = page.waits;
-        same(await web.click(page, 'back'), rests[last - 1], `back to rest ${last - 1}`);
-        assert.strictEqual(page.waits, waits + 1, 'one wait for one Back');
-        for (let i = last - 2; i >= last - 3; i--)
-            same(await web.activate(page, 'back'), rests[i], `back to rest ${i}`);
-        for (const key of s.forward) await web.press(page, key);
-        same(await web.screen(page), rests[last - 1], 'forward again');
-        for (let i = last - 2; i >= 0; i--)
-            same(await web.activate(page, 'back'), rests[i], `back to rest ${i}`);
-        assert.ok(await back_disabled(page), 'Back is disabled at the first screen');
+        if (await page.$eval('#practice_switch', b => b.getAttribute('aria-pressed') === 'true'))
+            await web.click(page, 'practice_switch');
+        const line_keys = s.file ? [] : [...Buffer.from(s.line), 13];
+        const file = s.file && path.join(examples_dir, s.file);
+        const model = web.twin_waits(file, [...line_keys, ...step_keys(s.steps)],
+                                     {practice: !!s.practice});
+        const rests = [await begin(page, s), ...await take_steps(page, s.steps)];
+        rests.forEach((r, i) => {
+            const m = model[line_keys.length + i], what = `step ${i}: ${s.steps[i - 1]}`;
+            assert.strictEqual(r.wait, m.wait, what);
+            assert.strictEqual(web.cells_difference(r.cells, m.cells), null, what);
+            assert.deepStrictEqual(r.panel, web.shown_panel(m.panel), what);
+        });
+        for (const [i, j] of s.same || []) same(rests[i], rests[j], `step ${i} as step ${j}`);
+        if (s.score_as) {
+            // The same guesses without Back: the same score at the line's end.
+            const plain = web.twin_waits(null, [...line_keys, ...step_keys(s.score_as)],
+                                         {practice: true});
+            assert.match(rests.at(-1).panel.step, /You predicted 0 of the 4 actions right/);
+            assert.strictEqual(rests.at(-1).panel.step, plain.at(-1).panel.step);
+        }
     });
 }
+
+test('Back is offered only where Left goes back', async () => {
+    page = await web.restarted(browser, page);
+    assert.ok(await back_disabled(page), 'not at a line wait');
+    await web.paste(page, 'a+b\n');
+    assert.ok(!(await back_disabled(page)), 'at a key wait of the trace');
+    await web.choose(page, 'errors.txt');
+    assert.ok(await back_disabled(page), 'not at the end of a refused line');
+});
 
 // Collects, in the page, row 25, the kind of every wait from now on, and
 // what the page shows then, until window.rests_watch is disconnected.
@@ -92,11 +122,22 @@ const watch_rests = page => page.evaluate(rest_source => {
 }, '(' + web.rest_in_page.toString() + ')');
 
 const fastest = page => page.$eval('#speed', s => {
-    s.value = s.max;
-    s.dispatchEvent(new Event('input'));
+    s.selectedIndex = s.options.length - 1;
+    s.dispatchEvent(new Event('change'));
 });
 
-test('Play goes on without a key to the end of a trace, then waits for a line', async () => {
+// Records, in the page, the delay of each step that Play sets from now on
+// (not the 30 s of a test's wait for a rest).
+const watch_delays = page => page.evaluate(() => {
+    window.delays_seen = [];
+    const set_timeout = window.setTimeout;
+    window.setTimeout = (f, ms, ...rest) => {
+        if (ms > 0 && ms < 30000) window.delays_seen.push(ms);
+        return set_timeout(f, ms, ...rest);
+    };
+});
+
+test('Play goes on without a key to the end of a trace, the summary twice as long', async () => {
     page = await web.restarted(browser, page);
     const line = ['(', 'a', '+', 'b', ')', '*', 'c', 'Enter'];
     const model = web.twin_waits(null, [...Buffer.from('(a+b)*c'), 13, ...Array(20).fill(32)]);
@@ -104,8 +145,13 @@ test('Play goes on without a key to the end of a trace, then waits for a line', 
     for (const key of line) await web.press(page, key);
     await fastest(page);
     await watch_rests(page);
+    await watch_delays(page);
     await page.click('#play');
     const shown = await web.rest(page, page.waits + prompt - line.length);
+    // One interval at each key wait but the last, the summary: two.
+    const delays = await page.evaluate(() => window.delays_seen);
+    const interval = 1000 / 10;
+    assert.deepStrictEqual(delays, [...Array(prompt - line.length - 2).fill(interval), 2 * interval]);
     assert.strictEqual(shown.wait, 'line');
     assert.strictEqual(web.cells_difference(shown.cells, model[prompt].cells), null);
     const seen = await page.evaluate(() => {
@@ -122,13 +168,12 @@ test('Play goes on without a key to the end of a trace, then waits for a line', 
         assert.strictEqual(web.cells_difference(r.shown.cells, m.cells), null, `the cells at rest ${i}`);
         assert.deepStrictEqual(r.shown.panel, web.shown_panel(m.panel), `the panel at rest ${i}`);
     });
-    assert.strictEqual(await page.$eval('#play', b => b.textContent), 'Pause');
-    // Playing, a typed line is converted by itself too: one action, the
-    // prompt after it, and the next line.
-    await web.press(page, 'a'); // at a line wait, which playing leaves alone
-    const typed = page.waits;
-    await web.press_key(page, 'Enter');
-    assert.strictEqual((await web.rest(page, typed + 3)).wait, 'line');
+    // At the prompt nothing plays: Play is stopped, and offered again at
+    // the next key wait.
+    const play = () => page.$eval('#play', b => [b.textContent, b.disabled]);
+    assert.deepStrictEqual(await play(), ['Play', true], 'at the prompt');
+    await web.paste(page, 'a\n');
+    assert.deepStrictEqual(await play(), ['Play', false], 'at the next trace');
 });
 
 test('Play runs an exercise file to its end and stops', async () => {

@@ -68,6 +68,11 @@ const sources = [
                            '8 exercises, seed 42');
         return page;
     }, args: ['--exercises', '8', '--seed', '42']},
+    {name: 'lines pasted', async open() {
+        const page = await web.open_page(browser);
+        await web.paste(page, 'a+b\n(a+b)*c\na-b*c\n', 1);
+        return page;
+    }, args: [], input: 'a+b\n(a+b)*c\na-b*c\n'},
     {name: 'new exercises of a seed', open: () => web.open_page(browser),
      fresh: {count: 5, seed: '18446744073709551615'},
      args: ['--exercises', '5', '--seed', '18446744073709551615']},
@@ -83,18 +88,31 @@ for (const s of sources) {
     });
 }
 
-test('a line typed and then taken back with Back is not in the handout', async () => {
+test('a line begun again by the switch of practice is in the handout once', async () => {
     const page = await web.open_page(browser);
     await web.type_line(page, 'a-b');
-    await web.type_line(page, 'c*d');
-    // Back through the trace of c*d to where it is typed, before its Enter.
-    let shown;
-    do shown = await web.activate(page, 'back');
-    while (!(shown.wait === 'line' && shown.text[2] === 'Enter input string:c*d'));
-    assert.strictEqual(await handout(page, 'key'), web.native(handout_args.key, 'a-b\n'));
+    await web.paste(page, 'c*d\n');
+    await web.click(page, 'practice_switch');
+    await web.click(page, 'practice_switch');
+    assert.strictEqual(await handout(page, 'key'), web.native(handout_args.key, 'a-b\nc*d\n'));
     await page.close();
 });
 
+test('with no line typed yet the lines on the page are not offered', async () => {
+    const page = await web.open_page(browser);
+    const offer = async () => {
+        await page.click('#handouts_button');
+        const shown = await page.evaluate(() => [document.getElementById('here_text').textContent,
+                                                 document.getElementById('of_here').disabled,
+                                                 document.getElementById('of_new').checked]);
+        await page.click('#handouts_close');
+        return shown;
+    };
+    assert.deepStrictEqual(await offer(), ['the lines typed so far: none yet', true, true]);
+    await web.type_line(page, 'a-b');
+    assert.deepStrictEqual((await offer()).slice(0, 2), ['the lines typed so far (1)', false]);
+    await page.close();
+});
 
 test('new exercises need a count from 1 to 1000 and a seed of 64 bits; else a notice', async () => {
     const page = await web.open_page(browser);

@@ -41,19 +41,40 @@ async function unfragmented() {
 }
 
 test('#expr= types the line and converts it; its link is the same', async () => {
-    for (const [fragment, bytes] of [['#expr=(a%2Bb)*c', [...Buffer.from('(a+b)*c')]],
-                                     ['#expr=%E4+b', [0xe4, ...Buffer.from('+b')]]]) {
+    // The byte E4 alone is no character of UTF-8: the page says so where the
+    // program says that it is outside plain ASCII.
+    for (const [fragment, bytes, page_says = ['', '']] of [
+             ['#expr=(a%2Bb)*c', [...Buffer.from('(a+b)*c')]],
+             ['#expr=%E4+b', [0xe4, ...Buffer.from('+b')],
+              ['A character outside plain ASCII', 'The byte 0xE4, not a character of UTF-8,']]]) {
         const model = web.twin_waits(null, [...bytes, 13, 32]);
         const page = await open_at(fragment);
         const shown = await web.rest(page, bytes.length + 2);
         assert.strictEqual(shown.wait, 'key', fragment);
         assert.strictEqual(web.cells_difference(shown.cells, model[bytes.length + 1].cells), null,
                            fragment);
-        assert.deepStrictEqual(shown.panel, web.shown_panel(model[bytes.length + 1].panel), fragment);
+        const want = web.shown_panel(model[bytes.length + 1].panel);
+        want.step = want.step.replace(...page_says);
+        assert.deepStrictEqual(shown.panel, want, fragment);
         assert.strictEqual(await notice(page), '', fragment);
         assert.strictEqual(await link(page), page_address + fragment.replace('+', '%2B'), fragment);
         await page.close();
     }
+});
+
+test('Restart after a link to a line types that line again', async () => {
+    const page = await open_at('#expr=a*b');
+    const first = await web.rest(page, 5);
+    await web.send(page, 2);
+    await page.click('#restart');
+    const again = await web.rest(page, page.waits + 5);
+    assert.strictEqual(web.cells_difference(again.cells, first.cells), null);
+    assert.deepStrictEqual(again.panel, first.panel);
+    // Another choice of exercise forgets the link's line.
+    await web.choose(page, 'errors.txt');
+    await web.choose(page, '');
+    assert.strictEqual((await web.click(page, 'restart')).text[2], 'Enter input string:');
+    await page.close();
 });
 
 test('#exercises=N&seed=S loads the exercises of the seed; the link carries them', async () => {
@@ -82,7 +103,7 @@ test('#practice starts in practice mode, which the link carries', async () => {
                                         '#exercises=3&seed=5&practice']]) {
         const page = await open_at(fragment);
         assert.strictEqual(await notice(page), '', fragment);
-        assert.strictEqual(await page.$eval('#practice', e => e.getAttribute('aria-pressed')), 'true',
+        assert.strictEqual(await page.$eval('#practice_switch', e => e.getAttribute('aria-pressed')), 'true',
                            fragment);
         assert.strictEqual(await link(page), page_address + carried, fragment);
         await page.close();
@@ -90,6 +111,18 @@ test('#practice starts in practice mode, which the link carries', async () => {
     const page = await open_at('#practice');
     const start = await unfragmented();
     assert.deepStrictEqual((await web.screen(page)).text, start.text, 'the same first screen');
+    // Typed from the keyboard at once: the line converted in practice.
+    const model = web.twin_waits(null, [...Buffer.from('a+b'), 13], {practice: true});
+    for (const key of ['a', '+', 'b']) await web.press(page, key);
+    const shown = await web.press(page, 'Enter');
+    assert.strictEqual(web.cells_difference(shown.cells, model[4].cells), null, 'a+b Enter');
+    assert.deepStrictEqual(shown.panel, web.shown_panel(model[4].panel), 'a+b Enter');
+    assert.strictEqual(await page.$eval('#practice_switch', e => e.getAttribute('aria-pressed')),
+                       'true', 'still in practice');
+    // A new fragment read: the keys go to the screen too.
+    await page.focus('#link');
+    await page.evaluate(() => (location.hash = '#expr=a*b&practice'));
+    await page.waitForFunction(() => document.activeElement.id === 'screen');
     await page.close();
 });
 
@@ -119,7 +152,7 @@ async function ignored(page, start, fragment) {
     assert.deepStrictEqual(shown.text, start.text, fragment);
     assert.strictEqual(shown.wait, 'line', fragment);
     assert.ok(await page.$eval('#back', b => b.disabled), `${fragment}: nothing typed`);
-    assert.strictEqual(await page.$eval('#practice', e => e.getAttribute('aria-pressed')), 'false',
+    assert.strictEqual(await page.$eval('#practice_switch', e => e.getAttribute('aria-pressed')), 'false',
                        fragment);
     assert.match(await notice(page), /^The part of the address after # .* ignored\.$/, fragment);
     assert.strictEqual(await page.$$eval('#notice *', e => e.length), 0, fragment);
@@ -143,6 +176,19 @@ test('a fragment that does not parse is ignored, with a notice', async () => {
         await ignored(page, start, fragment);
     }
     await page.close();
+});
+
+test('a count of exercises out of the range is ignored with a notice that names the range',
+     async () => {
+    const start = await unfragmented();
+    for (const fragment of ['#exercises=0', '#exercises=999999999', '#exercises=1001&seed=3']) {
+        const page = await open_at(fragment);
+        await ignored(page, start, fragment);
+        const count = /=(\d+)/.exec(fragment)[1];
+        assert.match(await notice(page), new RegExp(`asks for ${count} exercises, where the page ` +
+                                                    'makes 1 to 1000,'), fragment);
+        await page.close();
+    }
 });
 
 test('markup or script in #expr= is typed as text and never run', async () => {

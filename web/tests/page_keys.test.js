@@ -1,9 +1,9 @@
 // The page's keys and controls do what they say: the exercise list driven
-// by the keyboard alone, Tab going round the screen and the controls, the
-// speed control faster to the right and saying its speed, a screen that
-// reads well at any width from 320 px, and a long paste taken whole, the
-// line refused as a line too long is and Back after it returning the screen
-// before its line end.
+// by the keyboard alone, Tab going round the screen and the controls, each
+// control giving the keys back to the screen once used, the speed control
+// faster down its list and saying its speed, a screen that reads well at any
+// width from 320 px, a long paste taken whole, the line refused as a line
+// too long is, and a paste of several lines taken as a file of them.
 'use strict';
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -44,14 +44,14 @@ test('Tab goes round the screen and the enabled controls, with no other stop', a
         while (seen.length < 20 && seen[seen.length - 1] !== 'screen');
         return seen;
     };
-    // Back is disabled before the first key.
-    const controls = ['play', 'practice', 'speed', 'restart', 'handouts_button', 'link', 'source',
-                      'screen'];
+    // Back and Play are disabled at a line wait.
+    const controls = ['speed', 'practice_switch', 'restart', 'full_screen', 'handouts_button', 'link',
+                      'source', 'screen'];
     assert.deepStrictEqual(await round(), controls);
     assert.strictEqual(await keys(page, 'Shift+Tab'), 'source', 'Shift-Tab from the screen');
     assert.strictEqual(await keys(page, 'Tab'), 'screen');
-    await web.press(page, 'a');
-    assert.deepStrictEqual(await round(), ['back', ...controls]);
+    await web.paste(page, 'a+b\n');
+    assert.deepStrictEqual(await round(), ['back', 'play', ...controls]);
     await page.close();
 });
 
@@ -91,54 +91,145 @@ test('the exercise list: arrow keys move in it, Enter or leaving it loads the en
     await page.close();
 });
 
-// Reads the speed control and its label, and the delay the page sets for
-// the next step once Play is pressed at that speed.
+// Each control used from the keyboard, its key pressed with the focus on
+// it: the focus goes back to the screen with its ring, and the keys typed
+// next are the program's. setup: brings the page where the control acts;
+// then: what the keys typed next must do there.
+const ring = page => page.$eval('#screen', e => getComputedStyle(e).boxShadow);
+const keyboard_controls = [
+    {id: 'practice_switch', key: 'Enter', async then(page) {
+        for (const key of ['a', '+', 'b']) await web.press(page, key);
+        const shown = await web.press(page, 'Enter');
+        assert.strictEqual(shown.wait, 'key', 'Enter converts the line');
+        assert.strictEqual(shown.panel.step_title, 'Your prediction', 'in practice');
+        await web.activate(page, 'practice_switch');
+    }},
+    {id: 'back', key: ' ', async setup(page) {
+        await web.paste(page, 'a+b\n');
+        return web.send(page, 2);
+    }, async then(page, rests) {
+        const shown = await web.press(page, ' ');
+        same(shown, rests[1], 'Space after Back: the next action, not Back again');
+    }},
+    {id: 'play', key: 'Enter', rests: false, async setup(page) {
+        await web.paste(page, 'a+b\n');
+    }, async then(page) {
+        assert.strictEqual(await page.$eval('#play', b => b.getAttribute('aria-pressed')), 'true');
+        // Left, for the program, which pauses the play.
+        await web.press_key(page, 'ArrowLeft');
+        assert.strictEqual(await page.$eval('#play', b => b.getAttribute('aria-pressed')), 'false');
+    }},
+    {id: 'evaluate', key: 'Enter', async setup(page) {
+        await web.paste(page, 'a\n');
+        await web.send(page, 1);
+    }, async then(page) {
+        assert.ok(await page.$eval('#evaluate', b => b.disabled), 'disabled in the evaluation');
+        await web.press(page, ' ');
+    }},
+    {id: 'restart', key: ' ', async setup(page) {
+        await web.press(page, 'q');
+    }, async then(page) {
+        assert.strictEqual((await web.press(page, 'a')).text[2], 'Enter input string:a');
+    }},
+    {id: 'speed', key: 'Enter', rests: false, async setup(page) {
+        return [await web.paste(page, 'a+b\n')];
+    }, async then(page, rests) {
+        const shown = await web.press(page, ' ');
+        assert.strictEqual(shown.waits, rests[0].waits + 1, 'Space: the next action');
+    }},
+    {id: 'link', key: 'Enter', rests: false, async then(page) {
+        assert.ok(!(await page.$eval('#link_line', e => e.hidden)), 'the link shown');
+        assert.strictEqual((await web.press(page, 'a')).text[2], 'Enter input string:a');
+    }},
+    {id: 'predictions [data-key="t"]', key: 'Enter', async setup(page) {
+        await web.activate(page, 'practice_switch');
+        await web.paste(page, 'a+b\n');
+    }, async then(page) {
+        const shown = await web.press(page, ' ');
+        assert.match(shown.panel.step, /^The answer: /, 'Space is the answer');
+        await web.activate(page, 'practice_switch');
+    }},
+];
+
+for (const c of keyboard_controls) {
+    test(`the keys go to the screen after ${c.id} is used from the keyboard`, async () => {
+        const page = await web.open_page(browser);
+        const rests = c.setup ? await c.setup(page) : null;
+        await page.focus('#' + c.id);
+        await web.press_key(page, c.key);
+        await page.waitForFunction(() => document.activeElement.id === 'screen');
+        assert.match(await ring(page), /rgb\(138, 180, 248\)/, 'the focus ring on the screen');
+        if (c.rests !== false) await web.rest(page);
+        await c.then(page, rests);
+        await page.close();
+    });
+}
+
+test('a control disabled with the focus on it leaves the focus to the screen', async () => {
+    const page = await web.open_page(browser);
+    await web.paste(page, 'a\n');
+    await page.focus('#back');
+    // Any key, to the summary and on to the next line, where Back is disabled.
+    await web.send(page, 2);
+    assert.ok(await page.$eval('#back', b => b.disabled));
+    assert.strictEqual(await focused(page), 'screen');
+    await page.close();
+});
+
+// Reads the speed control as a screen reader is given it (its value in the
+// page's accessibility tree), and the delay the page sets for the next step
+// once Play is pressed at that speed.
 async function speed(page) {
-    return page.evaluate(async () => {
-        const el = document.getElementById('speed');
+    const cdp = await page.createCDPSession();
+    const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+    await cdp.detach();
+    const node = nodes.find(n => n.name && n.name.value === 'Speed' && n.value);
+    const delays = await page.evaluate(async () => {
         const delays = [];
         const set_timeout = window.setTimeout;
         window.setTimeout = (f, ms, ...rest) => {
             if (ms > 0) delays.push(ms);
             return set_timeout(f, ms, ...rest);
         };
-        const play = document.getElementById('play');
+        const play = document.getElementById('play'), focused = document.activeElement;
         play.click();
         await new Promise(r => set_timeout(r, 50));
         play.click();
+        focused.focus();
         window.setTimeout = set_timeout;
-        return {value: Number(el.value), label: document.getElementById('speed_text').textContent,
-                spoken: el.getAttribute('aria-valuetext'), delays};
+        return delays;
     });
+    return {index: await page.$eval('#speed', e => e.selectedIndex), spoken: node.value.value,
+            delays};
 }
 
-test('the speed control is faster to the right and says its steps a second', async () => {
+test('the speed control is faster down its list and says its steps a second', async () => {
     const page = await web.open_page(browser);
     for (const key of ['(', 'a', '+', 'b', ')', '*', 'c', '*', 'd', 'Enter']) await web.press(page, key);
     const first = await speed(page);
-    assert.strictEqual(first.label, '1 step/s', 'one step a second at first');
-    assert.strictEqual(first.spoken, '1 step a second');
-    // From the slowest to the fastest with the keys of the slider: each
-    // step to the right a higher speed, and Play as fast as the label says.
-    assert.strictEqual(await keys(page, 'Tab', 'Tab', 'Tab', 'Tab', 'Home'), 'speed');
+    assert.strictEqual(first.spoken, '1 step a second', 'one step a second at first');
+    // From the slowest to the fastest with the keys of the list: each entry
+    // down a higher speed, and Play as fast as it says.
+    assert.strictEqual(await keys(page, 'Tab', 'Tab', 'Tab', 'Home'), 'speed');
     let last = 0;
     for (;;) {
         const s = await speed(page);
-        const m = /^(\d+(?:\.\d+)?) steps?\/s$/.exec(s.label);
-        assert.ok(m, `the label "${s.label}"`);
+        const m = /^(\d+(?:\.\d+)?) (steps?) a second$/.exec(s.spoken);
+        assert.ok(m, `the value "${s.spoken}"`);
         const rate = Number(m[1]);
-        assert.strictEqual(s.spoken, `${m[1]} ${rate === 1 ? 'step' : 'steps'} a second`);
-        assert.ok(rate > last, `${s.label} to the right of ${last} steps/s`);
-        assert.deepStrictEqual(s.delays, [1000 / rate], `the delay of Play at ${s.label}`);
+        assert.strictEqual(m[2], rate === 1 ? 'step' : 'steps', s.spoken);
+        assert.ok(rate > last, `${s.spoken} after ${last} steps a second`);
+        assert.deepStrictEqual(s.delays, [1000 / rate], `the delay of Play at ${s.spoken}`);
         last = rate;
-        const value = s.value;
-        await keys(page, 'ArrowRight');
-        if ((await page.$eval('#speed', e => Number(e.value))) === value) break;
+        await keys(page, 'ArrowDown');
+        if ((await page.$eval('#speed', e => e.selectedIndex)) === s.index) break;
     }
-    assert.ok(last >= 5, `the fastest is ${last} steps/s`);
+    assert.ok(last >= 5, `the fastest is ${last} steps a second`);
     await page.close();
 });
 
+// Each width's page is also a picture, page_WIDTH.png, in IPN_SHOTS when
+// that is set, to be looked at.
 // In the page: the screen's cell height, the panel's line height, and
 // whether each part of the page can be seen: within the window, or for the
 // screen, within what the page scrolls to.
@@ -156,8 +247,6 @@ function sizes_in_page() {
     };
 }
 
-// Each width's page is also a picture, page_WIDTH.png, in IPN_SHOTS when
-// that is set, to be looked at.
 test('the screen reads well at 320, 500 and 1600 px wide', async t => {
     const shots = process.env.IPN_SHOTS;
     if (shots) fs.mkdirSync(shots, {recursive: true});
@@ -215,49 +304,92 @@ const same = (got, want, what) => {
     assert.deepStrictEqual(got.panel, want.panel, what);
 };
 
-test('a long paste: the line refused as too long, Back before its end, one bell', async () => {
-    // The same session with a line of 85 bytes and one of 50 KB: after the
-    // paste, after Back, after Enter again, after Back, Backspace and Enter.
+test('a long paste: the line refused as too long, one bell', async () => {
+    // The same paste with a line of 85 bytes and one of 50 KB: the screen
+    // after it, the bells, and then the next line typed.
     const session = async line => {
         const page = await web.open_page(browser);
         await count_bells(page);
         const rests = [await web.paste(page, line + '\n')];
-        const rung = [await bells(page)];
-        rests.push(await web.click(page, 'back'));
-        rung.push(await bells(page));
-        rests.push(await web.press(page, 'Enter'));
-        rests.push(await web.click(page, 'back'));
-        rests.push(await web.press(page, 'Backspace'));
-        rests.push(await web.press(page, 'Enter'));
+        const rung = await bells(page);
+        rests.push(await web.press(page, ' '));
+        rests.push(await web.paste(page, 'a-b\n'));
         await page.close();
         return {rests, rung};
     };
     const short = await session(long_line), long = await session(pasted_line);
     assert.strictEqual(long.rests[0].text[4], 'Error 6, line too long');
-    assert.strictEqual(long.rests[1].wait, 'line', 'Back waits at the line again');
-    assert.strictEqual(long.rests[2].text[4], 'Error 6, line too long', 'refused again after Back');
-    assert.strictEqual(long.rests[5].text[4], short.rests[5].text[4], 'after Backspace');
+    assert.strictEqual(long.rests[1].wait, 'line', 'the next line after its summary');
     long.rests.forEach((r, i) => same(r, short.rests[i], `rest ${i}`));
-    assert.deepStrictEqual(long.rung, [1, 0], 'one bell for the paste, none for Back');
-    assert.deepStrictEqual(short.rung, [1, 0]);
+    assert.strictEqual(long.rung, 1, 'one bell for the paste');
+    assert.strictEqual(short.rung, 1);
 });
 
-test('a paste of several lines, then Back: the screens of the same keys pressed one by one', async () => {
-    const first = '(a+b)*c';
-    const model = web.twin_waits(null, [...Buffer.from(first), 13, ...Array(20).fill(32)]);
-    const steps = model.findIndex((m, i) => i > first.length + 1 && m.wait === 'line') - first.length - 1;
-    const text = first + '\n' + ' '.repeat(steps) + 'a-b\n';
-
-    const pasted = await web.open_page(browser);
-    const typed = await web.open_page(browser);
-    let shown;
-    for (const c of text) [shown] = await web.send(typed, 1, c === '\n' ? 'Enter' : c);
-    same(await web.paste(pasted, text), shown, 'the paste');
-    // Keys after the paste, so that Back starts a run at the line the paste
-    // began last.
-    same((await web.send(pasted, 3)).pop(), (await web.send(typed, 3)).pop(), 'the keys after it');
-    for (let i = 0; i < 12; i++)
-        same(await web.activate(pasted, 'back'), await web.activate(typed, 'back'), `Back ${i + 1}`);
-    await pasted.close();
-    await typed.close();
+test('a paste of several lines loads them as the exercises, as a file of them', async () => {
+    const text = 'a+b\n(a+b)*c\r\na-b*c';
+    const plain = web.plain_screens(text.replace('\r', ''));
+    const page = await web.open_page(browser);
+    await web.type_line(page, 'x-y');
+    const shown = await web.paste(page, text, 1);
+    assert.deepStrictEqual(shown.text, plain[0], 'the first line converted');
+    assert.strictEqual(await page.$eval('#source', s => s.selectedOptions[0].textContent),
+                       '3 lines pasted');
+    assert.match(await page.$eval('#notice', e => e.textContent), /^The 3 lines pasted are the /);
+    const rests = await web.send(page, plain.length - 1);
+    assert.deepStrictEqual(rests.map(r => r.text), plain.slice(1), 'then each screen of the file');
+    assert.strictEqual((await web.send(page))[0].wait, 'end', 'and the end of the input');
+    await page.close();
 });
+
+// A phone, emulated with touch: sideways, the whole screen in the window's
+// width; upright, a word on turning it. Either way a line is typed in the
+// field that brings up the on-screen keyboard, and Next, Back and the
+// predictions are targets of 44 px or more.
+const phones = [
+    {name: 'held sideways (740 x 360)', width: 740, height: 360, isLandscape: true, turn: false},
+    {name: 'held upright (360 x 740)', width: 360, height: 740, isLandscape: false, turn: true},
+];
+for (const phone of phones) {
+    test('on a phone ' + phone.name + ': the field for a line, Next, and targets of 44 px',
+         async () => {
+        const {name, turn, ...viewport} = phone;
+        const page = await web.open_page(browser, {...viewport, hasTouch: true, isMobile: true});
+        const sizes = await page.evaluate(() => {
+            const root = document.documentElement;
+            const screen = document.getElementById('screen').getBoundingClientRect();
+            return {scroll: root.scrollWidth, window: root.clientWidth,
+                    screen: [screen.left, screen.right],
+                    turn: document.getElementById('turn').getClientRects().length > 0};
+        });
+        assert.strictEqual(sizes.turn, turn, 'the word on turning the phone');
+        if (!turn) {
+            assert.strictEqual(sizes.scroll, sizes.window, 'no sideways scrolling');
+            assert.ok(sizes.screen[0] >= 0 && sizes.screen[1] <= sizes.window, 'the whole screen');
+        }
+        // A tap on the screen at a line wait gives the keys to the field;
+        // what is typed there, corrections too, is typed on the screen.
+        await page.tap('#screen');
+        assert.strictEqual(await focused(page), 'line_input');
+        const keys = [...Buffer.from('a+x'), 127, ...Buffer.from('b'), 13, 32];
+        const model = web.twin_waits(null, keys);
+        await page.type('#line_input', 'a+x');
+        await page.keyboard.press('Backspace');
+        await page.type('#line_input', 'b');
+        await page.keyboard.press('Enter');
+        let shown = await web.rest(page, page.waits + 6);
+        assert.strictEqual(web.cells_difference(shown.cells, model[6].cells), null, 'a+b converted');
+        assert.strictEqual(await page.$eval('#line_input', e => e.value), '', 'the field emptied');
+        // Next is any key.
+        await page.tap('#next');
+        shown = await web.rest(page);
+        assert.strictEqual(web.cells_difference(shown.cells, model[7].cells), null, 'Next');
+        await page.tap('#practice_switch');
+        await web.rest(page);
+        const small = await page.$$eval('#next, #back, #predictions button', els => els.filter(e => {
+            const r = e.getBoundingClientRect();
+            return r.width < 44 || r.height < 44;
+        }).map(e => e.textContent));
+        assert.deepStrictEqual(small, [], 'targets under 44 px');
+        await page.close();
+    });
+}

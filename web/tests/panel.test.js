@@ -44,10 +44,13 @@ const cases = [
                   'operand between + and *, or remove one of them.'}}},
     {name: 'a ( never closed', line: '(a', at: {
         0: {input: '(a#', mark: [0, 1], caret: '^', step_title: 'Why it is refused'}}},
+    // The page names the character, which the program's panel cannot.
     {name: 'a character outside ASCII, shown as ?', line: 'a+\u00e9', at: {
         0: {input: 'a+??#', mark: [2, 1], caret: '  ^',
-            step: 'A character outside plain ASCII is not part of an expression: operands are ' +
-                  'single letters or digits, operators + - * / % ^. Remove it.'}}},
+            step: 'The character \u00e9 (U+00E9), outside plain ASCII, is not part of an ' +
+                  'expression: operands are single letters or digits, operators + - * / % ^. ' +
+                  'Remove it.'}},
+     page_says: ['A character outside plain ASCII', 'The character \u00e9 (U+00E9), outside plain ASCII,']},
     {name: 'a blank line', line: '   ', at: {
         0: {input: '', mark: [0, 0], caret: '', step_title: 'This step',
             step: 'The line is blank: there is nothing to convert.'}}},
@@ -58,9 +61,11 @@ const cases = [
 ];
 
 // Checks the page's panel against the native one at wait i, and that the
-// page's one live region holds the step's sentences alone.
-function check(shown, model, i) {
+// page's one live region holds the step's sentences alone; page_says: the
+// words of the program's step that the page says otherwise, and how.
+function check(shown, model, i, page_says = ['', '']) {
     const want = web.shown_panel(model[i].panel);
+    want.step = want.step.replace(...page_says);
     assert.deepStrictEqual(shown.panel, want, `the panel at wait ${i}`);
     assert.deepStrictEqual(shown.live, [want.step], `the live region at wait ${i}`);
 }
@@ -79,7 +84,7 @@ for (const c of cases) {
         shown = await web.paste(page, c.line + '\n');
         let i = bytes.length;
         for (let k = 0; shown.wait === 'key'; k++) {
-            check(shown, model, i);
+            check(shown, model, i, c.page_says);
             for (const [part, value] of Object.entries(c.at[k] || {}))
                 assert.deepStrictEqual(shown.panel[part], value, `${part} at key wait ${k}`);
             [shown] = await web.send(page);
@@ -154,6 +159,87 @@ test('beside the screen on a wide window, below it on a narrow one, nothing cut'
         assert.deepStrictEqual(l.overflows, [], `${what}: nothing wider than its part of the panel`);
         assert.ok(l.font >= 13, `${what}: a font of ${l.font} px`);
     }
+    await page.close();
+});
+
+// In the page: the boxes of the controls, the prediction buttons, the
+// screen and the step's sentences, and the window's size.
+function boxes_in_page() {
+    const box = e => {
+        const r = e.getBoundingClientRect();
+        return [r.left, r.top, r.right, r.bottom].map(Math.round);
+    };
+    const of = selector => [...document.querySelectorAll(selector)].map(box);
+    return {controls: of('#controls > *, #predictions button'), screen: box(screen_el()),
+            step: of('#panel_step_title, #panel_step'), predictions: of('#predictions button'),
+            window: [innerWidth, innerHeight]};
+    function screen_el() { return document.getElementById('screen'); }
+}
+
+test('over a practice line the controls stay put, and the screen, sentences and predictions are in view',
+     async () => {
+    for (const viewport of [{width: 1280, height: 800}, {width: 800, height: 600},
+                            {width: 1024, height: 768}, {width: 1920, height: 1080}]) {
+        const what = `${viewport.width} x ${viewport.height}`;
+        const page = await web.open_page(browser, viewport);
+        await web.click(page, 'practice_switch');
+        let shown = await web.paste(page, 'a*(b+c)/d%e\n');
+        const first = await page.evaluate(boxes_in_page);
+        for (let step = 0; shown.wait === 'key'; step++) {
+            const b = await page.evaluate(boxes_in_page);
+            assert.deepStrictEqual(b.controls, first.controls, `${what}: the controls at step ${step}`);
+            const [w, h] = b.window;
+            for (const [name, r] of [['screen', b.screen], ...b.step.map(r => ['sentences', r]),
+                                     ...b.predictions.map(r => ['a prediction', r])])
+                assert.ok(r[0] >= 0 && r[1] >= 0 && r[2] <= w && r[3] <= h,
+                          `${what}: ${name} in view at step ${step}: ${r}`);
+            [shown] = await web.send(page);
+        }
+        await page.close();
+    }
+});
+
+// In the page: whether the stage is in full screen, the cell's height, and
+// the boxes of the screen and the panel against the window's.
+function full_screen_in_page() {
+    const box = id => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight;
+    };
+    return {full: document.fullscreenElement === document.getElementById('stage'),
+            pressed: document.getElementById('full_screen').getAttribute('aria-pressed'),
+            cell: document.getElementById('screen').firstChild.getBoundingClientRect().height,
+            in_view: box('screen') && box('panel'), focus: document.activeElement.id};
+}
+
+test('full screen at 1920 x 1080: the screen and the panel, large; F at a key wait, Escape back',
+     async () => {
+    const page = await web.open_page(browser, {width: 1920, height: 1080});
+    const state = async full => {
+        await page.waitForFunction(full => (document.fullscreenElement !== null) === full, {}, full);
+        // The page fits itself to the display with the change.
+        await page.evaluate(() => new Promise(r => requestAnimationFrame(() => r())));
+        return page.evaluate(full_screen_in_page);
+    };
+    await page.click('#full_screen');
+    let s = await state(true);
+    assert.deepStrictEqual([s.full, s.pressed, s.in_view, s.focus], [true, 'true', true, 'screen']);
+    assert.ok(s.cell >= 24, `cells of ${s.cell} px`);
+    // Escape leaves it, and is no key for the program.
+    const waits = (await web.screen(page)).waits;
+    await web.press_key(page, 'Escape');
+    s = await state(false);
+    assert.deepStrictEqual([s.full, s.pressed], [false, 'false']);
+    assert.strictEqual((await web.screen(page)).waits, waits, 'Escape was not typed');
+    // At a line wait f is typed; at a key wait F and f toggle full screen.
+    assert.strictEqual((await web.press(page, 'f')).text[2], 'Enter input string:f');
+    await web.press(page, 'Backspace');
+    await web.paste(page, 'a+b\n');
+    await web.press_key(page, 'F');
+    assert.ok((await state(true)).full, 'F at a key wait');
+    await web.press_key(page, 'f');
+    assert.ok(!(await state(false)).full, 'f again');
+    assert.strictEqual((await web.screen(page)).waits, page.waits, 'neither F nor f was a key');
     await page.close();
 });
 

@@ -2,8 +2,8 @@
 // predicted before it is shown, with the four buttons or the keys t p o d,
 // Space for the answer. At every wait the screen and the panel are those of
 // the same keys given to the web display natively in practice (web_twin
-// --practice), the feedback also in the live region; Back returns the
-// screen before the last key, and switching practice begins the line again.
+// --practice), the feedback also in the live region; switching practice
+// begins the line again.
 'use strict';
 const assert = require('node:assert');
 const {after, before, test} = require('node:test');
@@ -38,11 +38,11 @@ const predictions = [
 
 const disabled = (page, selector) => page.$$eval(selector, els => els.map(e => e.disabled));
 
-test('practice: right, wrong and the answer, Back, and the score, as the program says', async () => {
+test('practice: right, wrong and the answer, and the score, as the program says', async () => {
     const page = await web.open_page(browser);
     assert.ok(await page.$eval('#predictions', e => e.hidden), 'no buttons out of practice');
-    await web.click(page, 'practice');
-    assert.strictEqual(await page.$eval('#practice', e => e.getAttribute('aria-pressed')), 'true');
+    await web.click(page, 'practice_switch');
+    assert.strictEqual(await page.$eval('#practice_switch', e => e.getAttribute('aria-pressed')), 'true');
     assert.ok(!(await page.$eval('#predictions', e => e.hidden)), 'the buttons in practice');
     assert.deepStrictEqual(await disabled(page, '#predictions button'), [true, true, true, true, true],
                            'no prediction at a line wait');
@@ -52,7 +52,8 @@ test('practice: right, wrong and the answer, Back, and the score, as the program
     await web.paste(page, line + '\n');
     let shown = await web.screen(page);
     check(shown, model[line_keys.length], 'the first question');
-    assert.deepStrictEqual(await disabled(page, '#predictions button'), [false, false, false, false, false]);
+    assert.deepStrictEqual(await disabled(page, '#predictions button'), [false, false, false, false, true],
+                           'no Combine in the conversion');
     let n = line_keys.length;
     const rests = [shown];
     for (const p of predictions) {
@@ -64,13 +65,7 @@ test('practice: right, wrong and the answer, Back, and the score, as the program
     // Feedback of each kind: the program's sentences differ for each.
     assert.strictEqual(new Set(rests.map(r => r.panel.step)).size, rests.length);
 
-    // Back, also over a wrong prediction: each earlier screen and panel.
-    for (let i = predictions.length - 1; i >= 0; i--) {
-        shown = await web.activate(page, 'back');
-        check(shown, model[line_keys.length + i], `back to before ${predictions[i].name}`);
-    }
     // Space to the end of the line: its score.
-    for (const p of predictions) await web.press(page, p.button || p.key);
     const end = model.findIndex((m, i) => i > n && m.wait === 'line');
     const sent = await web.send(page, end - n);
     sent.forEach((s, i) => check(s, model[n + 1 + i], `Space to the end, wait ${n + 1 + i}`));
@@ -82,15 +77,14 @@ test('the switch begins the line again in the other mode; Back stops at its begi
     await web.type_line(page, 'x-y');
     await web.paste(page, 'a+b\n');
     await web.send(page, 2);
-    const practice = web.twin_waits(null, [...Buffer.from('a+b'), 13, 32], {practice: true});
-    check(await web.click(page, 'practice'), practice[4], 'a+b again, in practice');
-    for (let i = 3; i >= 0; i--)
-        check(await web.activate(page, 'back'), practice[i], `back to wait ${i} of a+b`);
-    assert.ok(await page.$eval('#back', b => b.disabled), 'no further back than the line');
+    const practice = web.twin_waits(null, [...Buffer.from('a+b'), 13, -5], {practice: true});
+    check(await web.click(page, 'practice_switch'), practice[4], 'a+b again, in practice');
+    check(await web.activate(page, 'back'), practice[5], 'Back at its first action: the bell');
+    while ((await web.send(page))[0].wait === 'key');
     await web.paste(page, 'a*b\n');
     const plain = web.twin_waits(null, [...Buffer.from('a*b'), 13, 32]);
-    check(await web.click(page, 'practice'), plain[4], 'a*b again, out of practice');
-    assert.strictEqual(await page.$eval('#practice', e => e.getAttribute('aria-pressed')), 'false');
+    check(await web.click(page, 'practice_switch'), plain[4], 'a*b again, out of practice');
+    assert.strictEqual(await page.$eval('#practice_switch', e => e.getAttribute('aria-pressed')), 'false');
     assert.ok(await page.$eval('#predictions', e => e.hidden), 'no buttons out of practice');
     await page.close();
 });
@@ -101,7 +95,7 @@ test('the switch begins the line again in the other mode; Back stops at its begi
 test('Evaluate at the summary, and practice over the evaluation', async () => {
     for (const practice of [false, true]) {
         const page = await web.open_page(browser);
-        if (practice) await web.click(page, 'practice');
+        if (practice) await web.click(page, 'practice_switch');
         const keys = [...Buffer.from('a*b'), 13];
         const twin = web.twin_waits(null, [...keys, ...Array(40).fill(32)], {practice});
         const summary = twin.findIndex(m => m.panel && m.panel.offers_evaluation);
@@ -111,6 +105,8 @@ test('Evaluate at the summary, and practice over the evaluation', async () => {
         assert.ok(await evaluate_disabled(), 'not during the trace');
         await web.send(page, summary - keys.length);
         assert.ok(!(await evaluate_disabled()), 'offered at the summary');
+        assert.deepStrictEqual(await disabled(page, '#predictions button'), Array(5).fill(true),
+                               'no prediction at the summary');
         // Then, as with e: a push of a, a push of b, and * combining them.
         const steps = practice ? ['p', 'c', 'p', 'p', 'c'] : ['e', ' ', ' ', ' '];
         const model = web.twin_waits(null, [...keys, ...Array(summary - keys.length).fill(32),
@@ -121,11 +117,14 @@ test('Evaluate at the summary, and practice over the evaluation', async () => {
         let shown = await web.click(page, 'evaluate');
         check(shown, model[++n], 'the evaluation begun');
         assert.ok(await evaluate_disabled(), 'not during the evaluation');
-        if (practice)
+        if (practice) {
+            assert.deepStrictEqual(await disabled(page, '#predictions button'),
+                                   [true, false, true, true, false], 'Push and Combine alone');
             for (const k of steps) {
                 shown = await web.click(page, `predictions [data-key="${k}"]`);
                 check(shown, model[++n], `the prediction ${k}`);
             }
+        }
         await page.close();
     }
 });

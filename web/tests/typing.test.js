@@ -124,3 +124,30 @@ test('any key goes on at a key wait; a modifier alone is no key', async () => {
     }
     assert.strictEqual((await web.screen(page)).wait, 'line');
 });
+
+// A character outside plain ASCII: the screen and the panel as the program
+// shows them, but for the reason, which names the character the marked
+// byte begins and the ASCII operator meant where there is one.
+const named_characters = [
+    {line: 'a×b−c', reason: 'The character × (U+00D7), outside plain ASCII,', ascii: '*'},
+    {line: 'a - b − c', reason: 'The character − (U+2212), outside plain ASCII,', ascii: '-'},
+    {line: 'a÷b', reason: 'The character ÷ (U+00F7), outside plain ASCII,', ascii: '/'},
+    {line: 'ä+b', reason: 'The character ä (U+00E4), outside plain ASCII,'},
+    {line: 'a+\u{1d465}', reason: 'The character \u{1d465} (U+1D465), outside plain ASCII,'},
+];
+test('a character outside plain ASCII is named, with the ASCII operator meant', async () => {
+    for (const c of named_characters) {
+        const bytes = [...Buffer.from(c.line)];
+        const {page, model} = await start([...bytes, 13]);
+        const shown = await web.paste(page, c.line + '\n');
+        const want = web.shown_panel(model[bytes.length + 1].panel);
+        assert.strictEqual(web.cells_difference(shown.cells, model[bytes.length + 1].cells), null);
+        assert.deepStrictEqual({...shown.panel, step: ''}, {...want, step: ''}, c.line);
+        const said = want.step.replace('A character outside plain ASCII', c.reason);
+        assert.strictEqual(shown.panel.step, c.ascii ? said.replace(/Remove it\.$/,
+                                                                    `Type ${c.ascii} in its place.`)
+                                                     : said, c.line);
+        assert.ok(shown.live.includes(shown.panel.step), `${c.line}: in the live region`);
+        await finish(page, model, bytes.length + 1);
+    }
+});
