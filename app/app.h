@@ -17,6 +17,9 @@ struct run_settings {
     // this many milliseconds (--play); -1 waits for a key. Left pauses it
     // for the rest of the line.
     int play_ms = -1;
+    // In practice, the learner types the Polish notation after the
+    // evaluation (--tree), before the tree shows it.
+    bool tree = false;
 };
 
 // The main loop: draws the frame, reads one expression a line until input
@@ -30,7 +33,8 @@ struct run_settings {
 // After a conversion the key e at the summary, or with evaluate every
 // conversion at once, reads the postfix back on a value stack, one action a
 // key (in practice predicted: p push, c combine); a key after its last
-// action goes on to the next line.
+// action shows the expression tree it built, as the key r at the summary
+// does, and a key there goes on to the next line.
 int ipn(const run_settings &settings = {});
 
 // Tells the line input the engine's white space and what a NUL byte inside

@@ -4,6 +4,7 @@
 #include "app/moments.h"
 #include "app/priority_screen.h"
 #include "app/teach.h"
+#include "app/tree_screen.h"
 #include "console/model/conio.h"
 #include "console/model/display.h"
 #include "console/model/screen.h"
@@ -20,6 +21,8 @@ constexpr int explain_key = '?';
 constexpr int priorities_key = '=';
 // The key at the summary that starts the evaluation.
 constexpr int evaluate_key = 'e';
+// The key at the summary that shows the expression tree.
+constexpr int tree_key = 'r';
 
 // What the loop keeps between the waits of a run: its settings, and
 // whether Left has paused the play for the rest of the line.
@@ -207,6 +210,51 @@ void evaluation_wrong(int number, int guess) {
     teach_evaluation_wrong(evaluation_kind(guess), record.evaluation[number].a.read);
 }
 
+// The expression tree of the line evaluated on the screen s of its summary,
+// with note under it, until a key goes on; Up and Down scroll a drawing
+// taller than the window, and Left goes back.
+move show_tree_moment(const screen &s, const char *note, bool from_summary) {
+    const entry &whole = record.evaluation[record.steps].a.pushed;
+    teach_tree(whole.node, whole.text, note, from_summary);
+    for (int scroll = 0;;) {
+        tree_view v = show_tree(s, whole.node, whole.text, scroll, note);
+        int k = wait(true);
+        if (k == key_up || k == key_down) {
+            int to = scroll + (k == key_up ? -1 : 1);
+            if (to < 0 || to > v.scroll_max)
+                bell();
+            else
+                scroll = to;
+        } else if (k == explain_key) {
+            teach_toggle_explanation();
+        } else if (k != key_redraw && !showed_priorities(k)) {
+            return k == key_left ? move::back : move::on;
+        }
+    }
+}
+
+// In practice with --tree, the Polish notation read as a line under the
+// question, and how it went into note (n bytes); "" where it is not asked.
+void ask_polish(char *note, int n) {
+    note[0] = 0;
+    if (!loop.settings.practice || !loop.settings.tree) return;
+    char polish[tree_nodes_max + 1], typed[sizeof niz];
+    tree_polish(record.evaluation[record.steps].a.pushed.node, polish, sizeof polish);
+    teach_polish_question();
+    show_polish_question(evaluation.summary);
+    line_info info;
+    if (get_line(typed, sizeof typed, &info)) judge_polish(typed, polish, note, n);
+}
+
+// After the evaluation's last wait: the tree, in practice with --tree once
+// the Polish notation is typed. Returns whether a key went on from it;
+// false when Left went back.
+bool tree_done() {
+    char note[polish_note_max];
+    ask_polish(note, sizeof note);
+    return show_tree_moment(evaluation.summary, note, false) == move::on;
+}
+
 // What the end of an evaluation leads to: the next line, or back to where
 // it started from (Left at its first wait).
 enum class after_evaluation { next_line, back };
@@ -260,7 +308,11 @@ after_evaluation evaluate_line() {
     for (int number = 1;;) {
         move m = practice && number <= record.steps ? ask_evaluation(number)
                                                     : show_evaluation_moment(number);
-        if (m == move::on && number == last) break;
+        if (m == move::on && number == last && tree_done()) break;
+        if (m == move::on && number == last) {
+            pause_play();
+            continue;
+        }
         if (m == move::on) {
             number++;
             continue;
@@ -287,6 +339,18 @@ void teach_line_done(const line_outcome &o) {
     }
 }
 
+// At the key that shows it, the expression tree of the line at its summary
+// until a key goes back to it. Returns whether k was it.
+bool showed_tree(int k) {
+    if (lower(k) != tree_key) return false;
+    record_evaluation();
+    evaluation.summary = scr;
+    show_tree_moment(evaluation.summary, "", true);
+    scr = evaluation.summary;
+    teach_line_done(record.outcome);
+    return true;
+}
+
 // The summary of a conversion and its key prompt at column 72 of screen
 // row 25, the summary window's row 2. Returns whether the line is done;
 // Left goes back to its last action instead. The key e, or --evaluate
@@ -302,7 +366,7 @@ bool summary_done() {
         bool evaluate = loop.settings.evaluate && !practice;
         if (!evaluate) {
             int k = wait();
-            if (showed_priorities(k)) continue;
+            if (showed_priorities(k) || showed_tree(k)) continue;
             if (k == key_left) return false;
             evaluate = loop.settings.evaluate || lower(k) == evaluate_key;
             if (!evaluate) return true;

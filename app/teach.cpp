@@ -5,6 +5,7 @@
 #include "engine/explain.h"
 #include "engine/explain_evaluate.h"
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -54,6 +55,9 @@ enum class moment {
     evaluation,          // after an action of an evaluation, but its last
     evaluation_practice, // before an action of an evaluation, in practice
     evaluation_end,      // after the last action of an evaluation
+    tree,                // the expression tree, after an evaluation
+    tree_summary,        // the same, reached from the summary
+    polish_question,     // the line read of the Polish notation in practice
 };
 
 // What the teaching module keeps between its moments.
@@ -138,6 +142,15 @@ void list_keys() {
     case moment::evaluation: stepping("any key: the next step; Left: back"); break;
     case moment::evaluation_end: stepping("any key: the next line; Left: back"); break;
     case moment::evaluation_practice: predicting("p push, c combine"); break;
+    case moment::tree:
+    case moment::tree_summary:
+        add("Keys"), add(teaching.now == moment::tree ? "any key: the next line; Left: back"
+                                                      : "any key: back to the summary");
+        add("Up, Down: scroll a tall tree"), add(quit);
+        break;
+    case moment::polish_question:
+        add("Keys"), add("Enter: check the Polish notation"), add("Ctrl-U: clear it"), add(quit);
+        break;
     }
     panel_set_keys(rows, n);
     panel_set_offers_evaluation(teaching.now == moment::summary && !teaching.evaluate);
@@ -200,6 +213,7 @@ void set_step(moment m, const char *title, const step_words &w) {
     s.title = title, s.trace = trace, s.refusal = m == moment::refusal, s.evaluation = evaluation;
     s.mark_at = w.mark_at, s.mark_width = w.mark_width;
     if (!evaluation) panel_set_values("", nullptr, 0);
+    panel_set_tree("");
     s.text[0] = s.brief[0] = s.two_rows[0] = 0;
     append(s.text, sizeof s.text, w.text);
     append(s.brief, sizeof s.brief, w.brief);
@@ -439,4 +453,27 @@ const char *teach_evaluation_text(bool brief) {
     if (!teaching.open || !s.evaluation || teaching.shown != explanation::shown || panel_room())
         return "";
     return brief ? s.brief : s.text;
+}
+
+void teach_tree(int root, const char *infix, const char *note, bool from_summary) {
+    if (!teaching.open) return;
+    char polish[tree_nodes_max + 1], postfix[tree_nodes_max + 1], text[panel_text_max];
+    tree_polish(root, polish, sizeof polish);
+    tree_postfix(root, postfix, sizeof postfix);
+    snprintf(text, sizeof text,
+             "The value stack built the expression tree: each operator over its two operands. "
+             "Read root first, then left, then right, it gives the Polish notation. "
+             "Infix, fully parenthesised: %s. Polish notation: %s. Inverse Polish notation: %s. %s",
+             infix, polish, postfix, note);
+    set_step(from_summary ? moment::tree_summary : moment::tree, "The expression tree",
+             {text, "The tree and the three notations"});
+    panel_set_tree(polish);
+}
+
+void teach_polish_question() {
+    if (!teaching.open) return;
+    set_step(moment::polish_question, question_title,
+             {"Type the expression in Polish notation, each operator before its two operands, "
+              "and press Enter: you are told which symbol is the first wrong one.",
+              "Type the Polish notation"});
 }

@@ -80,6 +80,16 @@ void teach_evaluation_score(const judged_evaluation &last, int right, int total)
 // else "".
 const char *teach_evaluation_text(bool brief = false);
 
+// The wait at the expression tree of the line evaluated, at root, with its
+// infix fully parenthesised, its Polish and inverse Polish notation, and
+// note (how the Polish notation typed in practice went; "" for none);
+// reached by the key at the summary, where a key goes back to it, or after
+// the evaluation's last wait.
+void teach_tree(int root, const char *infix, const char *note, bool from_summary);
+
+// The line read of the Polish notation in practice, after an evaluation.
+void teach_polish_question();
+
 // The learner pressed the key that shows or hides the explanation, at a key
 // wait of a trace: where it is shown it is hidden, and the other way round;
 // the panel says so at once.

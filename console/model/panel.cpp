@@ -109,3 +109,7 @@ void panel_set_hint(const char *hint) {
 void panel_set_key_prompt(const char *keys) {
     if (copy_text(panel.key_prompt, keys, panel_prompt_max)) changed();
 }
+
+void panel_set_tree(const char *polish) {
+    if (copy_text(panel.tree, polish, panel_input_max)) changed();
+}

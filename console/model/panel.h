@@ -9,7 +9,7 @@
 constexpr int panel_line_max = 48; // the bytes of one line, its NUL included
 constexpr int panel_table_rows = 12;
 constexpr int panel_key_rows = 4;
-constexpr int panel_input_max = 80;  // a squeezed expression with its end marker
+constexpr int panel_input_max = 80; // a squeezed expression with its end marker
 // The bytes of the step's sentences: the longest the program writes, those
 // that close an evaluation with its last step, its end and a score, with
 // room to spare; the same in a shorter sentence for two rows of 80
@@ -78,6 +78,9 @@ struct panel_text {
     bool caret_row6;
     char hint[panel_hint_max];
     char key_prompt[panel_prompt_max];
+    // The expression tree shown, in Polish notation (each operator before
+    // its two operands, so that a display can draw it); empty for none.
+    char tree[panel_input_max];
 };
 
 extern panel_text panel;
@@ -131,3 +134,6 @@ void panel_set_row4_mark(int column, int width, bool caret);
 // place; "" for none.
 void panel_set_hint(const char *hint);
 void panel_set_key_prompt(const char *keys);
+
+// The expression tree shown, by its Polish notation; "" for none.
+void panel_set_tree(const char *polish);
