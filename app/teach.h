@@ -24,6 +24,7 @@ struct teach_settings {
     bool practice = false;
     bool evaluate = false; // --evaluate: every conversion is evaluated; no key starts it
     bool hints = true;     // the hint at the prompt, which --no-hints leaves out
+    bool tree = false;     // --tree: in practice the Polish notation is typed after the evaluation
 };
 
 // Fills the parts of the panel that stay (the table of priorities and the

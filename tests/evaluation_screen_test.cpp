@@ -38,7 +38,8 @@ constexpr int summary = conversion_waits; // the index of the summary's wait
 
 // Without e the screens are those of the run without the evaluation,
 // whichever key goes on from the summary; with it, one wait for each symbol
-// of the postfix, and the key after the last goes on to the next line.
+// of the postfix and one for the tree it built, and the key after it goes
+// on to the next line.
 TEST(evaluation_screen, OnlyTheKeyEStartsIt) {
     panel_run plain = run_with_panel(example + "a\n");
     ASSERT_EQ(plain.screens.size(), size_t(conversion_waits + 1 + 1 + 1));
@@ -51,10 +52,10 @@ TEST(evaluation_screen, OnlyTheKeyEStartsIt) {
     }
     for (int e : {int('e'), int('E')}) {
         panel_run r = run_with_panel(example + "a\n", keys(conversion_waits, {e}));
-        ASSERT_EQ(r.screens.size(), plain.screens.size() + 5) << "5 evaluation waits";
+        ASSERT_EQ(r.screens.size(), plain.screens.size() + 6) << "5 evaluation waits, the tree";
         // The line after: its waits as without the evaluation.
         for (size_t i = summary + 1; i < plain.screens.size(); i++)
-            EXPECT_TRUE(same_screen(r.screens[i + 5], plain.screens[i])) << i;
+            EXPECT_TRUE(same_screen(r.screens[i + 6], plain.screens[i])) << i;
     }
 }
 
@@ -64,7 +65,7 @@ TEST(evaluation_screen, OnlyTheKeyEStartsIt) {
 // key prompt.
 TEST(evaluation_screen, TheValueStackInTheTraceWindow) {
     panel_run r = run_with_panel(example, keys(conversion_waits, {'e'}));
-    ASSERT_EQ(r.screens.size(), size_t(summary + 1 + 5));
+    ASSERT_EQ(r.screens.size(), size_t(summary + 1 + 5 + 1));
     const screen &at_summary = r.screens[summary];
     const std::vector<std::vector<std::string>> stacks = {
         {"2"}, {"2", "3"}, {"(2*3) = 6"}, {"(2*3) = 6", "4"}, {"((2*3)-4) = 2"}};
@@ -108,7 +109,7 @@ TEST(evaluation_screen, BesideTheScreenInThePanel) {
     recorder_panel_beside = true;
     panel_run r = run_with_panel(example, keys(conversion_waits, {'e'}));
     recorder_panel_beside = false;
-    ASSERT_EQ(r.screens.size(), size_t(summary + 1 + 5));
+    ASSERT_EQ(r.screens.size(), size_t(summary + 1 + 5 + 1));
     for (int n = 1; n <= 5; n++) {
         const screen &s = r.screens[size_t(summary + n)];
         for (int y = 1; y <= rows; y++)
@@ -125,8 +126,9 @@ TEST(evaluation_screen, LeftStepsBack) {
     panel_run straight = run_with_panel(example, keys(conversion_waits, {'e'}));
     panel_run back = run_with_panel(
         example, keys(conversion_waits, {'e', ' ', ' ', key_left, key_left, key_left, 'e'}));
-    // Waits: summary, 1, 2, 3, back to 2, 1, the summary, then 1 to 5.
-    const std::vector<int> shown = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 4, 5};
+    // Waits: summary, 1, 2, 3, back to 2, 1, the summary, then 1 to 5 and
+    // the tree.
+    const std::vector<int> shown = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
     ASSERT_EQ(back.screens.size(), size_t(summary) + shown.size());
     for (size_t i = 0; i < shown.size(); i++) {
         size_t want = size_t(summary + shown[i]);
@@ -144,7 +146,7 @@ TEST(evaluation_screen, LeftStepsBack) {
 // there is no room beside or below the screen, and takes them away again.
 TEST(evaluation_screen, TheExplanationOnTheScreensRows) {
     panel_run r = run_with_panel(example, keys(conversion_waits, {'e', ' ', ' ', '?', '?'}));
-    ASSERT_EQ(r.screens.size(), size_t(summary + 6 + 2));
+    ASSERT_EQ(r.screens.size(), size_t(summary + 6 + 2 + 1));
     const screen &shown = r.screens[summary + 4], &hidden = r.screens[summary + 5];
     EXPECT_EQ(text(shown, 22),
               "Evaluation step 3 of 5: 2 and 3 are popped; 2 is the left operand, 3 the right:");
@@ -168,8 +170,8 @@ TEST(evaluation_screen, PracticePredictsEachAction) {
     std::vector<int> k = keys(conversion_waits, {'e', 'p', 'c', 'p', 'C', 'x', 'c', ' ', 'p', ' '});
     panel_run r = run_with_panel(example, k, practising);
     // Waits: the questions of 1, 2, 2 after c, 3, 4, 4 after x (the bell),
-    // 4 after c, 5, 5 after p, the end.
-    ASSERT_EQ(r.screens.size(), size_t(summary + 1 + 10));
+    // 4 after c, 5, 5 after p, the end, the tree.
+    ASSERT_EQ(r.screens.size(), size_t(summary + 1 + 10 + 1));
     const panel_text *p = &r.panels[summary + 1];
     EXPECT_STREQ(p[0].step, "Evaluation step 1 of 5: the symbol read is 2. The value stack is "
                             "empty. Next: p push it on the value stack, or c combine the top two "
@@ -208,10 +210,10 @@ TEST(evaluation_screen, EveryLineWithEvaluate) {
     const teach_settings evaluating = {.evaluate = true};
     panel_run straight = run_with_panel(example, {}, {});
     panel_run r = run_with_panel(example, {}, evaluating);
-    ASSERT_EQ(r.screens.size(), size_t(conversion_waits + 5)) << "no wait at the summary alone";
+    ASSERT_EQ(r.screens.size(), size_t(conversion_waits + 5 + 1)) << "no wait at the summary alone";
     EXPECT_EQ(value_rows(r.screens[conversion_waits]), (std::vector<std::string>{"2"}));
     panel_run back = run_with_panel(example, keys(conversion_waits, {key_left}), evaluating);
-    ASSERT_EQ(back.screens.size(), size_t(conversion_waits + 2 + 5));
+    ASSERT_EQ(back.screens.size(), size_t(conversion_waits + 2 + 5 + 1));
     EXPECT_TRUE(
         same_screen(back.screens[conversion_waits + 1], straight.screens[conversion_waits - 1]));
     EXPECT_EQ(value_rows(back.screens[conversion_waits + 2]), (std::vector<std::string>{"2"}));
@@ -243,8 +245,8 @@ TEST(evaluation_screen, PracticeWithEvaluateShowsTheScoreFirst) {
 TEST(evaluation_screen, PlaysByItself) {
     panel_run r = run_with_panel(example, keys(conversion_waits, {'e', -1, -1, key_left}), {},
                                  panel_keys::terminal, 1000);
-    // The summary, 1, 2, 3, back to 2, then 3 to 5.
-    ASSERT_EQ(r.screens.size(), size_t(summary + 1 + 7));
+    // The summary, 1, 2, 3, back to 2, then 3 to 5 and the tree.
+    ASSERT_EQ(r.screens.size(), size_t(summary + 1 + 7 + 1));
     EXPECT_EQ(std::string(r.panels[summary + 1].keys[0]), "Keys: it plays by itself");
     EXPECT_EQ(r.limits[summary + 3], 1000);
     EXPECT_EQ(r.limits[summary + 4], -1) << "Left paused the play";

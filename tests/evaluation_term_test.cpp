@@ -80,7 +80,12 @@ TEST(evaluation_term, InTheTraceWindow) {
         t.type("   ");
         ASSERT_TRUE(t.row_is(pane_row(6, height), heading + "5 of 5")) << t.screen();
         EXPECT_EQ(row(7), "((2*3)-4) = 2");
-        // Left at the first step goes back to the summary and its trace.
+        // After the last step the tree, then the next line; Left at the
+        // first step goes back to the summary and its trace.
+        t.type("e");
+        ASSERT_TRUE(t.until([&](const std::string &) {
+            return row(6).rfind("Expression tree", 0) == 0;
+        })) << t.screen();
         t.type("e");
         ASSERT_TRUE(t.row_is(pane_row(3, height), "Enter input string:")) << t.screen();
         to_summary(t, height);
@@ -164,6 +169,10 @@ TEST(evaluation_term, Practice) {
     ASSERT_TRUE(t.row_is(7, "((2*3)-4) = 2")) << t.screen();
     ASSERT_TRUE(t.until([&](const std::string &) {
         return t.row(24).find("4 of 5 evaluation steps right") != std::string::npos;
+    })) << t.screen();
+    t.type(" ");
+    ASSERT_TRUE(t.until([&](const std::string &) {
+        return t.row(6).rfind("Expression tree", 0) == 0;
     })) << t.screen();
     t.type(" ");
     ASSERT_TRUE(t.row_is(3, "Enter input string:")) << t.screen();

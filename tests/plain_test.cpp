@@ -288,15 +288,16 @@ TEST(plain, ReaderThatClosesEarlyEndsItQuietly) {
 }
 
 // --evaluate: in place of the summary's own screen, one for each symbol of
-// the result, the value stack in the trace window and the summary below it;
-// a refused line has none, and without it the screens are as ever.
+// the result, the value stack in the trace window and the summary below it,
+// then the tree; a refused line has none, and without it the screens are as
+// ever.
 TEST(plain, EvaluateWritesTheEvaluationsScreens) {
     auto plain = screens_of(run_program("2*3-4\na+\n").out);
     auto r = run_program("2*3-4\na+\n", nullptr, {"--evaluate"});
     EXPECT_EQ(r.status, 0);
     auto s = screens_of(r.out);
     ASSERT_EQ(plain.size(), 7u + 1 + 1);
-    ASSERT_EQ(s.size(), 7u + 5 + 1);
+    ASSERT_EQ(s.size(), 7u + 5 + 1 + 1);
     for (size_t i = 0; i < 7; i++) EXPECT_EQ(s[i], plain[i]) << i;
     const char *tops[] = {"2", "3", "(2*3) = 6", "4", "((2*3)-4) = 2"};
     for (size_t k = 0; k < 5; k++) {
@@ -310,6 +311,7 @@ TEST(plain, EvaluateWritesTheEvaluationsScreens) {
         EXPECT_EQ(screen[23], plain[7][23]);
         EXPECT_EQ(screen[24], plain[7][24]);
     }
+    EXPECT_EQ(s[12][5].rfind("Expression tree", 0), 0u) << s[12][5];
     EXPECT_EQ(s.back(), plain.back()) << "the refused line as ever";
 }
 

@@ -69,6 +69,9 @@ panel_run run_with_panel(const std::string &input, const std::vector<int> &keys,
     use_expression_line_rules();
     read_from_memory(input.data(), input.size());
     active_display = &panel_recorder;
-    ipn({.practice = settings.practice, .evaluate = settings.evaluate, .play_ms = play_ms});
+    ipn({.practice = settings.practice,
+         .evaluate = settings.evaluate,
+         .play_ms = play_ms,
+         .tree = settings.tree});
     return current_run;
 }
