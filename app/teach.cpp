@@ -461,12 +461,15 @@ void teach_tree(int root, const char *infix, const char *note, bool from_summary
     tree_polish(root, polish, sizeof polish);
     tree_postfix(root, postfix, sizeof postfix);
     snprintf(text, sizeof text,
-             "The value stack built the expression tree: each operator over its two operands. "
-             "Read root first, then left, then right, it gives the Polish notation. "
-             "Infix, fully parenthesised: %s. Polish notation: %s. Inverse Polish notation: %s. %s",
-             infix, polish, postfix, note);
+             "%s%sInfix, fully parenthesised: %s. Polish notation: %s. Inverse Polish notation: "
+             "%s. The value stack built the tree, each operator over its two operands: read root "
+             "first, then left, then right, it gives the Polish notation.",
+             note, *note ? " " : "", infix, polish, postfix);
+    char brief[panel_brief_max] = "The tree and the three notations";
+    if (strlen(polish) + strlen("Polish notation: ") < sizeof brief)
+        snprintf(brief, sizeof brief, "Polish notation: %s", polish);
     set_step(from_summary ? moment::tree_summary : moment::tree, "The expression tree",
-             {text, "The tree and the three notations"});
+             {text, *note ? "" : brief});
     panel_set_tree(polish);
 }
 
