@@ -93,6 +93,7 @@ int main(int argc, char **argv) {
         h.format = o.format;
         h.title = o.title;
         h.evaluate = o.evaluate;
+        h.tree = o.tree;
         h.hints_read = o.hints_read;
         h.example = !o.no_example;
         choose_input(o, &h);
@@ -111,7 +112,8 @@ int main(int argc, char **argv) {
                                               .explain = o.explain,
                                               .practice = o.practice,
                                               .evaluate = o.evaluate});
-        status = ipn({.practice = o.practice, .evaluate = o.evaluate, .play_ms = o.play_ms});
+        status = ipn(
+            {.practice = o.practice, .evaluate = o.evaluate, .play_ms = o.play_ms, .tree = o.tree});
     }
     return reports.failed && status == 0 ? 1 : status;
 }

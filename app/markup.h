@@ -56,6 +56,9 @@ struct markup {
     void (*table_begin)(const column *c, int n, const char *continued);
     void (*table_row)(const table_cell *c, int n);
     void (*table_end)();
+    // The expression tree at root (engine/tree.h) drawn; for root -1 a
+    // framed empty space as large, to draw one in.
+    void (*tree)(int root);
 };
 
 // The formats.

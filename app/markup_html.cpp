@@ -3,6 +3,9 @@
 #include "app/handout_output.h"
 #include "app/markup.h"
 #include "app/markup_escape.h"
+#include "engine/tree.h"
+
+#include <cstdio>
 
 #include <span>
 
@@ -54,6 +57,8 @@ span.write.score { width: 5em; height: 1.8em; border: 0.75pt solid #000; vertica
 span.write.result { width: 24em; }
 span.write.why { width: calc(100% - 3em); }
 span.write.line { display: block; width: 100%; height: 1.4em; }
+svg.tree { display: block; max-width: 100%; height: auto; margin: 0 0 5pt; }
+div.tree-space { height: 16em; border: 0.75pt solid #000; margin: 0 0 5pt; }
 section { margin: 0 0 14pt; break-inside: avoid; page-break-inside: avoid; }
 section.long { break-inside: auto; page-break-inside: auto; }
 section.priorities { display: grid; grid-template-columns: max-content 1fr; column-gap: 2em; }
@@ -178,6 +183,73 @@ void html_table_row(const table_cell *c, int n) {
 void html_table_end() { put("</tbody>\n</table>\n"); }
 } // namespace
 
+// The tree's drawing: the nodes a column apart in their infix order, the
+// levels a row apart, each operator joined to its two operands.
+constexpr int svg_column = 22, svg_row = 36, svg_margin = 14, svg_radius = 10;
+
+void svg_number(int v) {
+    char s[16];
+    snprintf(s, sizeof s, "%d", v);
+    put(s);
+}
+
+// The centre of the node in column c of level l.
+int svg_x(int c) { return svg_margin + c * svg_column; }
+int svg_y(int l) { return svg_margin + l * svg_row; }
+
+// The subtree at k, level l, its first node in column next: in the first
+// pass the lines to its operands, in the second its nodes, in the infix
+// order. Returns the column of k.
+int svg_subtree(int k, int l, int &next, bool nodes) {
+    const tree_node &t = tree[k];
+    int left = t.left >= 0 ? svg_subtree(t.left, l + 1, next, nodes) : -1;
+    int c = next++;
+    int right = t.right >= 0 ? svg_subtree(t.right, l + 1, next, nodes) : -1;
+    if (!nodes) {
+        for (int child : {left, right}) {
+            if (child < 0) continue;
+            put("<line x1=\""), svg_number(svg_x(c)), put("\" y1=\""), svg_number(svg_y(l));
+            put("\" x2=\""), svg_number(svg_x(child)), put("\" y2=\""), svg_number(svg_y(l + 1));
+            put("\"/>");
+        }
+        return c;
+    }
+    const char symbol[2] = {t.symbol, 0};
+    put("<circle cx=\""), svg_number(svg_x(c)), put("\" cy=\""), svg_number(svg_y(l));
+    put("\" r=\""), svg_number(svg_radius), put("\" fill=\"#fff\" stroke=\"#000\"/>");
+    put(t.left < 0 ? "<text class=\"leaf\" x=\"" : "<text class=\"operator\" x=\"");
+    svg_number(svg_x(c)), put("\" y=\""), svg_number(svg_y(l) + 4), put("\">");
+    html_text(symbol);
+    put("</text>\n");
+    return c;
+}
+
+// The tree as inline SVG, drawn top-down; the space to draw one in, a
+// framed box.
+void html_tree(int root) {
+    if (root < 0) {
+        put("<div class=\"tree-space\"></div>\n");
+        return;
+    }
+    tree_box box = tree_top_down_box(root);
+    int width = 2 * svg_margin + (box.width - 1) * svg_column;
+    int height = 2 * svg_margin + (tree_levels(root) - 1) * svg_row;
+    char polish[tree_nodes_max + 1];
+    tree_polish(root, polish, sizeof polish);
+    put("<svg class=\"tree\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" viewBox=\"0 0 ");
+    svg_number(width), put(" "), svg_number(height), put("\" width=\""), svg_number(width);
+    put("\" height=\""), svg_number(height), put("\"><title>The expression tree of ");
+    html_text(polish);
+    put("</title>\n<g class=\"branches\" stroke=\"#000\">");
+    int next = 0;
+    svg_subtree(root, 0, next, false);
+    put("</g>\n<g class=\"nodes\" font-family=\"monospace\" font-size=\"13\" "
+        "text-anchor=\"middle\">\n");
+    next = 0;
+    svg_subtree(root, 0, next, true);
+    put("</g>\n</svg>\n");
+}
+
 const markup html_markup = {
     .begin = html_begin,
     .header_end = html_header_end,
@@ -190,4 +262,5 @@ const markup html_markup = {
     .table_begin = html_table_begin,
     .table_row = html_table_row,
     .table_end = html_table_end,
+    .tree = html_tree,
 };

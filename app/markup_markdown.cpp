@@ -2,6 +2,7 @@
 // block, headings, paragraphs, fenced blocks and pipe tables.
 #include "app/handout_output.h"
 #include "app/markup.h"
+#include "engine/tree.h"
 
 #include <cstring>
 #include <iterator>
@@ -267,6 +268,29 @@ void md_table_end() {
 
 } // namespace
 
+// The tree sideways, as text in a fixed-width font; the space to draw one
+// in, a frame of 12 blank rows.
+void md_tree(int root) {
+    static char d[tree_drawing_max];
+    const char *lines[tree_nodes_max];
+    int n = 0;
+    if (root < 0) {
+        static const char rule[] = "+--------------------------------------------------------+";
+        static const char blank[] = "|                                                        |";
+        lines[n++] = rule;
+        while (n < 13) lines[n++] = blank;
+        lines[n++] = rule;
+    } else {
+        draw_tree_sideways(root, 76, d, sizeof d);
+        for (char *p = d; *p && n < tree_nodes_max; n++) {
+            lines[n] = p;
+            p = strchr(p, '\n');
+            *p++ = 0;
+        }
+    }
+    md_block(lines, n);
+}
+
 const markup markdown_markup = {
     .begin = md_begin,
     .header_end = md_nothing,
@@ -279,4 +303,5 @@ const markup markdown_markup = {
     .table_begin = md_table_begin,
     .table_row = md_table_row,
     .table_end = md_table_end,
+    .tree = md_tree,
 };

@@ -149,6 +149,8 @@ const option_rule program_rules[] = {
      set_flag<&options::practice>},
     {"evaluate", 0, nullptr, "read every result back on a value stack, as e does",
      set_flag<&options::evaluate>},
+    {"tree", 0, nullptr, "the tree and the Polish notation in handouts and practice",
+     set_flag<&options::tree>},
     {"steps", 0, nullptr, "no screens: the answer key, every conversion as a table",
      set_flag<&options::steps>},
     {"worksheet", 0, nullptr, "no screens: the key's worksheet, its answers blank",
@@ -346,7 +348,12 @@ int write_help() {
           "26 rows, and on a window of 80 x 24 or 80 x 25 on the summary's two rows.\n"
           "At the summary e evaluates the result: the postfix read back on a value\n"
           "stack, one action a key (in practice p push, c combine); --evaluate does so\n"
-          "after every conversion.\n",
+          "after every conversion. After its last step the expression tree it built is\n"
+          "shown (r at the summary shows it too), top-down or sideways (Up and Down\n"
+          "scroll a tall one), with the expression in three notations: infix fully\n"
+          "parenthesised, Polish (each operator before its operands: root, left, right)\n"
+          "and inverse Polish. With --tree practice asks for the Polish notation, and\n"
+          "the handouts draw the tree and give a Polish notation line.\n",
           stdout);
     return output_status();
 }

@@ -15,6 +15,7 @@ struct options {
     bool explain = false;      // --explain: each step explained from the start
     bool practice = false;     // --practice: each action predicted before it is shown
     bool evaluate = false;     // --evaluate: every conversion evaluated on a value stack
+    bool tree = false;         // --tree: the tree and Polish notation asked for
     bool steps = false;        // --steps: the answer key instead of the screens
     bool worksheet = false;    // --worksheet: the worksheet instead of the screens
     bool format_given = false; // --format: the handout's format is format

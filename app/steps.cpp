@@ -269,6 +269,29 @@ void exercise_conversion(const exercise_parts &e) {
         paragraph("result", {label, {piece_kind::code, c.row[c.rows - 1].tape}});
 }
 
+// With --tree, the Polish notation after the inverse Polish one, and the
+// tree: on the key of a line converted both filled in, read off the tree
+// the evaluation builds; else the line blank ("none" for a line refused on
+// the key) and a framed space to draw the tree in.
+void exercise_tree(const exercise_parts &e) {
+    const piece label = {piece_kind::text, "Polish notation: "};
+    const piece heading = {piece_kind::text, "The expression tree:"};
+    if (worksheet() || e.refused) {
+        paragraph("result", {label, worksheet() ? piece{piece_kind::blank, "result"}
+                                                : piece{piece_kind::text, "none"}});
+        paragraph("tree", {heading});
+        doc.m->tree(-1);
+        return;
+    }
+    reset_evaluation();
+    while (!evaluation_done()) evaluation_step();
+    char polish[tree_nodes_max + 1];
+    tree_polish(vstack[0].node, polish, sizeof polish);
+    paragraph("result", {label, {piece_kind::code, polish}});
+    paragraph("tree", {heading});
+    doc.m->tree(vstack[0].node);
+}
+
 // The value the evaluation left, on the key: the value, or "undefined" and
 // why, or "too large".
 void value_line() {
@@ -361,7 +384,7 @@ void exercise_error(const exercise_parts &e) {
 void exercise(const exercise_parts &e) {
     // With its evaluation, a row for each symbol of the tape and a line
     // before them.
-    int rows = e.rows + (doc.h.evaluate ? e.evaluation_rows + 2 : 0);
+    int rows = e.rows + (doc.h.evaluate ? e.evaluation_rows + 2 : 0) + (doc.h.tree ? 12 : 0);
     bool long_one = rows > rows_kept_whole && !doc.example;
     exercise_heading(long_one ? "exercise long" : "exercise", doc.c.expression);
     doc.continued[0] = 0;
@@ -374,6 +397,7 @@ void exercise(const exercise_parts &e) {
     // Without a line that may have an error, no room to mark one.
     if (errors_possible()) exercise_marks(e);
     exercise_conversion(e);
+    if (doc.h.tree) exercise_tree(e);
     if (doc.h.evaluate) exercise_evaluation(e);
     if (errors_possible()) exercise_error(e);
     doc.m->section_end();

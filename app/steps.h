@@ -28,6 +28,9 @@ struct handout {
     // Each conversion is followed by its evaluation: the result read back on
     // a value stack, a table of its own.
     bool evaluate = false;
+    // With the result its Polish notation, and the tree drawn (on the
+    // worksheet a framed space to draw it in).
+    bool tree = false;
     // The worksheet's column of the symbol read filled in, which shows
     // where the pops happen: a hint for a first lesson.
     bool hints_read = false;
