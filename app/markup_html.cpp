@@ -208,15 +208,15 @@ int svg_subtree(int k, int l, int &next, bool nodes) {
     if (!nodes) {
         for (int child : {left, right}) {
             if (child < 0) continue;
-            put("<line x1=\""), svg_number(svg_x(c)), put("\" y1=\""), svg_number(svg_y(l));
-            put("\" x2=\""), svg_number(svg_x(child)), put("\" y2=\""), svg_number(svg_y(l + 1));
-            put("\"/>");
+            put("<path d=\"M"), svg_number(svg_x(c)), put(" "), svg_number(svg_y(l));
+            put(" L"), svg_number(svg_x(child)), put(" "), svg_number(svg_y(l + 1));
+            put("\"></path>");
         }
         return c;
     }
     const char symbol[2] = {t.symbol, 0};
     put("<circle cx=\""), svg_number(svg_x(c)), put("\" cy=\""), svg_number(svg_y(l));
-    put("\" r=\""), svg_number(svg_radius), put("\" fill=\"#fff\" stroke=\"#000\"/>");
+    put("\" r=\""), svg_number(svg_radius), put("\" fill=\"#fff\" stroke=\"#000\"></circle>");
     put(t.left < 0 ? "<text class=\"leaf\" x=\"" : "<text class=\"operator\" x=\"");
     svg_number(svg_x(c)), put("\" y=\""), svg_number(svg_y(l) + 4), put("\">");
     html_text(symbol);
@@ -236,7 +236,7 @@ void html_tree(int root) {
     int height = 2 * svg_margin + (tree_levels(root) - 1) * svg_row;
     char polish[tree_nodes_max + 1];
     tree_polish(root, polish, sizeof polish);
-    put("<svg class=\"tree\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" viewBox=\"0 0 ");
+    put("<svg class=\"tree\" role=\"img\" viewBox=\"0 0 ");
     svg_number(width), put(" "), svg_number(height), put("\" width=\""), svg_number(width);
     put("\" height=\""), svg_number(height), put("\"><title>The expression tree of ");
     html_text(polish);

@@ -2,12 +2,16 @@
 // fetches nothing, printed by a browser without splitting a short exercise
 // across pages; the worksheet that pairs with its key; exercises made on
 // demand as the lines; and the edge cases a teacher meets.
+#include "convert_line.h"
+#include "engine/evaluate.h"
 #include "engine/explain.h"
+#include "engine/tree.h"
 #include "tests/support/program.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -122,7 +126,11 @@ bool read_tag(const std::string &inside, token *x) {
     while (i < inside.size()) {
         if (inside[i++] != ' ') return false;
         size_t name = i;
-        while (i < inside.size() && (islower((unsigned char)inside[i]) || inside[i] == '-')) i++;
+        // Lower case, and the digits and capitals of a drawing's names
+        // (viewBox, x1) after the first.
+        while (i < inside.size() && (islower((unsigned char)inside[i]) || inside[i] == '-' ||
+                                     (i > name && isalnum((unsigned char)inside[i]))))
+            i++;
         if (i == name || inside.compare(i, 2, "=\"") != 0) return false;
         size_t value = i + 2, quote = inside.find('"', value);
         if (quote == std::string::npos) return false;
@@ -212,12 +220,20 @@ std::string html_fault(const std::string &html) {
     auto t = tokens_of(html, &error);
     if (!error.empty()) return error;
     static const std::set<std::string> elements = {
-        "html", "head",  "meta",  "title",   "style", "body", "header", "h1",
-        "h2",   "p",     "span",  "section", "pre",   "code", "table",  "colgroup",
-        "col",  "thead", "tbody", "tr",      "th",    "td",   "div"};
+        "html", "head",    "meta", "title", "style", "body",     "header", "h1",    "h2",    "p",
+        "span", "section", "pre",  "code",  "table", "colgroup", "col",    "thead", "tbody", "tr",
+        "th",   "td",      "div",  "svg",   "g",     "path",     "circle", "text"};
     static const std::set<std::string> empty_elements = {"meta", "col"};
     static const std::map<std::string, std::set<std::string>> attributes = {
-        {"html", {"lang"}}, {"meta", {"charset", "name", "content"}}, {"th", {"colspan"}}};
+        {"html", {"lang"}},
+        {"meta", {"charset", "name", "content"}},
+        {"th", {"colspan"}},
+        // An inline drawing: its shapes, never a link or an image.
+        {"svg", {"role", "viewBox", "width", "height"}},
+        {"g", {"stroke", "fill", "font-family", "font-size", "text-anchor"}},
+        {"path", {"d"}},
+        {"circle", {"cx", "cy", "r", "fill", "stroke"}},
+        {"text", {"x", "y"}}};
     std::vector<std::string> open;
     std::string title;
     bool charset = false;
@@ -409,6 +425,10 @@ std::vector<document_case> document_cases() {
         std::vector<std::string> evaluated = files;
         evaluated.insert(evaluated.begin() + 1, "--evaluate");
         cases.push_back({std::string(kind) + " of the examples, evaluated", evaluated, ""});
+        std::vector<std::string> with_tree = evaluated;
+        with_tree.insert(with_tree.begin() + 1, "--tree");
+        cases.push_back(
+            {std::string(kind) + " of the examples, evaluated, with trees", with_tree, ""});
         cases.push_back({std::string(kind) + " of exercises made here",
                          {kind, "--format", "html", "--exercises", "12", "--seed", "42"},
                          ""});
@@ -440,6 +460,117 @@ TEST(handout_html, ParsesAsHtml5AndFetchesNothing) {
     if (!parsed_everywhere)
         GTEST_SKIP() << "no python3 with html5lib (apt-get install python3-html5lib): the "
                         "documents were checked by the checker here alone";
+}
+
+// The root of the tree of a line, once converted and evaluated here; its
+// Polish notation and its drawing sideways in 76 columns.
+struct tree_of {
+    std::string polish, sideways;
+};
+tree_of engine_tree(const std::string &line) {
+    tree_of t;
+    convert(line.c_str());
+    reset_evaluation();
+    while (!evaluation_done()) evaluation_step();
+    char polish[tree_nodes_max + 1];
+    static char d[tree_drawing_max];
+    tree_polish(vstack[0].node, polish, sizeof polish);
+    draw_tree_sideways(vstack[0].node, 76, d, sizeof d);
+    return {polish, d};
+}
+
+// Lines with their trees: short, right-associative powers, and the longest
+// that passes the check.
+std::vector<std::string> tree_lines() {
+    std::string chain;
+    for (int i = 0; i < 39; i++) {
+        chain += char('a' + i % 26);
+        if (i < 38) chain += "+-*/^%"[i % 6];
+    }
+    return {"(a+b)*c-d/e", "2^3^2", "7", chain};
+}
+
+// With --tree the key in HTML draws each tree as inline SVG: a circle and
+// a symbol for each node, a branch for each node but the root, its leaves
+// the operands of the line in order, and its operators as many as the
+// line's; the Polish notation line the engine's. A refused line has
+// "none" and a framed space, as the worksheet has for every line.
+TEST(handout_html, TheTreeAsInlineSvg) {
+    std::string input;
+    for (const std::string &l : tree_lines()) input += l + "\n";
+    auto r = ipn({"--steps", "--tree", "--format", "html", "--no-example"}, input + "a+\n");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(html_fault(r.out), "");
+    std::string error;
+    auto t = tokens_of(r.out, &error);
+    ASSERT_EQ(error, "");
+    size_t line = 0;
+    std::vector<std::string> polish_lines;
+    for (size_t i = 0; i < t.size(); i++) {
+        // The line's text, or its label and then a code span.
+        const std::string label = "Polish notation: ";
+        if (!t[i].tag && t[i].text.rfind(label, 0) == 0)
+            polish_lines.push_back(t[i].text == label ? t[i + 2].text
+                                                      : t[i].text.substr(label.size()));
+        if (!t[i].tag || t[i].end || t[i].name != "svg") continue;
+        ASSERT_LT(line, tree_lines().size());
+        const std::string expression = tree_lines()[line++];
+        std::string leaves, operators;
+        int circles = 0, paths = 0;
+        size_t j = i + 1;
+        for (; j < t.size() && !(t[j].end && t[j].name == "svg"); j++) {
+            if (!t[j].tag || t[j].end) continue;
+            circles += t[j].name == "circle";
+            paths += t[j].name == "path";
+            if (t[j].name == "text") {
+                ASSERT_FALSE(t[j + 1].tag);
+                (t[j].attributes["class"] == "leaf" ? leaves : operators) += t[j + 1].text;
+            }
+        }
+        std::string operands, ops;
+        for (char c : expression)
+            if (isalnum((unsigned char)c))
+                operands += c;
+            else if (c != '(' && c != ')')
+                ops += c;
+        EXPECT_EQ(leaves, operands) << expression;
+        EXPECT_EQ(std::multiset<char>(operators.begin(), operators.end()),
+                  std::multiset<char>(ops.begin(), ops.end()))
+            << expression;
+        EXPECT_EQ(circles, int(operands.size() + ops.size())) << expression;
+        EXPECT_EQ(paths, circles - 1) << expression;
+        i = j;
+    }
+    EXPECT_EQ(line, tree_lines().size());
+    std::vector<std::string> want;
+    for (const std::string &l : tree_lines()) want.push_back(engine_tree(l).polish);
+    want.push_back("none");
+    EXPECT_EQ(polish_lines, want);
+    EXPECT_NE(r.out.find("<div class=\"tree-space\"></div>"), std::string::npos)
+        << "the refused line's space";
+}
+
+// In Markdown the key has the tree sideways in a code block after the
+// Polish notation line, which follows the inverse Polish one; the worksheet
+// a blank Polish notation line and a frame to draw in, in both formats.
+TEST(handout, TheTreeInMarkdownAndTheWorksheetsFrame) {
+    for (const std::string &l : tree_lines()) {
+        auto key = ipn({"--steps", "--tree", "--no-example"}, l + "\n");
+        tree_of want = engine_tree(l);
+        std::string after = "Polish notation: `" + want.polish +
+                            "`\n\nThe expression tree:\n\n```\n" + want.sideways + "```\n";
+        size_t inverse = key.out.find("Inverse Polish notation: `");
+        ASSERT_NE(inverse, std::string::npos) << key.out;
+        EXPECT_EQ(key.out.find(after), key.out.find('\n', inverse) + 2) << key.out;
+    }
+    auto md = ipn({"--worksheet", "--tree", "--no-example"}, "a+b\n");
+    EXPECT_NE(md.out.find("Polish notation: ____"), std::string::npos) << md.out;
+    EXPECT_NE(md.out.find("```\n+-----"), std::string::npos) << md.out;
+    auto html = ipn({"--worksheet", "--tree", "--no-example", "--format", "html"}, "a+b\n");
+    EXPECT_EQ(html_fault(html.out), "");
+    EXPECT_NE(html.out.find("<div class=\"tree-space\"></div>"), std::string::npos);
+    EXPECT_EQ(html.out.find("<svg"), std::string::npos) << "nothing of the answer";
+    EXPECT_EQ(html.out.find("+ab"), std::string::npos) << "nothing of the answer";
 }
 
 // The text of a document is the document's own: markup in a title or in a
