@@ -33,7 +33,7 @@ EM_JS(void, js_row, (int y, const void *cells, const char *text),
 EM_JS(void, js_panel,
       (double version, const char *table, int table_rows, const char *keys, int key_rows,
        int line_max, const char *input_title, const char *input, int mark_at, int mark_width,
-       const char *step_title, const char *step, int offers_evaluation), {
+       const char *step_title, const char *step, int offers_evaluation, const char *tree), {
     const text = at => {
         let end = at;
         while (HEAPU8[end]) end++;
@@ -43,7 +43,8 @@ EM_JS(void, js_panel,
     Module['page'].panel({
         version, table: lines(table, table_rows), keys: lines(keys, key_rows),
         input_title: text(input_title), input: text(input), mark_at, mark_width,
-        step_title: text(step_title), step: text(step), offers_evaluation: !!offers_evaluation
+        step_title: text(step_title), step: text(step), offers_evaluation: !!offers_evaluation,
+        tree: text(tree)
     });
 });
 // clang-format on
@@ -74,7 +75,7 @@ void page_row(int y, const cell *cells, const char *text) { js_row(y, cells, tex
 void page_panel(const panel_text &p) {
     js_panel(double(p.version), p.table[0], p.table_rows, p.keys[0], p.key_rows, panel_line_max,
              p.input_title, p.input, p.mark_at, p.mark_width, p.step_title, p.step,
-             p.offers_evaluation);
+             p.offers_evaluation, p.tree);
 }
 
 void page_cursor(int x, int y) { js_cursor(x, y); }

@@ -103,7 +103,9 @@ function rest_in_page(n) {
                 input: expression.textContent, mark: mark ? [mark_at, mark.textContent.length] : [0, 0],
                 caret: part('caret').textContent, step_title: part('step_title').textContent,
                 step: part('step').textContent,
-                keys: [part('keys_title').textContent, ...lines(part('keys'))]};
+                keys: [part('keys_title').textContent, ...lines(part('keys'))],
+                tree: part('tree').hidden ? '' : [...part('tree').querySelectorAll('text')]
+                    .map(t => t.textContent).join('')};
     };
     const read = () => {
         const text = [...document.getElementById('screen').children].map(
@@ -183,7 +185,7 @@ function shown_panel(p) {
     const mark = p.mark_width > 0 ? [p.mark_at, p.mark_width] : [0, 0];
     return {table: p.table, input_title: p.input_title, input: p.input, mark,
             caret: ' '.repeat(mark[0]) + '^'.repeat(mark[1]), step_title: p.step_title,
-            step: p.step, keys: p.keys};
+            step: p.step, keys: p.keys, tree: p.tree};
 }
 
 // Where two screens' cells (as rest gives them) first differ, in words, or

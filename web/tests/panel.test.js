@@ -96,6 +96,48 @@ for (const c of cases) {
     });
 }
 
+// After the evaluation's last step the page draws the tree the native
+// program shows beside the screen: its nodes in the Polish notation the
+// program hands over, its leaves from left to right the operands in the
+// line's order, each operator above its operands, and the three notations
+// as the program's step names them; Left back to the last step hides it.
+test('the tree beside the screen, as the native program shows it', async () => {
+    for (const [line, conversion, evaluation] of [['(a+b)*c-d/e', 15, 9], ['7', 1, 1]]) {
+        page = await web.restarted(browser, page);
+        const bytes = [...Buffer.from(line), 13];
+        const keys = [...bytes, ...Array(conversion).fill(32), 101, ...Array(evaluation).fill(32)];
+        const model = web.twin_waits(null, [...keys, 260, 32]);
+        await web.paste(page, line + '\n');
+        await web.send(page, conversion);
+        await web.send(page, 1, 'e');
+        let [shown] = (await web.send(page, evaluation)).slice(-1);
+        const native = model[keys.length].panel;
+        assert.ok(native.tree.length > 0, 'the native program shows a tree');
+        check(shown, model, keys.length);
+        assert.strictEqual(shown.panel.tree, native.tree);
+        const drawn = await page.evaluate(() => {
+            const figure = document.getElementById('panel_tree');
+            const at = t => [Number(t.getAttribute('x')), Number(t.getAttribute('y'))];
+            return {nodes: [...figure.querySelectorAll('text')].map(t => [t.textContent,
+                                                                         t.getAttribute('class'),
+                                                                         ...at(t)]),
+                    paths: figure.querySelectorAll('path').length,
+                    forms: figure.querySelector('pre').textContent};
+        });
+        const leaves = drawn.nodes.filter(n => n[1] === 'leaf').sort((a, b) => a[2] - b[2]);
+        assert.strictEqual(leaves.map(n => n[0]).join(''), line.replace(/[^a-z0-9]/g, ''));
+        assert.strictEqual(drawn.paths, drawn.nodes.length - 1);
+        // Root first: the root on the top row, each operator's operands
+        // below it.
+        assert.ok(drawn.nodes.every(n => n[3] >= drawn.nodes[0][3]));
+        for (const form of drawn.forms.split('\n'))
+            assert.ok(native.step.includes(form), `${form} in: ${native.step}`);
+        [shown] = await web.send(page, 1, 'ArrowLeft');
+        check(shown, model, keys.length + 1);
+        assert.strictEqual(shown.panel.tree, '');
+    }
+});
+
 test('the panel at the end of input says so', async () => {
     page = await web.restarted(browser, page);
     await web.press(page, 'Control+D');

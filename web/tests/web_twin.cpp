@@ -12,8 +12,8 @@
 // line", then the 25 rows of the screen model, each 80 cells as hex: two
 // digits each of byte, text colour and background, then "panel " and the
 // panel as the display last handed it over, as one line of JSON (its
-// version, table, keys, input_title, input, mark_at, mark_width, step_title
-// and step), or "panel null" before it has been. At the end of input it
+// version, table, keys, input_title, input, mark_at, mark_width, step_title,
+// step, offers_evaluation and tree), or "panel null" before it has been. At the end of input it
 // writes "end" and the final screen and panel; when KEYS runs out it stops.
 #include "app/app.h"
 #include "app/teach.h"
@@ -113,6 +113,8 @@ void page_panel(const panel_text &p) {
     add_string(out, p.step);
     add_name(out, "offers_evaluation");
     out += p.offers_evaluation ? "true" : "false";
+    add_name(out, "tree");
+    add_string(out, p.tree);
     out += '}';
 }
 
