@@ -149,7 +149,7 @@ const option_rule program_rules[] = {
      set_flag<&options::practice>},
     {"evaluate", 0, nullptr, "read every result back on a value stack, as e does",
      set_flag<&options::evaluate>},
-    {"tree", 0, nullptr, "the tree and the Polish notation in handouts and practice",
+    {"tree", 0, nullptr, "the tree in handouts; Polish notation asked in practice",
      set_flag<&options::tree>},
     {"steps", 0, nullptr, "no screens: the answer key, every conversion as a table",
      set_flag<&options::steps>},
