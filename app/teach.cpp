@@ -140,7 +140,7 @@ void list_keys() {
         add(quit);
         break;
     case moment::evaluation: stepping("any key: the next step; Left: back"); break;
-    case moment::evaluation_end: stepping("any key: the next line; Left: back"); break;
+    case moment::evaluation_end: stepping("any key: the tree; Left: back"); break;
     case moment::evaluation_practice: predicting("p push, c combine"); break;
     case moment::tree:
     case moment::tree_summary:

@@ -97,7 +97,7 @@ TEST(evaluation_screen, TheValueStackInTheTraceWindow) {
                  "Evaluation step 5 of 5: (2*3) and 4 are popped; (2*3) is the left operand, 4 the "
                  "right: ((2*3)-4) is pushed, its value is 2. The value stack holds ((2*3)-4): the "
                  "input 2*3-4 with its grouping made explicit. Its value is 2.");
-    EXPECT_EQ(std::string(r.panels[summary + 5].keys[1]), "any key: the next line; Left: back");
+    EXPECT_EQ(std::string(r.panels[summary + 5].keys[1]), "any key: the tree; Left: back");
     EXPECT_EQ(std::string(r.panels[summary + 1].keys[1]), "any key: the next step; Left: back");
     EXPECT_EQ(std::string(r.panels[summary].keys[1]), "any key: the next line; e: evaluate");
     EXPECT_EQ(panel.values_title[0], 0) << "after it the table again";
