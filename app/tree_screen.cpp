@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -122,6 +123,9 @@ tree_view show_tree(const screen &s, int root, const char *infix, int scroll, co
 
 void show_polish_question(const screen &s) {
     scr = s;
+    // No key goes on here: the key prompt at column 72 of row 25 goes.
+    for (cell &c : std::span(scr.c[rows - 1] + 71, size_t(cols - 71))) c.ch = ' ';
+    new_row_version(rows);
     window(1, window_top - 1, cols, window_top - 1);
     textbackground(window_background);
     textcolor(window_text);

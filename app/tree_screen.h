@@ -23,8 +23,9 @@ struct tree_view {
 tree_view show_tree(const screen &s, int root, const char *infix, int scroll, const char *note);
 
 // The screen of the question of the Polish notation in practice: the
-// screen s of the summary with "Polish notation" on row 6 and what to type
-// in the trace window, the window and cursor left where the answer is read.
+// screen s of the summary, its key prompt taken away, with "Polish
+// notation" on row 6 and what to type in the trace window, the window and
+// cursor left where the answer is read.
 void show_polish_question(const screen &s);
 
 // The most bytes judge_polish writes, its NUL included.
