@@ -155,7 +155,8 @@ TEST(tree_screen, UpAndDownScrollATallTree) {
 // any key goes back to the summary as it was, where e still evaluates.
 TEST(tree_screen, TheKeyRAtTheSummary) {
     const line_case &c = short_one;
-    panel_run r = run_with_panel(c.line + "\n", keys(c.conversion_waits, {'r', 'x', 'R', ' ', 'e'}));
+    panel_run r =
+        run_with_panel(c.line + "\n", keys(c.conversion_waits, {'r', 'x', 'R', ' ', 'e'}));
     size_t summary = size_t(c.conversion_waits);
     ASSERT_EQ(r.screens.size(), summary + 5 + size_t(c.evaluation_waits) + 1);
     EXPECT_EQ(text(r.screens[summary + 1], 6).rfind("Expression tree", 0), 0u);
