@@ -86,4 +86,25 @@ TEST(tree_term, TheTreeAfterTheEvaluation) {
     }
 }
 
+// In practice with --tree, after the score the Polish notation is typed
+// at its prompt in the trace window, through the line editor, and the tree
+// then says how it went.
+TEST(tree_term, PracticeTypesThePolishNotation) {
+    tmux t{80, 24};
+    ASSERT_TRUE(t.start_program(" --practice --tree"));
+    ASSERT_TRUE(t.enter_line("2*3-4"));
+    // The conversion's 7 answers, e, the evaluation's 5, the score.
+    t.type(std::string(7, ' ') + "e" + std::string(6, ' '));
+    ASSERT_TRUE(t.shows("Polish notation: ")) << t.screen();
+    EXPECT_EQ(screen_part(t.row(pane_row(6, 24))), "Polish notation");
+    EXPECT_EQ(t.screen().find("Any key"), std::string::npos) << "no key goes on here";
+    t.type(" -*2x"); // a leading blank, which does not count: tmux takes "-" for an option
+    t.key("BSpace");
+    t.type("34");
+    t.key("Enter");
+    ASSERT_TRUE(t.shows("Your Polish notation -*234 is right.")) << t.screen();
+    EXPECT_EQ(screen_part(t.row(pane_row(6, 24))).rfind("Expression tree", 0), 0u);
+    ASSERT_TRUE(t.quit_by_ctrl_c());
+}
+
 } // namespace
