@@ -110,7 +110,8 @@ int main(int argc, char **argv) {
             teach_open(panel_keys::terminal, {.screen_only = o.no_panel,
                                               .explain = o.explain,
                                               .practice = o.practice,
-                                              .evaluate = o.evaluate});
+                                              .evaluate = o.evaluate,
+                                              .hints = !o.no_hints});
         status = ipn({.practice = o.practice, .evaluate = o.evaluate, .play_ms = o.play_ms});
     }
     return reports.failed && status == 0 ? 1 : status;

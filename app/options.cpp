@@ -145,6 +145,8 @@ const option_rule program_rules[] = {
      set_flag<&options::no_panel>},
     {"explain", 0, nullptr, "explain each step from the start, on a small window too",
      set_flag<&options::explain>},
+    {"no-hints", 0, nullptr, "no hint of the keys on the prompt's bottom row",
+     set_flag<&options::no_hints>},
     {"practice", 0, nullptr, "predict each action: t tape, p push, o pop, d drop",
      set_flag<&options::practice>},
     {"evaluate", 0, nullptr, "read every result back on a value stack, as e does",
@@ -296,6 +298,7 @@ bool parse_options(int argc, char **argv, options *o) {
                               : o->play_ms >= 0 ? "play"
                               : o->explain      ? "explain"
                               : o->no_panel     ? "no-panel"
+                              : o->no_hints     ? "no-hints"
                                                 : nullptr;
     if (for_screens && (o->steps || o->worksheet)) {
         fprintf(stderr, "ipn: option '--%s' does nothing with '--%s'\n", for_screens,

@@ -13,6 +13,7 @@ struct options {
     bool version = false;      // -V, --version
     bool no_panel = false;     // --no-panel: the screen alone, no teaching panel
     bool explain = false;      // --explain: each step explained from the start
+    bool no_hints = false;     // --no-hints: no hint of the keys at the prompt
     bool practice = false;     // --practice: each action predicted before it is shown
     bool evaluate = false;     // --evaluate: every conversion evaluated on a value stack
     bool steps = false;        // --steps: the answer key instead of the screens
