@@ -128,10 +128,12 @@ move ask(const question &q) {
             bell();
         } else if (guess >= 0 && guess != q.right) {
             tried_wrong = true;
+            if (q.guess->wrong_guesses < 255) q.guess->wrong_guesses++;
             q.wrong(q.number, guess);
             if (q.redraw) q.redraw();
         } else if (guess >= 0 || asks_answer(k)) {
             judge(*q.guess, guess >= 0, tried_wrong);
+            if (guess < 0) q.guess->answer_shown = true;
             return move::on;
         } else {
             bell();
