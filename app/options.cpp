@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/results.h"
+
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -100,6 +102,19 @@ bool take_title(options &o, const char *argument) {
     return true;
 }
 
+// Takes the FILE of --results: any name but nothing.
+bool take_results(options &o, const char *argument) {
+    o.results = argument;
+    return *argument != 0;
+}
+
+// Takes the NAME of --student: anything but nothing, at most a name's
+// length.
+bool take_student(options &o, const char *argument) {
+    o.student = argument;
+    return *argument && strlen(argument) <= student_name_max;
+}
+
 // The program's options, in the order the help lists them.
 const option_rule program_rules[] = {
     {"help", 'h', nullptr, "show this help and end", set_flag<&options::help>},
@@ -123,6 +138,12 @@ const option_rule program_rules[] = {
     {"seed", 0, "S", "the same S, the same exercises (S a whole number)", take_seed},
     {"length", 0, "MIN-MAX", "exercises of MIN to MAX symbols, 5 to 77 (default 9-25)",
      take_length},
+    {"results", 0, "FILE", "in practice, append a row to FILE (CSV) as each exercise ends",
+     take_results},
+    {"student", 0, "NAME", "the student's name in the results (default: the login name)",
+     take_student},
+    {"class-report", 0, nullptr, "no screens: a summary of the class from results FILEs",
+     set_flag<&options::class_report>},
 };
 constexpr int program_rule_count = int(sizeof program_rules / sizeof *program_rules);
 
@@ -156,6 +177,17 @@ int output_status() {
     if (errno == EPIPE) return 0;
     fprintf(stderr, "ipn: cannot write the output: %s\n", strerror(errno));
     return 1;
+}
+
+// What is wrong with the options of the results and the class report, or
+// nullptr: the results are those of practice, and the class report is
+// written from them alone.
+const char *practice_option_misused(const options &o) {
+    if (o.student && !o.results) return "option '--student' needs '--results'";
+    if (o.results && !o.practice) return "option '--results' needs '--practice'";
+    if (o.class_report && (o.practice || o.steps || o.worksheet || o.exercises >= 0))
+        return "option '--class-report' goes with no screens, handouts or exercises";
+    return nullptr;
 }
 
 } // namespace
@@ -207,8 +239,12 @@ bool parse_options(int argc, char **argv, options *o) {
     // The handout's settings mean nothing without one, and it is one or the
     // other.
     const char *for_handout = o->format_given ? "format" : o->title ? "title" : nullptr;
-    if (for_handout && !o->steps && !o->worksheet) {
+    if (for_handout && !o->steps && !o->worksheet && !o->class_report) {
         fprintf(stderr, "ipn: option '--%s' needs '--steps' or '--worksheet'\n", for_handout);
+        return usage_error();
+    }
+    if (const char *bad = practice_option_misused(*o)) {
+        fprintf(stderr, "ipn: %s\n", bad);
         return usage_error();
     }
     if (o->steps && o->worksheet) {
