@@ -138,10 +138,8 @@ const option_rule program_rules[] = {
     {"seed", 0, "S", "the same S, the same exercises (S a whole number)", take_seed},
     {"length", 0, "MIN-MAX", "exercises of MIN to MAX symbols, 5 to 77 (default 9-25)",
      take_length},
-    {"results", 0, "FILE", "in practice, append a row to FILE (CSV) as each exercise ends",
-     take_results},
-    {"student", 0, "NAME", "the student's name in the results (default: the login name)",
-     take_student},
+    {"results", 0, "FILE", "in practice, a CSV row in FILE as each exercise ends", take_results},
+    {"student", 0, "NAME", "the name in the results (default: the login name)", take_student},
     {"class-report", 0, nullptr, "no screens: a summary of the class from results FILEs",
      set_flag<&options::class_report>},
 };
