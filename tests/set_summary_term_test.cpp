@@ -61,16 +61,19 @@ struct practice_run {
     scratch_folder dir;
     std::string results = dir / "results.csv";
     pty_program p;
-    practice_run() : p(setup(dir / "results.csv")) {}
-    static pty_setup setup(const std::string &results) {
+    explicit practice_run(unsigned short height = 25) : p(setup(dir / "results.csv", height)) {
+        p.screen = vt(80, height);
+    }
+    static pty_setup setup(const std::string &results, unsigned short height) {
         pty_setup s;
+        s.height = height;
         s.args = {"--practice", "--results", results, "--student", "Ann"};
         return s;
     }
 
     // Types a line at the prompt.
     void line(const std::string &text) {
-        ASSERT_TRUE(p.row_is(3, "Enter input string:"));
+        ASSERT_TRUE(p.row_is(p.screen.h == 24 ? 2 : 3, "Enter input string:"));
         p.send(text + "\r");
     }
 
@@ -130,6 +133,14 @@ TEST(set_summary_term, TheSummaryAndTheRowsAreWhatTheKeysGave) {
     EXPECT_EQ(p.screen.row(24), "   total: 5 of 7 actions right the first time");
     EXPECT_EQ(p.screen.row(25).rfind("   time taken: ", 0), 0u) << p.screen.row(25);
     EXPECT_EQ(p.screen.row(25).substr(71), "Any key");
+    // The screen's own colours: the frame, the trace window under its
+    // heading row, the summary's rows blue as the frame, in a text colour
+    // of their own.
+    const auto &c = p.screen.c;
+    EXPECT_EQ(c[6][10].bg, c[5][10].bg);
+    EXPECT_NE(c[6][10].bg, c[0][10].bg);
+    EXPECT_EQ(c[23][10].bg, c[0][10].bg);
+    EXPECT_NE(c[23][5].fg, c[0][15].fg);
 
     // Every row is there before the last key.
     auto csv = rows_of(file_text(run.results));
@@ -139,6 +150,26 @@ TEST(set_summary_term, TheSummaryAndTheRowsAreWhatTheKeysGave) {
     p.send("x");
     EXPECT_EQ(p.finish(), 0);
     EXPECT_TRUE(p.modes_kept());
+}
+
+// On the smallest terminal, 80 x 24, the summary is all there: row 2 of the
+// screen, the rule, is the only one left out.
+TEST(set_summary_term, OnTheSmallestTerminal) {
+    practice_run run(24);
+    pty_program &p = run.p;
+    run.line("(a)");
+    p.send("ptd");
+    ASSERT_TRUE(p.until([&] { return p.screen.row(24).rfind("   notation ipn:a ", 0) == 0; }));
+    p.send("x");
+    ASSERT_TRUE(p.row_is(2, "Enter input string:"));
+    p.send("\x04");
+    ASSERT_TRUE(p.row_is(2, "Results of the set: standard input")) << p.out;
+    EXPECT_EQ(p.screen.row(6), "  1   (a)                                         3 of 3");
+    EXPECT_EQ(p.screen.row(19), "Missed: nothing, every action predicted right the first time.");
+    EXPECT_EQ(p.screen.row(23), "   total: 3 of 3 actions right the first time");
+    EXPECT_EQ(p.screen.row(24).substr(71), "Any key");
+    p.send("x");
+    EXPECT_EQ(p.finish(), 0);
 }
 
 // SIGTERM, or the terminal closed, during the third exercise: the two
