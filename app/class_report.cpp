@@ -84,11 +84,15 @@ bool read_seconds(const char *s, double *v) {
     return true;
 }
 
-// The actions of each kind that the expression's conversion takes, counted
-// by taking it through the engine as practice did; false when it is not
-// converted, or takes other than `actions` actions.
+// The actions of each kind in the exercise of the row being read.
 int kinds_met[practice_kind_count];
+
+// Counts an action of the conversion by its kind.
 void count_kind(const action &a, int) { kinds_met[int(kind_of(a))]++; }
+
+// Counts in kinds_met the actions of each kind that the expression takes,
+// by taking it through the engine as practice did, and those of its
+// evaluation; false when it is not converted, or not in `actions` actions.
 bool conversion_kinds(const char *expression, long actions) {
     std::fill(std::begin(kinds_met), std::end(kinds_met), 0);
     static char line[exercise_expression_max];
@@ -149,6 +153,7 @@ void add_bounds(int first, int last, long total, long missed) {
     }
 }
 
+// Adds a row to its student's entry, its exercise's and the kinds'.
 void add_row(const result_row &r) {
     figures.rows++;
     auto s = figures.student_at.find(r.student);
@@ -287,6 +292,7 @@ tr { break-inside: avoid; page-break-inside: avoid; }
 td.n { text-align: right; }
 )";
 
+// The document's head and its title.
 void begin(const char *title) {
     if (doc.markdown) {
         put("---\ntitle: '");
@@ -305,16 +311,19 @@ void begin(const char *title) {
     put("</h1>\n");
 }
 
+// The end of the document.
 void end() {
     if (!doc.markdown) put("</body>\n</html>\n");
 }
 
+// A section's heading.
 void heading(const char *s) {
     put(doc.markdown ? "## " : "<h2>");
     text(s);
     put(doc.markdown ? "\n\n" : "</h2>\n");
 }
 
+// A paragraph of text.
 void paragraph(const char *s) {
     put(doc.markdown ? "" : "<p>");
     text(s);
@@ -327,6 +336,7 @@ struct report_column {
     bool number;
 };
 
+// A table of the columns c[0 .. n): its heading row.
 void table_begin(const report_column *c, int n) {
     if (doc.markdown) {
         for (int i = 0; i < n; i++) put("| "), put(c[i].name), put(" ");
@@ -340,6 +350,7 @@ void table_begin(const report_column *c, int n) {
     put("</tr></thead>\n<tbody>\n");
 }
 
+// A row of the table, a cell for each column.
 void table_row(const report_column *c, const char *const *cells, int n) {
     put(doc.markdown ? "|" : "<tr>");
     for (int i = 0; i < n; i++) {
@@ -350,6 +361,14 @@ void table_row(const report_column *c, const char *const *cells, int n) {
     put(doc.markdown ? "\n" : "</tr>\n");
 }
 
+// A row of the table from its cells as strings.
+template <int n> void string_row(const report_column *c, const std::string (&cells)[n]) {
+    const char *row[n];
+    for (int i = 0; i < n; i++) row[i] = cells[i].c_str();
+    table_row(c, row, n);
+}
+
+// The end of the table.
 void table_end() { put(doc.markdown ? "\n" : "</tbody>\n</table>\n"); }
 
 // "7 of 9 (78%)", or "-" for none of none.
@@ -360,6 +379,7 @@ std::string share(long right, long total) {
     return s;
 }
 
+// A row a student, by name.
 void students_table() {
     heading("Students");
     const report_column c[] = {
@@ -382,13 +402,12 @@ void students_table() {
                                 std::to_string(s->wrong_guesses),
                                 std::to_string(s->answers_shown),
                                 time};
-        const char *row[n];
-        for (int i = 0; i < n; i++) row[i] = cells[i].c_str();
-        table_row(c, row, n);
+        string_row(c, cells);
     }
     table_end();
 }
 
+// A row an exercise, by set and number.
 void exercises_table() {
     heading("Exercises");
     const report_column c[] = {{"Set", false}, {"No.", true},       {"Expression", false},
@@ -408,13 +427,13 @@ void exercises_table() {
                                 std::to_string(e->done),
                                 e->actions ? std::to_string(e->all_right) : "refused",
                                 share(e->right_first, e->actions)};
-        const char *row[n];
-        for (int i = 0; i < n; i++) row[i] = cells[i].c_str();
-        table_row(c, row, n);
+        string_row(c, cells);
     }
     table_end();
 }
 
+// The kinds of action met, those missed most first, and why they are
+// given as bounds.
 void kinds_table() {
     heading("Kinds of action missed most");
     paragraph("A results file says how many of an exercise's actions were missed, not which. "
@@ -437,13 +456,12 @@ void kinds_table() {
         if (b[k].actions == 0) continue;
         std::string cells[n] = {kind_words(practice_kind(k)), std::to_string(b[k].actions),
                                 std::to_string(b[k].least), std::to_string(b[k].most)};
-        const char *row[n];
-        for (int i = 0; i < n; i++) row[i] = cells[i].c_str();
-        table_row(c, row, n);
+        string_row(c, cells);
     }
     table_end();
 }
 
+// The whole report, from the figures gathered.
 void write_report(const char *title) {
     begin(title ? title : "Results of the class");
     char said[200];
