@@ -2,6 +2,7 @@
 // predictions: the set's summary when input ends and the rows of the
 // results file say what the keys gave, and a program ended by a signal or
 // a closed terminal leaves the rows of the exercises it finished whole.
+#include "tests/support/program.h"
 #include "tests/support/pty.h"
 #include "tests/support/scratch.h"
 #include "tests/support/text.h"
@@ -170,6 +171,28 @@ TEST(set_summary_term, OnTheSmallestTerminal) {
     EXPECT_EQ(p.screen.row(24).substr(71), "Any key");
     p.send("x");
     EXPECT_EQ(p.finish(), 0);
+}
+
+// In the plain output the summary is one more screen a page: a set of more
+// than 12 takes two, each with the kinds and the total; an expression too
+// long for its column is cut with "..." at the end.
+TEST(set_summary_term, ALongSetTakesPagesInThePlainOutput) {
+    std::string input;
+    for (int i = 0; i < 12; i++) input += "a+b\n";
+    input += "a" + std::string(45, '+') + "\n"; // refused, and longer than its column
+    auto r = run_program(input, nullptr, {"--practice"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto screens = screens_of(r.out);
+    ASSERT_GE(screens.size(), 2u);
+    const auto &first = screens[screens.size() - 2], &second = screens.back();
+    EXPECT_EQ(first[4], "Exercises 1 to 12 of 13");
+    EXPECT_EQ(first[17], " 12   a+b                                         0 of 4");
+    EXPECT_EQ(second[4], "Exercises 13 to 13 of 13");
+    EXPECT_EQ(second[6], " 13   a" + std::string(38, '+') + "...  refused");
+    for (const auto *s : {&first, &second}) {
+        EXPECT_EQ((*s)[19], "Missed most:");
+        EXPECT_EQ((*s)[23], "   total: 0 of 48 actions right the first time");
+    }
 }
 
 // SIGTERM, or the terminal closed, during the third exercise: the two
