@@ -29,6 +29,9 @@ struct options {
     bool seed_given = false;            // --seed: the exercises come from seed
     uint64_t seed = 0;                  // the seed given
     bool lengths_given = false;         // --length: the exercises' lengths are lengths
+    const char *results = nullptr;      // --results: the file each exercise's row goes to
+    const char *student = nullptr;      // --student: the name in the rows; nullptr: the login name
+    bool class_report = false;          // --class-report: the FILEs are results, summarised
     const char *const *files = nullptr; // the FILE operands in order; "-" is standard input
     int file_count = 0;
     // The bounds of --length, or those by default.

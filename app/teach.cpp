@@ -1,10 +1,12 @@
 #include "app/teach.h"
 
+#include "app/set_summary.h"
 #include "console/model/display.h"
 #include "console/model/panel.h"
 #include "engine/explain.h"
 #include "engine/explain_evaluate.h"
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -439,4 +441,42 @@ const char *teach_evaluation_text(bool brief) {
     if (!teaching.open || !s.evaluation || teaching.shown != explanation::shown || panel_room())
         return "";
     return brief ? s.brief : s.text;
+}
+
+void teach_set_summary(int page, int pages) {
+    if (!teaching.open) return;
+    const set_summary &s = practised;
+    char text[panel_text_max], brief[panel_brief_max], time[40], part[160];
+    time_words(s.seconds, time, sizeof time);
+    snprintf(text, sizeof text, "%d exercise%s: %d of %d actions predicted right the first time",
+             s.exercises, s.exercises == 1 ? "" : "s", s.right_first, s.actions);
+    if (s.evaluation_steps > 0)
+        snprintf(part, sizeof part, ", and %d of %d steps of the evaluations",
+                 s.evaluation_right_first, s.evaluation_steps),
+            append(text, sizeof text, part);
+    snprintf(part, sizeof part, "; %d wrong predictions, %d answers shown.", s.wrong_guesses,
+             s.answers_shown);
+    append(text, sizeof text, part);
+    practice_kind missed[3];
+    int n = kinds_missed_most(missed, 3);
+    append(text, sizeof text, n > 0 ? " Missed most:" : " Nothing was missed.");
+    for (int i = 0; i < n; i++) {
+        const kind_count &c = s.kinds[int(missed[i])];
+        snprintf(part, sizeof part, "%s %s: %d of %d missed", i > 0 ? ";" : "",
+                 kind_words(missed[i]), c.missed, c.actions);
+        append(text, sizeof text, part);
+    }
+    snprintf(part, sizeof part, "%s Time taken: %s.", n > 0 ? "." : "", time);
+    append(text, sizeof text, part);
+    snprintf(brief, sizeof brief, "%d of %d right the first time; %s", s.right_first, s.actions,
+             time);
+    panel_set_summary_note("");
+    panel_set_input(input_title, "", 0, 0);
+    set_step(moment::line_done, "The set", {text, brief});
+    const char *next = page + 1 < pages ? "any key: the next page; Left: back"
+                       : page > 0       ? "any key: end; Left: back"
+                                        : "any key: end";
+    // The page has no Ctrl-C, which copies there.
+    const char *keys[] = {"Keys", next, "Ctrl-C: quit"};
+    panel_set_keys(keys, teaching.keys == panel_keys::page ? 2 : 3);
 }
