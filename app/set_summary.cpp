@@ -139,7 +139,9 @@ const char *kind_words(practice_kind k) {
 }
 
 void begin_set() {
-    practised = {};
+    // Emptied in place: the summary is far larger than a small stack.
+    static const set_summary empty = {};
+    practised = empty;
     clock_now = {};
     seconds_since(clock_now.since);
 }

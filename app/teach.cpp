@@ -254,7 +254,9 @@ void join_first_fitting(std::initializer_list<std::pair<const char *, const char
 template <int size>
 void ask_step(moment m, const sentence_pair<size> &was, const sentence_pair<size> &question,
               int mark_at) {
-    char text[panel_text_max], brief[panel_brief_max], two_rows[panel_two_rows_max];
+    // Off the stack, which a sentence of this size would take much of.
+    static char text[panel_text_max];
+    char brief[panel_brief_max], two_rows[panel_two_rows_max];
     join(was.text, question.text, text, sizeof text);
     const char *was_two = was.two_rows[0] ? was.two_rows : was.text;
     join_first_fitting(
@@ -275,7 +277,8 @@ template <int size> void wrong_step(moment m, const sentence_pair<size> &why, in
 template <int size>
 void score_step(moment m, const sentence_pair<size> &was, const char *end,
                 const sentence_pair<size> &score) {
-    char text[panel_text_max], brief[panel_brief_max], done[panel_text_max];
+    static char text[panel_text_max], done[panel_text_max]; // off the stack
+    char brief[panel_brief_max];
     join(was.text, end, done, sizeof done);
     join(done, score.text, text, sizeof text);
     join_first_fitting({{was.brief, score.brief}, {"", score.brief}}, brief, sizeof brief);
@@ -395,7 +398,8 @@ void teach_evaluation(const evaluation_action &a, int number, int total) {
     if (!teaching.open) return;
     evaluation_sentences said;
     explain_evaluation_step(a, number, total, said);
-    char text[panel_text_max] = "";
+    static char text[panel_text_max]; // off the stack
+    text[0] = 0;
     bool last = number == total;
     if (last) {
         char end[evaluation_explain_max];
@@ -446,7 +450,8 @@ const char *teach_evaluation_text(bool brief) {
 void teach_set_summary(int page, int pages) {
     if (!teaching.open) return;
     const set_summary &s = practised;
-    char text[panel_text_max], brief[panel_brief_max], time[40], part[160];
+    static char text[panel_text_max]; // off the stack
+    char brief[panel_brief_max], time[40], part[160];
     time_words(s.seconds, time, sizeof time);
     snprintf(text, sizeof text, "%d exercise%s: %d of %d actions predicted right the first time",
              s.exercises, s.exercises == 1 ? "" : "s", s.right_first, s.actions);
