@@ -17,6 +17,11 @@ struct run_settings {
     // this many milliseconds (--play); -1 waits for a key. Left pauses it
     // for the rest of the line.
     int play_ms = -1;
+    // In practice: the set the lines make, for its summary and the results
+    // file (set_summary.h, results.h); nullptr names each line's file.
+    const char *set = nullptr;
+    // In practice: the set's summary waits for a key when input ends.
+    bool summary_at_end = false;
     // In practice, the learner types the Polish notation after the
     // evaluation (--tree), before the tree shows it.
     bool tree = false;
@@ -28,7 +33,9 @@ struct run_settings {
 // action back, and shows the key prompt after each line; the teaching
 // panel, once opened, says what each wait shows. In practice the key wait
 // comes before each action instead, and waits for the learner to predict
-// it. Returns 0, the program's exit status, when input ends.
+// it; each line ended is an exercise of the set's summary and a row of the
+// results file, and with summary_at_end the summary is shown when input
+// ends. Returns 0, the program's exit status, when input ends.
 //
 // After a conversion the key e at the summary, or with evaluate every
 // conversion at once, reads the postfix back on a value stack, one action a

@@ -3,14 +3,18 @@
 #include "app/line_flow.h"
 #include "app/moments.h"
 #include "app/priority_screen.h"
+#include "app/results.h"
+#include "app/set_summary.h"
 #include "app/teach.h"
 #include "app/tree_screen.h"
+#include "console/input/line_input.h"
 #include "console/model/conio.h"
 #include "console/model/display.h"
 #include "console/model/screen.h"
 #include "engine/evaluate.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -148,10 +152,12 @@ move ask(const question &q) {
             bell();
         } else if (guess >= 0 && guess != q.right) {
             tried_wrong = true;
+            if (q.guess->wrong_guesses < 255) q.guess->wrong_guesses++;
             q.wrong(q.number, guess);
             if (q.redraw) q.redraw();
         } else if (guess >= 0 || asks_answer(k)) {
             judge(*q.guess, guess >= 0, tried_wrong);
+            if (guess < 0) q.guess->answer_shown = true;
             return move::on;
         } else {
             bell();
@@ -412,10 +418,42 @@ void line_done(const line_outcome &o) {
     }
 }
 
+// The set the line just read belongs to: the one the run names, or the
+// file it came from.
+const char *set_of_line() {
+    if (loop.settings.set) return loop.settings.set;
+    const char *name = line_file_name();
+    return !name || strcmp(name, "-") == 0 ? "standard input" : name;
+}
+
+// A line of practice has ended: it counts in the set's summary, and its row
+// goes to the results file.
+void end_practice_line() {
+    if (const exercise_result *e = end_exercise(set_of_line())) append_result_row(*e);
+}
+
+// Input has ended after a set of practice: its summary a page a wait, Left
+// one page back, before the program ends.
+void set_summary_wait() {
+    int pages = set_summary_pages();
+    for (int page = 0; page < pages;) {
+        show_set_summary(page);
+        teach_set_summary(page, pages);
+        int k = wait();
+        if (k != key_left)
+            page++;
+        else if (page > 0)
+            page--;
+        else
+            bell();
+    }
+}
+
 } // namespace
 
 int ipn(const run_settings &settings) {
     loop.settings = settings;
+    begin_set();
     for (;;) {
         // A play that Left paused goes on with the next line.
         loop.paused = false;
@@ -424,11 +462,15 @@ int ipn(const run_settings &settings) {
         teach_prompt();
         line_info info;
         ptr = get_line(niz, sizeof niz, &info);
-        if (!ptr) return 0;
+        if (!ptr) {
+            if (settings.summary_at_end && practised.exercises > 0) set_summary_wait();
+            return 0;
+        }
         line_outcome o = record_line(niz, info);
         if (o.result == line_result::converted)
             walk_line();
         else
             line_done(o);
+        if (settings.practice) end_practice_line();
     }
 }

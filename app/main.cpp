@@ -1,6 +1,8 @@
 #include "app/app.h"
+#include "app/class_report.h"
 #include "app/exercises.h"
 #include "app/options.h"
+#include "app/results.h"
 #include "app/steps.h"
 #include "app/teach.h"
 #include "console/input/line_input.h"
@@ -51,8 +53,9 @@ bool exercises_are_input(const options &o) {
 
 // The lines come from the files named, or when exercises are asked for, from
 // a set made now; a handout h, when there is one, records its seed and
-// lengths, so that it can say how to make the set again.
-void choose_input(const options &o, handout *h) {
+// lengths, so that it can say how to make the set again, and name, when
+// given, gets the set's name (n bytes).
+void choose_input(const options &o, handout *h, char *name = nullptr, size_t n = 0) {
     if (!exercises_are_input(o)) {
         read_from_files(o.files, o.file_count, report_input_failure);
         return;
@@ -62,6 +65,9 @@ void choose_input(const options &o, handout *h) {
     exercise_set set = start_exercises(seed, o.lengths);
     if (o.faulty > 0) mix_faulty_exercises(&set, o.exercises, o.faulty);
     read_from_memory(text, write_exercises(&set, o.exercises, text, sizeof text));
+    if (name)
+        snprintf(name, n, "exercises=%d seed=%llu length=%d-%d", o.exercises,
+                 (unsigned long long)seed, o.lengths.min, o.lengths.max);
     if (h) {
         h->generated = true;
         h->count = o.exercises;
@@ -84,6 +90,10 @@ int main(int argc, char **argv) {
         exercise_set set = start_exercises(o.seed_given ? o.seed : seed_from_clock(), o.lengths);
         return print_exercises(&set, o.exercises, 1);
     }
+    if (o.class_report) {
+        prepare_standard_descriptors();
+        return write_class_report(1, o.files, o.file_count, o.format, o.title);
+    }
     int status;
     if (o.steps || o.worksheet) {
         prepare_standard_descriptors();
@@ -99,10 +109,17 @@ int main(int argc, char **argv) {
         choose_input(o, &h);
         status = write_steps(1, h);
     } else {
+        // A results file that cannot be written ends the run before any
+        // exercise, before the display takes the terminal.
+        prepare_standard_descriptors();
+        if (o.results &&
+            !open_results(o.results, o.student ? o.student : login_name(), report_input_failure))
+            return 1;
         atexit(write_held_messages); // runs after the display's close
         open_display(write_held_messages);
         reports.hold = active_display == &term_display && isatty(2);
-        choose_input(o, nullptr);
+        static char set[96];
+        choose_input(o, nullptr, set, sizeof set);
         // Of the displays here only the terminal display shows the panel; the
         // plain display's screens are the screen alone, and fill no panel.
         // Without room for it, and with --no-panel, its step can still take
@@ -111,9 +128,14 @@ int main(int argc, char **argv) {
             teach_open(panel_keys::terminal, {.screen_only = o.no_panel,
                                               .explain = o.explain,
                                               .practice = o.practice,
-                                              .evaluate = o.evaluate});
-        status = ipn(
-            {.practice = o.practice, .evaluate = o.evaluate, .play_ms = o.play_ms, .tree = o.tree});
+                                              .evaluate = o.evaluate,
+                                              .hints = !o.no_hints});
+        status = ipn({.practice = o.practice,
+                      .evaluate = o.evaluate,
+                      .play_ms = o.play_ms,
+                      .set = set[0] ? set : nullptr,
+                      .summary_at_end = o.practice,
+                      .tree = o.tree});
     }
     return reports.failed && status == 0 ? 1 : status;
 }

@@ -24,6 +24,10 @@ struct prediction {
     bool judged = false;      // predicted right, or answered, at least once
     bool right_first = false; // predicted right at the first try
     bool right_last = false;  // the latest time: predicted right, not answered
+    // For the set's summary and the results file: every wrong prediction of
+    // it, on each visit (kept at 255), and whether its answer was shown.
+    unsigned char wrong_guesses = 0;
+    bool answer_shown = false;
 };
 
 // One action of the conversion and the buffers as it left them.

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "console/system/io.h"
+#include "app/results.h"
 
 #include <cerrno>
 #include <cmath>
@@ -137,6 +138,21 @@ bool take_hints(options &o, const char *argument) {
     return true;
 }
 
+// Takes the FILE of --results: any name but nothing.
+bool take_results(options &o, const char *argument) {
+    o.results = argument;
+    return *argument != 0;
+}
+
+// Takes the NAME of --student: anything but nothing, at most a name's
+// length.
+bool take_student(options &o, const char *argument) {
+    o.student = argument;
+    static_assert(student_name_max == 200, "the message names the limit");
+    if (strlen(argument) > student_name_max) return refuse("at most 200 bytes");
+    return *argument != 0;
+}
+
 // The program's options, in the order the help lists them.
 const option_rule program_rules[] = {
     {"help", 'h', nullptr, "show this help and end", set_flag<&options::help>},
@@ -145,6 +161,8 @@ const option_rule program_rules[] = {
      set_flag<&options::no_panel>},
     {"explain", 0, nullptr, "explain each step from the start, on a small window too",
      set_flag<&options::explain>},
+    {"no-hints", 0, nullptr, "no hint of the keys on the prompt's bottom row",
+     set_flag<&options::no_hints>},
     {"practice", 0, nullptr, "predict each action: t tape, p push, o pop, d drop",
      set_flag<&options::practice>},
     {"evaluate", 0, nullptr, "read every result back on a value stack, as e does",
@@ -166,6 +184,10 @@ const option_rule program_rules[] = {
     {"seed", 0, "S", "the same S, the same exercises (S a whole number)", take_seed},
     {"length", 0, "MIN-MAX", "exercises of MIN to MAX symbols, 5 to 77 (default 9-25)",
      take_length},
+    {"results", 0, "FILE", "in practice, a CSV row in FILE as each exercise ends", take_results},
+    {"student", 0, "NAME", "the name in the results (default: the login name)", take_student},
+    {"class-report", 0, nullptr, "no screens: a summary of the class from results FILEs",
+     set_flag<&options::class_report>},
 };
 constexpr int program_rule_count = int(sizeof program_rules / sizeof *program_rules);
 
@@ -199,6 +221,17 @@ int output_status() {
     if (errno == EPIPE) return 0;
     report_write_error(errno);
     return 1;
+}
+
+// What is wrong with the options of the results and the class report, or
+// nullptr: the results are those of practice, and the class report is
+// written from them alone.
+const char *practice_option_misused(const options &o) {
+    if (o.student && !o.results) return "option '--student' needs '--results'";
+    if (o.results && !o.practice) return "option '--results' needs '--practice'";
+    if (o.class_report && (o.practice || o.steps || o.worksheet || o.exercises >= 0))
+        return "option '--class-report' goes with no screens, handouts or exercises";
+    return nullptr;
 }
 
 } // namespace
@@ -276,7 +309,7 @@ bool parse_options(int argc, char **argv, options *o) {
                               : o->title      ? "title"
                               : o->no_example ? "no-example"
                                               : nullptr;
-    if (for_handout && !o->steps && !o->worksheet) {
+    if (for_handout && !o->steps && !o->worksheet && !o->class_report) {
         fprintf(stderr, "ipn: option '--%s' needs '--steps' or '--worksheet'\n", for_handout);
         return usage_error();
     }
@@ -298,7 +331,12 @@ bool parse_options(int argc, char **argv, options *o) {
                               : o->play_ms >= 0 ? "play"
                               : o->explain      ? "explain"
                               : o->no_panel     ? "no-panel"
+                              : o->no_hints     ? "no-hints"
                                                 : nullptr;
+    if (const char *bad = practice_option_misused(*o)) {
+        fprintf(stderr, "ipn: %s\n", bad);
+        return usage_error();
+    }
     if (for_screens && (o->steps || o->worksheet)) {
         fprintf(stderr, "ipn: option '--%s' does nothing with '--%s'\n", for_screens,
                 o->steps ? "steps" : "worksheet");

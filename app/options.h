@@ -13,6 +13,7 @@ struct options {
     bool version = false;      // -V, --version
     bool no_panel = false;     // --no-panel: the screen alone, no teaching panel
     bool explain = false;      // --explain: each step explained from the start
+    bool no_hints = false;     // --no-hints: no hint of the keys at the prompt
     bool practice = false;     // --practice: each action predicted before it is shown
     bool evaluate = false;     // --evaluate: every conversion evaluated on a value stack
     bool tree = false;         // --tree: the tree and Polish notation asked for
@@ -29,6 +30,9 @@ struct options {
     bool seed_given = false;            // --seed: the exercises come from seed
     uint64_t seed = 0;                  // the seed given
     bool lengths_given = false;         // --length: the exercises' lengths are lengths
+    const char *results = nullptr;      // --results: the file each exercise's row goes to
+    const char *student = nullptr;      // --student: the name in the rows; nullptr: the login name
+    bool class_report = false;          // --class-report: the FILEs are results, summarised
     const char *const *files = nullptr; // the FILE operands in order; "-" is standard input
     int file_count = 0;
     // The bounds of --length, or those by default.

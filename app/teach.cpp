@@ -1,5 +1,6 @@
 #include "app/teach.h"
 
+#include "app/set_summary.h"
 #include "console/model/display.h"
 #include "console/model/panel.h"
 #include "engine/explain.h"
@@ -266,7 +267,9 @@ void join_first_fitting(std::initializer_list<std::pair<const char *, const char
 template <int size>
 void ask_step(moment m, const sentence_pair<size> &was, const sentence_pair<size> &question,
               int mark_at) {
-    char text[panel_text_max], brief[panel_brief_max], two_rows[panel_two_rows_max];
+    // Off the stack, which a sentence of this size would take much of.
+    static char text[panel_text_max];
+    char brief[panel_brief_max], two_rows[panel_two_rows_max];
     join(was.text, question.text, text, sizeof text);
     const char *was_two = was.two_rows[0] ? was.two_rows : was.text;
     join_first_fitting(
@@ -287,7 +290,8 @@ template <int size> void wrong_step(moment m, const sentence_pair<size> &why, in
 template <int size>
 void score_step(moment m, const sentence_pair<size> &was, const char *end,
                 const sentence_pair<size> &score) {
-    char text[panel_text_max], brief[panel_brief_max], done[panel_text_max];
+    static char text[panel_text_max], done[panel_text_max]; // off the stack
+    char brief[panel_brief_max];
     join(was.text, end, done, sizeof done);
     join(done, score.text, text, sizeof text);
     join_first_fitting({{was.brief, score.brief}, {"", score.brief}}, brief, sizeof brief);
@@ -407,7 +411,8 @@ void teach_evaluation(const evaluation_action &a, int number, int total) {
     if (!teaching.open) return;
     evaluation_sentences said;
     explain_evaluation_step(a, number, total, said);
-    char text[panel_text_max] = "";
+    static char text[panel_text_max]; // off the stack
+    text[0] = 0;
     bool last = number == total;
     if (last) {
         char end[evaluation_explain_max];
@@ -457,7 +462,8 @@ const char *teach_evaluation_text(bool brief) {
 
 void teach_tree(int root, const char *infix, const char *note, bool from_summary) {
     if (!teaching.open) return;
-    char polish[tree_nodes_max + 1], postfix[tree_nodes_max + 1], text[panel_text_max];
+    char polish[tree_nodes_max + 1], postfix[tree_nodes_max + 1];
+    static char text[panel_text_max]; // off the stack
     tree_polish(root, polish, sizeof polish);
     tree_postfix(root, postfix, sizeof postfix);
     snprintf(text, sizeof text,
@@ -479,4 +485,43 @@ void teach_polish_question() {
              {"Type the expression in Polish notation, each operator before its two operands, "
               "and press Enter: you are told which symbol is the first wrong one.",
               "Type the Polish notation"});
+}
+
+void teach_set_summary(int page, int pages) {
+    if (!teaching.open) return;
+    const set_summary &s = practised;
+    static char text[panel_text_max]; // off the stack
+    char brief[panel_brief_max], time[40], part[160];
+    time_words(s.seconds, time, sizeof time);
+    snprintf(text, sizeof text, "%d exercise%s: %d of %d actions predicted right the first time",
+             s.exercises, s.exercises == 1 ? "" : "s", s.right_first, s.actions);
+    if (s.evaluation_steps > 0)
+        snprintf(part, sizeof part, ", and %d of %d steps of the evaluations",
+                 s.evaluation_right_first, s.evaluation_steps),
+            append(text, sizeof text, part);
+    snprintf(part, sizeof part, "; %d wrong predictions, %d answers shown.", s.wrong_guesses,
+             s.answers_shown);
+    append(text, sizeof text, part);
+    practice_kind missed[3];
+    int n = kinds_missed_most(missed, 3);
+    append(text, sizeof text, n > 0 ? " Missed most:" : " Nothing was missed.");
+    for (int i = 0; i < n; i++) {
+        const kind_count &c = s.kinds[int(missed[i])];
+        snprintf(part, sizeof part, "%s %s: %d of %d missed", i > 0 ? ";" : "",
+                 kind_words(missed[i]), c.missed, c.actions);
+        append(text, sizeof text, part);
+    }
+    snprintf(part, sizeof part, "%s Time taken: %s.", n > 0 ? "." : "", time);
+    append(text, sizeof text, part);
+    snprintf(brief, sizeof brief, "%d of %d right the first time; %s", s.right_first, s.actions,
+             time);
+    panel_set_summary_note("");
+    panel_set_input(input_title, "", 0, 0);
+    set_step(moment::line_done, "The set", {text, brief});
+    const char *next = page + 1 < pages ? "any key: the next page; Left: back"
+                       : page > 0       ? "any key: end; Left: back"
+                                        : "any key: end";
+    // The page has no Ctrl-C, which copies there.
+    const char *keys[] = {"Keys", next, "Ctrl-C: quit"};
+    panel_set_keys(keys, teaching.keys == panel_keys::page ? 2 : 3);
 }

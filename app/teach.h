@@ -103,3 +103,8 @@ void teach_set_playing(bool playing);
 // Input has ended: the panel says so, for a display that goes on showing it
 // after the program, as the web page does.
 void teach_ended();
+
+// The wait at the set's summary (set_summary.h), page `page` of `pages`:
+// the set's figures in words, the kinds missed most, the time taken, and
+// the keys of the wait.
+void teach_set_summary(int page, int pages);

@@ -279,10 +279,8 @@ void action_two_rows(const action &a, char *out, int n) {
         s.add("%c read has %d, %c on top has %d: not above, so %c is popped%s; %s; ", r,
               a.read_prior, t, a.top_prior, t, a.written ? " to the tape" : ", no trace",
               pop_lesson(a));
-        s.add(a.read == a.top ? "the %c read stays to meet the new top."
-                              : "%c stays to meet the "
-                                "new top.",
-              r);
+        // Two rows hold the same symbol told apart only in fewer words.
+        s.add(a.read == a.top ? "the %c read stays." : "%c stays to meet the new top.", r);
         return;
     }
 }
@@ -379,6 +377,8 @@ void explain_wrong(action_kind guess, const action &next, sentences &out) {
               read.text);
     else if (guess == k::pair_dropped)
         s.add("the ) meets %s on top of the stack, not a (.", top.text);
+    else if (next.kind == k::to_tape && guess == k::pop)
+        s.add("%s is an operand: it goes straight to the tape, and nothing is popped.", read.text);
     else if (next.kind == k::to_tape)
         s.add("%s is an operand, and an operand never goes onto the stack.", read.text);
     else if (next.kind == k::pair_dropped)
@@ -394,6 +394,8 @@ void explain_wrong(action_kind guess, const action &next, sentences &out) {
         b.add("%c is no operand.", glyph((unsigned char)next.read));
     else if (guess == k::pair_dropped)
         b.add("no ) on a (.");
+    else if (next.kind == k::to_tape && guess == k::pop)
+        b.add("%c goes to the tape, no pop.", glyph((unsigned char)next.read));
     else if (next.kind == k::to_tape)
         b.add("%c is an operand.", glyph((unsigned char)next.read));
     else if (next.kind == k::pair_dropped)

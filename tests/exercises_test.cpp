@@ -360,12 +360,18 @@ TEST(exercises_command_line, FaultyLinesInAHandout) {
 }
 
 // Practice works through the set as it would through a file of the same
-// lines: the plain display shows the prompts answered with them, in order.
+// lines: the plain display shows the prompts answered with them, in order;
+// only the set's summary at the end names the set differently.
 TEST(exercises_command_line, PracticeWorksThroughTheSet) {
     auto r = run_program("", nullptr, {"--practice", "--exercises", "3", "--seed", "42"});
     EXPECT_EQ(r.status, 0) << r.err;
     auto from_file = run_program(written(0, 3), nullptr, {"--practice"});
-    EXPECT_EQ(r.out, from_file.out);
+    auto generated = screens_of(r.out), read = screens_of(from_file.out);
+    ASSERT_EQ(generated.size(), read.size());
+    ASSERT_GE(read.size(), 2u);
+    EXPECT_TRUE(std::equal(generated.begin(), generated.end() - 1, read.begin()));
+    EXPECT_EQ(generated.back()[2], "Results of the set: exercises=3 seed=42 length=9-25");
+    EXPECT_EQ(read.back()[2], "Results of the set: standard input");
     EXPECT_NE(r.out.find("Enter input string:" + pinned[0].lines[0]), std::string::npos);
 }
 

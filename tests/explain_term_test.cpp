@@ -267,3 +267,99 @@ TEST(explain_term_sizes, TheWholeStackAndTapeBesideTheScreen) {
 }
 
 } // namespace
+
+namespace {
+
+const std::string prompt_hint = "? explains each step   Left goes back   e evaluates   Ctrl-D ends";
+
+// The cell of column x (1-based) in a row as tmux::looks gives it:
+// "char/fg/bg".
+std::string cell_looks(const std::string &looks, int x) {
+    size_t at = 0;
+    for (int i = 1; i < x; i++) {
+        at = looks.find(';', at + 1);
+        if (at == std::string::npos) return "";
+        at++;
+    }
+    size_t end = looks.find(';', at + 1);
+    return looks.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+} // namespace
+
+// The prompt's bottom row says which keys there are, at every size class,
+// and is gone once a line is entered, so that the trace is the screen;
+// --no-hints leaves it out.
+TEST(explain_term_sizes, TheHintAtThePromptAlone) {
+    for (const size_class &c : sizes) {
+        tmux t{c.width, c.height};
+        ASSERT_TRUE(t.start_program());
+        int bottom = c.height >= 25 ? 25 : 24;
+        ASSERT_TRUE(t.until([&](const std::string &) {
+            return t.row(bottom).substr(0, prompt_hint.size()) == prompt_hint;
+        })) << c.what
+            << ":\n"
+            << t.screen();
+        ASSERT_TRUE(t.enter_line("a+b"));
+        const int first_trace_row = c.height >= 25 ? 8 : 7;
+        ASSERT_TRUE(t.until([&](const std::string &) {
+            return without_trailing_blanks(t.row(first_trace_row).substr(0, 80)) ==
+                   "#                                       a";
+        })) << c.what;
+        EXPECT_EQ(t.row(bottom).substr(0, 80).find_first_not_of(' '), std::string::npos)
+            << c.what << ": " << t.row(bottom);
+        ASSERT_TRUE(t.quit_by_ctrl_c());
+    }
+    tmux t{80, 25};
+    ASSERT_TRUE(t.start_program(" --no-hints"));
+    ASSERT_TRUE(t.shows("Enter input string:"));
+    EXPECT_EQ(t.row(25), "");
+    ASSERT_TRUE(t.quit_by_ctrl_c());
+}
+
+// While the explanation is seen, row 4 marks the symbol read, white on red,
+// as the panel marks it; hidden, row 4 is the screen's, yellow on blue.
+TEST(explain_term_sizes, TheSymbolReadMarkedWhileShown) {
+    for (int height : {25, 24}) {
+        tmux t{80, height};
+        ASSERT_TRUE(t.start_program());
+        ASSERT_TRUE(t.enter_line("a+b"));
+        const int row4 = height == 25 ? 4 : 3;
+        ASSERT_TRUE(t.row_is(height == 25 ? 8 : 7, "#                                       a"));
+        EXPECT_EQ(cell_looks(t.looks(row4), 20), "a/93/44") << "hidden: the screen's colours";
+        t.type("?");
+        ASSERT_TRUE(t.until([&](const std::string &) {
+            return cell_looks(t.looks(row4), 20) == "a/97/41";
+        })) << t.looks(row4);
+        t.type(" ");
+        ASSERT_TRUE(t.until([&](const std::string &) {
+            return cell_looks(t.looks(row4), 21) == "+/97/41";
+        })) << "the next symbol read: "
+            << t.looks(row4);
+        EXPECT_EQ(cell_looks(t.looks(row4), 20), "a/93/44");
+        t.type("?");
+        ASSERT_TRUE(t.until([&](const std::string &) {
+            return cell_looks(t.looks(row4), 21) == "+/93/44";
+        })) << t.looks(row4);
+        ASSERT_TRUE(t.quit_by_ctrl_c());
+    }
+}
+
+// The key = shows the priorities over the trace window at 80 x 24, until
+// the next key, which performs nothing but puts the trace back.
+TEST(explain_term_sizes, ThePrioritiesOnAKey) {
+    tmux t{80, 24};
+    ASSERT_TRUE(t.start_program());
+    ASSERT_TRUE(t.enter_line("a*b"));
+    ASSERT_TRUE(t.row_is(7, "#                                       a"));
+    const std::string before = t.screen();
+    t.type("=");
+    ASSERT_TRUE(t.row_is(6, "The priorities (any key goes back):")) << t.screen();
+    EXPECT_EQ(t.row(7), "symbol        read  on stack");
+    EXPECT_NE(t.screen().find("^                5         4"), std::string::npos);
+    t.type(" ");
+    ASSERT_TRUE(t.until([&](const std::string &pane) { return pane == before; })) << t.screen();
+    t.type(" ");
+    ASSERT_TRUE(t.row_is(8, "#*                                      a")) << "then the next action";
+    ASSERT_TRUE(t.quit_by_ctrl_c());
+}

@@ -56,6 +56,11 @@ TEST(explain, EveryKindOfAction) {
          "+ is popped to the tape, and - stays to meet the new top. Equal priorities: the left "
          "one goes first.",
          "pop + to the tape (2 <= 2)"},
+        {"-c#", "#-",
+         "The symbol read, -, has priority 2; the top of the stack, -, has 2. 2 is not above 2: "
+         "- is popped to the tape, and the - read stays to meet the new top. Equal priorities: "
+         "the left one goes first.",
+         "pop - to the tape (2 <= 2)"},
         {"+c#", "#*",
          "The symbol read, +, has priority 2; the top of the stack, *, has 3. 2 is not above 3: "
          "* is popped to the tape, and + stays to meet the new top.",
@@ -101,6 +106,39 @@ TEST(explain, NumberedSteps) {
     EXPECT_STREQ(out.brief, "Step 9 of 9, the end marker # read: pop + to the tape (0 <= 2)");
 }
 
+// Where the whole sentence takes more than two rows, a pop and a push say
+// in one that fits them the priorities, what happens, and the lesson.
+TEST(explain, TwoRowSentences) {
+    const struct {
+        const char *input, *stack, *two_rows;
+    } cases[] = {
+        {"/c#", "#*",
+         "Step 9 of 9: / read has 3, * on top has 3: not above, so * is popped to the tape; "
+         "equal priorities, the left one goes first; / stays to meet the new top."},
+        {"-c#", "#-",
+         "Step 9 of 9: - read has 2, - on top has 2: not above, so - is popped to the tape; "
+         "equal priorities, the left one goes first; the - read stays."},
+        {"+c#", "#*",
+         "Step 9 of 9: + read has 2, * on top has 3: not above, so * is popped to the tape; the "
+         "higher priority goes first; + stays to meet the new top."},
+        {")#", "#(+",
+         "Step 9 of 9: ) read has 1, + on top has 2: not above, so + is popped to the tape; a ) "
+         "pops down to its (; ) stays to meet the new top."},
+        {"#", "#^",
+         "Step 9 of 9: # read has 0, ^ on top has 4: not above, so ^ is popped to the tape; the "
+         "end marker pops all that is left; # stays to meet the new top."},
+        {"^c#", "#^",
+         "Step 9 of 9: ^ read has 5, ^ on top has 4: above, so ^ is pushed; the power groups to "
+         "the right: the later ^ is done first."},
+    };
+    for (const auto &c : cases) {
+        state(c.input, c.stack);
+        sentences out;
+        explain_step(step(), 9, 9, out);
+        EXPECT_STREQ(out.two_rows, c.two_rows) << c.input << " over " << c.stack;
+    }
+}
+
 // The action records where it read: a pop reads the same symbol again.
 TEST(explain, ActionKnowsWhereItRead) {
     state("a+b*c#", "#");
@@ -127,6 +165,9 @@ TEST(explain, NoSentenceIsCut) {
             EXPECT_LT(strlen(out.text), size_t(explain_max - 1)) << r << " over " << t;
             EXPECT_EQ(out.text[strlen(out.text) - 1], '.') << out.text;
             EXPECT_LE(strlen(out.brief), 80u) << out.brief;
+            // The shorter whole sentence fits two rows of 80 columns.
+            EXPECT_LE(strlen(out.two_rows), 160u) << out.two_rows;
+            EXPECT_EQ(out.two_rows[strlen(out.two_rows) - 1], '.') << out.two_rows;
             explain_action(a, out);
             EXPECT_LE(strlen(out.brief), 30u) << out.brief;
         }
@@ -292,6 +333,9 @@ TEST(explain, Practice) {
         {"a#", "#", action_kind::push,
          "Not a push: a is an operand, and an operand never goes onto the stack.",
          "Not a push: a is an operand."},
+        {"a#", "#+", action_kind::pop,
+         "Not a pop: a is an operand: it goes straight to the tape, and nothing is popped.",
+         "Not a pop: a goes to the tape, no pop."},
         {"+a#", "#", action_kind::to_tape,
          "Not to the tape: only an operand goes straight to the tape, and + is not one.",
          "Not to the tape: + is no operand."},

@@ -127,12 +127,13 @@ TEST_F(panel_term_wide, EveryKeyWaitOfATrace) {
         }
         ASSERT_TRUE(t.row_is(3, beside("Enter input string:", "(                6         1")));
     }
-    // The keys of the prompt at the foot of the panel.
+    // The keys of the prompt at the foot of the panel, which is as tall as
+    // the terminal.
     panel_view p{t.rows(130)};
-    EXPECT_EQ(p.row(22), "Keys");
-    EXPECT_EQ(p.row(23), "Enter: convert the line");
-    EXPECT_EQ(p.row(24), "Ctrl-U: clear it; Ctrl-D: end");
-    EXPECT_EQ(p.row(25), "Ctrl-C: quit");
+    EXPECT_EQ(p.row(27), "Keys");
+    EXPECT_EQ(p.row(28), "Enter: convert the line");
+    EXPECT_EQ(p.row(29), "Ctrl-U: clear it; Ctrl-D: end");
+    EXPECT_EQ(p.row(30), "Ctrl-C: quit");
     ASSERT_TRUE(t.quit_by_ctrl_d());
 }
 

@@ -64,8 +64,10 @@ TEST(practice_term, ResizingMovesTheQuestion) {
     t.resize(130, 30);
     ASSERT_TRUE(t.until([&](const std::string &) {
         // The left 80 columns of rows 24 and 25 blank: the screen's own.
-        return t.row(14).find("Your prediction") == 81 && t.row(24).find_first_not_of(' ') == 81 &&
-               t.row(25).find_first_not_of(' ') == 81;
+        auto blank = [&](int y) {
+            return t.row(y).substr(0, 80).find_first_not_of(' ') == std::string::npos;
+        };
+        return t.row(14).find("Your prediction") == 81 && blank(24) && blank(25);
     })) << t.screen();
     EXPECT_NE(t.row(15).find("Step 1 of 4: the symbol read is a;"), std::string::npos);
     t.resize(80, 24);

@@ -284,3 +284,5 @@ char *file_line(char *s, int n, line_info *info) {
         if (r || !in.typed_now) return r;
     }
 }
+
+const char *line_file_name() { return in.memory ? nullptr : in.name; }

@@ -70,3 +70,7 @@ void echo_line(const char *s);
 // The next line of input, shown after the prompt: read with read_line and
 // shown with echo_line, or typed. Returns nullptr when input ends.
 char *file_line(char *s, int n, line_info *info);
+
+// The name of the file that the line read last ends in, as it was given
+// ("-" for standard input); nullptr for lines from memory.
+const char *line_file_name();

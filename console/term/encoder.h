@@ -47,7 +47,7 @@ size_t clear_terminal(term_state &t, char *out);
 // under it, in the model's colours: what it should show and what the
 // terminal is known to show there. Whoever fills want gives version a new
 // value; a block whose version was drawn is passed over.
-constexpr int block_rows = rows;
+constexpr int block_rows = 2 * rows; // a panel beside the screen as tall as the terminal, up to this
 constexpr int block_cols = 120;
 struct term_block {
     int left, top;     // the terminal column and row of its top-left cell, 0-based

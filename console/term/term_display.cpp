@@ -84,7 +84,9 @@ void place_panel() {
         term.side_panel.left = cols + 1, term.side_panel.top = 0;
         term.side_panel.width =
             term.width - cols - 1 < block_cols ? term.width - cols - 1 : block_cols;
-        term.side_panel.height = rows;
+        // As tall as the terminal: the rows under the screen's foot are the
+        // step's too.
+        term.side_panel.height = term.height < block_rows ? term.height : block_rows;
         term.panel_blocks[term.panel_block_count++] = &term.side_panel;
     } else if (room_below()) {
         term.step_rows.left = 0, term.step_rows.top = rows;

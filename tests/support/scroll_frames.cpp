@@ -36,7 +36,7 @@ struct frame_terminal {
         term_block &b = *block;
         if (where == panel_place::beside)
             b.left = cols + 1, b.top = 0, b.width = std::min(w - cols - 1, block_cols),
-            b.height = rows;
+            b.height = std::min(h, block_rows);
         else
             b.left = 0, b.top = rows, b.width = std::min(w, block_cols), b.height = 1;
     }
