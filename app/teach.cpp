@@ -457,7 +457,8 @@ const char *teach_evaluation_text(bool brief) {
 
 void teach_tree(int root, const char *infix, const char *note, bool from_summary) {
     if (!teaching.open) return;
-    char polish[tree_nodes_max + 1], postfix[tree_nodes_max + 1], text[panel_text_max];
+    char polish[tree_nodes_max + 1], postfix[tree_nodes_max + 1];
+    static char text[panel_text_max]; // off the stack
     tree_polish(root, polish, sizeof polish);
     tree_postfix(root, postfix, sizeof postfix);
     snprintf(text, sizeof text,
