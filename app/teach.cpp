@@ -136,7 +136,8 @@ void list_keys() {
         break;
     case moment::summary:
         add("Keys");
-        add(teaching.evaluate ? "any key: the next line" : "any key: the next line; e: evaluate");
+        add(teaching.evaluate ? "any key: the next line; r: tree"
+                              : "any key: the next line; e: evaluate; r: tree");
         add("Left: back to the last step");
         add(quit);
         break;

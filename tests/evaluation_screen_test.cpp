@@ -99,7 +99,8 @@ TEST(evaluation_screen, TheValueStackInTheTraceWindow) {
                  "input 2*3-4 with its grouping made explicit. Its value is 2.");
     EXPECT_EQ(std::string(r.panels[summary + 5].keys[1]), "any key: the tree; Left: back");
     EXPECT_EQ(std::string(r.panels[summary + 1].keys[1]), "any key: the next step; Left: back");
-    EXPECT_EQ(std::string(r.panels[summary].keys[1]), "any key: the next line; e: evaluate");
+    EXPECT_EQ(std::string(r.panels[summary].keys[1]),
+              "any key: the next line; e: evaluate; r: tree");
     EXPECT_EQ(panel.values_title[0], 0) << "after it the table again";
 }
 

@@ -70,7 +70,7 @@ TEST(teach, TheKeysOfEveryMoment) {
                          "Ctrl-C: quit"};
     const list trace = {"Keys", "any key: the next step; Left: back",
                         "?: show or hide the explanation", "Ctrl-C: quit"};
-    const list summary = {"Keys", "any key: the next line; e: evaluate",
+    const list summary = {"Keys", "any key: the next line; e: evaluate; r: tree",
                           "Left: back to the last step", "Ctrl-C: quit"};
     const list refused = {"Keys", "any key: the next line", "?: show or hide why", "Ctrl-C: quit"};
     panel_run r = run_with_panel("a+b\nb)\n", {' ', '?'});
@@ -94,8 +94,8 @@ TEST(teach, TheKeysOfEveryMoment) {
     r = run_with_panel("a+b\n", {}, {}, panel_keys::page);
     EXPECT_EQ(keys(r.panels[0]), (list{"Keys", "any key: the next step; Left: back",
                                        "?: show or hide the explanation"}));
-    EXPECT_EQ(keys(r.panels.back()),
-              (list{"Keys", "any key: the next line; e: evaluate", "Left: back to the last step"}));
+    EXPECT_EQ(keys(r.panels.back()), (list{"Keys", "any key: the next line; e: evaluate; r: tree",
+                                           "Left: back to the last step"}));
     EXPECT_EQ(keys(panel),
               (list{"Keys", "Enter: convert the line", "Ctrl-U: clear it; Ctrl-D: end"}));
 }
