@@ -55,7 +55,9 @@ void after_action(const action &a, int number) {
     keep_buffers(number);
 }
 
-const line_watch recording = {.before_action = before_action, .after_action = after_action};
+// The trace lines are not drawn: showing a moment draws them.
+const line_watch recording = {
+    .before_action = before_action, .after_action = after_action, .trace_drawn = false};
 
 // Draws trace line k on the screen as the conversion drew it.
 void draw_trace_line(int k) {
@@ -88,8 +90,16 @@ void show_conversion_moment(int k) {
 }
 
 void show_summary() {
-    scr = record.summary;
-    restore_buffers(record.actions);
+    show_conversion_moment(record.actions);
+    // The summary window's rows, with the versions they were given when
+    // drawn: the same content.
+    const screen &s = record.summary;
+    for (int y = rows - 2; y < rows; y++) {
+        memcpy(scr.c[y], s.c[y], sizeof scr.c[y]);
+        scr.row_version[y] = s.row_version[y];
+    }
+    scr.left = s.left, scr.top = s.top, scr.right = s.right, scr.bottom = s.bottom;
+    scr.fg = s.fg, scr.bg = s.bg, scr.x = s.x, scr.y = s.y;
     p1 = p2;
     shown = {};
 }

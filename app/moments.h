@@ -54,8 +54,11 @@ struct line_record {
     int actions = 0; // the conversion's moments, numbered from 1
     // By number; [0] is the state before the first action.
     conversion_moment conversion[most_actions + 1];
-    screen first;   // the screen before the first action: row 6 labelled, the trace window clear
-    screen summary; // the screen after the last action: the summary drawn
+    screen first; // the screen before the first action: row 6 labelled, the trace window clear
+    // The summary window as the conversion left it, rows 24 and 25, with the
+    // window, colours and cursor: the screen at the end is the last
+    // action's with these.
+    screen summary;
     int steps = 0;  // the evaluation's moments, numbered from 1; 0 until it is asked for
     evaluation_moment evaluation[sizeof buf + 1];
 };
@@ -64,8 +67,8 @@ extern line_record record;
 
 // Takes the line, of which the read reported info, through the engine as
 // take_line does (row 5's message, and for a line that passes the check its
-// conversion drawn with every trace line and the summary) and records its
-// moments. The screen is left at the summary. Returns what became of it.
+// conversion with the summary, its trace lines left to the moments, which
+// draw them) and records its moments. Returns what became of it.
 line_outcome record_line(const char *line, const line_info &info);
 
 // The screen and the buffers at conversion moment k, 0 to record.actions:
