@@ -6,6 +6,7 @@
 // The student's name is asked for once, at the first save, and kept in the
 // page's own storage for the runs and the saves after it.
 
+    const results_controls_el = document.getElementById('results_controls');
     const save_results_el = document.getElementById('save_results');
     const name_dialog_el = document.getElementById('results_name');
     const name_form_el = document.getElementById('results_name_form');
@@ -64,7 +65,7 @@
                 return;
             }
             results.rows.push({student, text});
-            save_results_el.disabled = false;
+            results_controls_el.hidden = false;
         };
     }
 

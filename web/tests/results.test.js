@@ -158,7 +158,8 @@ test('a set practised on the page: its summary and its saved results as the prog
     const native = native_run(lines, keys.map(code_of), set, student);
     const page = await open_unnamed('#exercises=2&seed=1&practice');
     await allow_downloads(page);
-    assert.ok(await page.$eval('#save_results', e => e.disabled), 'nothing to save before a row');
+    const offered = () => page.$eval('#results_controls', e => !e.hidden);
+    assert.ok(!(await offered()), 'nothing to save before a row');
     const rests = await play(page, keys, native.waits);
 
     // The summary waited for a key before the end: the set's results.
@@ -176,7 +177,7 @@ test('a set practised on the page: its summary and its saved results as the prog
         assert.ok(sum(column) > 0, `the keys give ${what}`);
 
     // The first save asks for the name; the rows made before it take it.
-    assert.ok(!(await page.$eval('#save_results', e => e.disabled)), 'rows to save');
+    assert.ok(await offered(), 'rows to save');
     await page.click('#save_results');
     assert.ok(await page.$eval('#results_name', e => e.open), 'the name is asked for');
     await page.click('#results_name button[type="submit"]');
@@ -206,7 +207,7 @@ test('the name is asked for once, kept across a reload, and written by the progr
     // practice and Ctrl-D: the summary, and the row saved at once under the
     // name kept, as the program wrote it.
     await reload(page);
-    assert.ok(await page.$eval('#save_results', e => e.disabled), 'no rows after a reload');
+    assert.ok(await page.$eval('#results_controls', e => e.hidden), 'no rows after a reload');
     const line = [...'a*(b-c)', 'Enter'];
     const tries = [...line, ...Array(12).fill([...'ptod ']).flat(), ...Array(30).fill(' ')];
     const line_end = native_run(null, tries.map(code_of), 'lines typed', student)
