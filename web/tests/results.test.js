@@ -190,6 +190,10 @@ test('a set practised on the page: its summary and its saved results as the prog
     assert.match(file.text.split('\r\n')[1], /,\d+\.\d,\d+,\d+$/,
                  'the seconds as the program writes them');
     assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'screen');
+    // A file the teacher's class report reads whole.
+    const saved = path.join(scratch, file.name);
+    fs.writeFileSync(saved, file.text);
+    assert.match(web.native(['--class-report', saved]), /Zoë/);
     await page.close();
 });
 
