@@ -76,6 +76,7 @@ bool open_results(const char *path, const char *student,
         return false;
     }
     results.path = path, results.student = student, results.failed = failed;
+    results.sink = nullptr;
     return true;
 }
 

@@ -28,6 +28,7 @@ bool open_results(const char *path, const char *student,
 // Hands the rows for the student named to sink instead of a file, for a
 // front end that has no files (the web page): the header row first, now,
 // then each row whole, its line end included, as it would be written.
+// open_results after it writes to the file again.
 void results_to_sink(const char *student, void (*sink)(const char *s, size_t n));
 
 // Appends the row of exercise e, flushed at once, or hands it to the sink;
