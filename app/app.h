@@ -22,6 +22,8 @@ struct run_settings {
     const char *set = nullptr;
     // In practice: the set's summary waits for a key when input ends.
     bool summary_at_end = false;
+    // In practice: the number of the first line's exercise in its set.
+    int first_exercise = 1;
 };
 
 // The main loop: draws the frame, reads one expression a line until input

@@ -352,7 +352,7 @@
                 show_state(r);
             }
         };
-        take_results(r.page); // page_results.js
+        take_results(r.page, line); // page_results.js
         create_ipn({page: r.page, onAbort: what => set_status('The program stopped: ' + what)});
         show_state(r);
     }

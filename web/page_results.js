@@ -38,25 +38,32 @@
     // quote doubled, when it holds a comma, a quote or a line end.
     const csv_field = s => (/[",\r\n]/.test(s) ? '"' + s.replace(/"/g, '""') + '"' : s);
 
-    // The set the lines of a run make, as the program names it in the
-    // summary and the rows: a generated set by its count and seed (the
-    // program says them as the command line does), an exercise file by its
-    // name.
-    function set_of_lines() {
+    // The set the lines of a run that starts at line make, as the program
+    // names it in the summary and the rows: a generated set by its count and
+    // seed (the program says them as the command line does), an exercise
+    // file by its name; and the number of the run's first exercise, after
+    // the lines before it that are not blank (a blank line is no exercise).
+    function set_of_lines(line) {
+        const before = session.input
+            ? session.line_at.slice(0, line).map((at, i) => session.input.subarray(
+                  at, i + 1 < session.line_at.length ? session.line_at[i + 1] : undefined))
+            : session.typed_lines.slice(0, line);
+        const first = 1 + before.filter(l => !blank(l)).length;
         if (loaded_source === generated_entry)
-            return {count: generated.count, ...seed_halves(generated.seed)};
-        if (loaded_source === pasted_entry) return {name: 'lines pasted'};
-        if (session.input) return {name: loaded_source};
-        return {name: 'lines typed'};
+            return {first, count: generated.count, ...seed_halves(generated.seed)};
+        if (loaded_source === pasted_entry) return {first, name: 'lines pasted'};
+        if (session.input) return {first, name: loaded_source};
+        return {first, name: 'lines typed'};
     }
 
-    // Gives a run's page what the program reads of the results at its start,
-    // and keeps the rows it hands over (the first is the header).
-    function take_results(page) {
+    // Gives the page of a run from line what the program reads of the
+    // results at its start, and keeps the rows it hands over (the first is
+    // the header).
+    function take_results(page, line) {
         const student = stored_name();
         let header_taken = false;
         page.student = student;
-        page.set = set_of_lines();
+        page.set = set_of_lines(line);
         page.result = (heap, at, n) => {
             const text = new TextDecoder().decode(heap.subarray(at, at + n));
             if (!header_taken) {

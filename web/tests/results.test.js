@@ -197,6 +197,33 @@ test('a set practised on the page: its summary and its saved results as the prog
     await page.close();
 });
 
+// Practice switched off and on again within a set begins its line again in
+// a new run: the rows go on with the exercise's own number.
+test('a run begun again within a set numbers its exercises as the set does', async () => {
+    const lines = path.join(scratch, 'again.txt');
+    fs.writeFileSync(lines, web.native(['--exercises', '3', '--seed', '7']));
+    const plain_csv = path.join(scratch, 'again.csv');
+    web.native(['--practice', '--exercises', '3', '--seed', '7', '--results', plain_csv]);
+    const want = rows_of(fs.readFileSync(plain_csv, 'utf8')).map(r => r.slice(1, 4));
+    const spaces = native_run(lines, Array(300).fill(32), 'set', '').waits;
+    const second = spaces.findIndex((m, i) => i > 0 && m.panel.step.startsWith('Step 1 of'));
+    assert.ok(second > 0, 'the second exercise begins');
+
+    const page = await open_unnamed('#exercises=3&seed=7&practice');
+    await allow_downloads(page);
+    await web.send(page, second);
+    await web.click(page, 'practice_switch');
+    await web.click(page, 'practice_switch');
+    let shown = await web.screen(page);
+    while (shown.wait !== 'end') [shown] = await web.send(page);
+    await page.click('#save_results');
+    await page.type('#student_name', 'Ann');
+    await page.keyboard.press('Enter');
+    const got = rows_of((await downloaded(page)).text);
+    assert.deepStrictEqual(got.map(r => r.slice(1, 4)), want, 'the set, each number, each line');
+    await page.close();
+});
+
 test('the name is asked for once, kept across a reload, and written by the program', async () => {
     const student = 'Ann';
     const page = await open_unnamed('#practice');
