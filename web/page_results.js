@@ -4,7 +4,8 @@
 // exercise as it ends; the page keeps them, and "Save results" downloads
 // them as that file, the header first, for the teacher's --class-report.
 // The student's name is asked for once, at the first save, and kept in the
-// page's own storage for the runs and the saves after it.
+// page's own storage for the runs and the saves after it; the rows are kept
+// in the tab's, so that a reload loses none and a new tab starts afresh.
 
     const results_controls_el = document.getElementById('results_controls');
     const save_results_el = document.getElementById('save_results');
@@ -12,12 +13,25 @@
     const name_form_el = document.getElementById('results_name_form');
     const name_input_el = document.getElementById('student_name');
     const name_notice_el = document.getElementById('results_name_notice');
-    const name_key = 'ipn.student';
+    const name_key = 'ipn.student', rows_key = 'ipn.results';
     const name_bytes_max = 200; // as the command line's --student takes it
 
     // The header the program writes first, and the rows of every run of
-    // practice on the page so far, each with the name its run was given.
-    const results = {header: '', rows: []};
+    // practice in the tab so far, each with the name its run was given.
+    const results = kept_results();
+    results_controls_el.hidden = results.rows.length === 0;
+    function kept_results() {
+        try {
+            const kept = JSON.parse(sessionStorage.getItem(rows_key));
+            if (typeof kept.header === 'string' && Array.isArray(kept.rows)) return kept;
+        } catch {}
+        return {header: '', rows: []};
+    }
+    function keep_results() {
+        try {
+            sessionStorage.setItem(rows_key, JSON.stringify(results));
+        } catch {}
+    }
 
     // The name kept in the page's storage, "" when there is none (or the
     // browser keeps no storage for the page).
@@ -72,6 +86,7 @@
                 return;
             }
             results.rows.push({student, text});
+            keep_results();
             results_controls_el.hidden = false;
         };
     }

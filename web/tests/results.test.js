@@ -2,8 +2,8 @@
 // set, and "Save results", which downloads the results file. For the same
 // keys the page's screens, the summary among them, and its saved file equal
 // the native program's (web_twin with the command line's results file) but
-// for the time taken; the student's name, asked for at the first save, is
-// kept across a reload.
+// for the time taken; the student's name, asked for at the first save, and
+// the rows are kept across a reload.
 'use strict';
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -224,7 +224,7 @@ test('a run begun again within a set numbers its exercises as the set does', asy
     await page.close();
 });
 
-test('the name is asked for once, kept across a reload, and written by the program', async () => {
+test('the name is asked for once; it and the rows are kept across a reload', async () => {
     const student = 'Ann';
     const page = await open_unnamed('#practice');
     await allow_downloads(page);
@@ -232,13 +232,14 @@ test('the name is asked for once, kept across a reload, and written by the progr
     await page.click('#save_results');
     await page.type('#student_name', student);
     await page.keyboard.press('Enter');
-    assert.match((await downloaded(page)).text, /^student,.*\r\nAnn,lines typed,1,a\+b,/);
+    const first = (await downloaded(page)).text;
+    assert.match(first, /^student,.*\r\nAnn,lines typed,1,a\+b,/);
 
-    // Reloaded: the rows went with the page, the name did not. A line of
-    // practice and Ctrl-D: the summary, and the row saved at once under the
-    // name kept, as the program wrote it.
+    // Reloaded: the rows and the name are kept. A line of practice and
+    // Ctrl-D: the summary, and the rows saved at once under the name kept,
+    // the new one as the program wrote it.
     await reload(page);
-    assert.ok(await page.$eval('#results_controls', e => e.hidden), 'no rows after a reload');
+    assert.ok(await page.$eval('#results_controls', e => !e.hidden), 'the row kept');
     const line = [...'a*(b-c)', 'Enter'];
     const tries = [...line, ...Array(12).fill([...'ptod ']).flat(), ...Array(30).fill(' ')];
     const line_end = native_run(null, tries.map(code_of), 'lines typed', student)
@@ -252,6 +253,7 @@ test('the name is asked for once, kept across a reload, and written by the progr
     assert.ok(!(await page.$eval('#results_name', e => e.open)), 'the name is not asked again');
     const file = await downloaded(page);
     assert.strictEqual(file.name, 'ipn-results-Ann.csv');
-    assert.deepStrictEqual(rows_of(file.text), rows_of(native.csv));
+    assert.deepStrictEqual(rows_of(file.text),
+                           [...rows_of(first), ...rows_of(native.csv).slice(1)]);
     await page.close();
 });
