@@ -25,6 +25,8 @@ struct run_settings {
     // In practice, the learner types the Polish notation after the
     // evaluation (--tree), before the tree shows it.
     bool tree = false;
+    // In practice: the number of the first line's exercise in its set.
+    int first_exercise = 1;
 };
 
 // The main loop: draws the frame, reads one expression a line until input

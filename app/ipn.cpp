@@ -453,7 +453,7 @@ void set_summary_wait() {
 
 int ipn(const run_settings &settings) {
     loop.settings = settings;
-    begin_set();
+    begin_set(settings.first_exercise);
     for (;;) {
         // A play that Left paused goes on with the next line.
         loop.paused = false;

@@ -17,6 +17,7 @@ struct results_file {
     const char *path = nullptr;
     const char *student = "";
     void (*failed)(const char *name, int error) = nullptr;
+    void (*sink)(const char *s, size_t n) = nullptr; // in place of the file
 };
 results_file results;
 
@@ -75,11 +76,19 @@ bool open_results(const char *path, const char *student,
         return false;
     }
     results.path = path, results.student = student, results.failed = failed;
+    results.sink = nullptr;
     return true;
 }
 
+void results_to_sink(const char *student, void (*sink)(const char *s, size_t n)) {
+    results.student = student, results.sink = sink;
+    char header[sizeof results_header + 2];
+    snprintf(header, sizeof header, "%s\r\n", results_header);
+    sink(header, strlen(header));
+}
+
 void append_result_row(const exercise_result &e) {
-    if (results.fd < 0) return;
+    if (results.fd < 0 && !results.sink) return;
     char numbers[results_columns][24] = {};
     snprintf(numbers[2], sizeof numbers[2], "%d", e.number);
     snprintf(numbers[4], sizeof numbers[4], "%d", e.actions);
@@ -101,6 +110,10 @@ void append_result_row(const exercise_result &e) {
     }
     if (len + 3 > sizeof row) return; // never: the row holds its longest fields
     memcpy(row + len, "\r\n", 3);
+    if (results.sink) {
+        results.sink(row, len + 2);
+        return;
+    }
     if (write_row(row, len + 2)) return;
     int error = errno;
     close(results.fd);

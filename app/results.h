@@ -25,8 +25,14 @@ constexpr size_t student_name_max = 200;
 bool open_results(const char *path, const char *student,
                   void (*failed)(const char *name, int error));
 
-// Appends the row of exercise e, flushed at once; nothing when no file is
-// open.
+// Hands the rows for the student named to sink instead of a file, for a
+// front end that has no files (the web page): the header row first, now,
+// then each row whole, its line end included, as it would be written.
+// open_results after it writes to the file again.
+void results_to_sink(const char *student, void (*sink)(const char *s, size_t n));
+
+// Appends the row of exercise e, flushed at once, or hands it to the sink;
+// nothing when neither is open.
 void append_result_row(const exercise_result &e);
 
 // Appends the field s to out (size n, NUL kept) as CSV writes it: in

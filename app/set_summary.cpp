@@ -18,6 +18,7 @@ struct set_clock {
     timespec since{}; // the end of the exercise before, or the start of the set
     const char *last_set = nullptr;
     int last_number = 0;
+    int first_number = 1; // of the first set's first exercise
 };
 set_clock clock_now;
 
@@ -138,11 +139,12 @@ const char *kind_words(practice_kind k) {
     return words[int(k)];
 }
 
-void begin_set() {
+void begin_set(int first) {
     // Emptied in place: the summary is far larger than a small stack.
     static const set_summary empty = {};
     practised = empty;
     clock_now = {};
+    clock_now.first_number = first;
     seconds_since(clock_now.since);
 }
 
@@ -151,7 +153,8 @@ const exercise_result *end_exercise(const char *set) {
     static exercise_result e;
     e = {};
     bool same_set = clock_now.last_set && strcmp(clock_now.last_set, set) == 0;
-    e.number = same_set ? clock_now.last_number + 1 : 1;
+    e.number = same_set ? clock_now.last_number + 1 : clock_now.first_number;
+    clock_now.first_number = 1; // a set after it begins at 1
     clock_now.last_set = set, clock_now.last_number = e.number;
     e.set = set;
     // niz holds the line squeezed with its end marker, or one too long as read.

@@ -74,8 +74,10 @@ struct set_summary {
 
 extern set_summary practised;
 
-// Starts a new set: nothing practised, the clock started now.
-void begin_set();
+// Starts a new set: nothing practised, the clock started now; its first
+// exercise numbered first (a run that begins within a set, as the page's
+// runs can, numbers on from the exercises before it).
+void begin_set(int first = 1);
 
 // The line the record holds (moments.h) has ended: an exercise of the set
 // named `set`, numbered on from the set's last one, or from 1 in a new set.

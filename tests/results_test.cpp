@@ -220,4 +220,27 @@ TEST(results_file, AGeneratedSetNamesHowToMakeIt) {
     }
 }
 
+// A front end without files gets from its sink the bytes a file gets: the
+// header, then each row whole as its exercise ends.
+std::string sunk;
+void sink(const char *s, size_t n) { sunk.append(s, n); }
+
+TEST(results_file, ASinkGetsWhatTheFileGets) {
+    scratch_folder dir;
+    exercise_result e;
+    e.number = 3, e.set = "lines typed", e.converted = true, e.actions = 7, e.right_first = 5;
+    e.answers_shown = 1, e.wrong_guesses = 2, e.seconds = 12.34;
+    snprintf(e.expression, sizeof e.expression, "%s", "(a+b)*c");
+    const std::string path = dir / "r.csv";
+    ASSERT_TRUE(open_results(path.c_str(), "Zoë, 2nd", nullptr));
+    append_result_row(e);
+    results_to_sink("Zoë, 2nd", sink);
+    EXPECT_EQ(sunk, std::string(results_header) + "\r\n") << "the header at once";
+    append_result_row(e);
+    EXPECT_EQ(sunk, file_text(path));
+    EXPECT_EQ(records_of(sunk)[1].fields,
+              (std::vector<std::string>{"Zoë, 2nd", "lines typed", "3", "(a+b)*c", "7", "5", "1",
+                                        "2", "12.3", "0", "0"}));
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 // The page around the program: the grid that shows the screen, the keys
 // typed on the page, the controls, and the runs of the program; then, in
-// page_tree.js, page_exercises.js and page_links.js, the tree's drawing,
-// the exercises, the handouts, the links and the layout.
+// page_tree.js, page_exercises.js, page_results.js and page_links.js, the
+// tree's drawing, the exercises, the handouts, the results of practice, the
+// links and the layout.
 //
 // Each run is a fresh instance of the program made by create_ipn, so every
 // run starts from the power-on state. The program reaches the page through
@@ -353,6 +354,7 @@
                 show_state(r);
             }
         };
+        take_results(r.page, line); // page_results.js
         create_ipn({page: r.page, onAbort: what => set_status('The program stopped: ' + what)});
         show_state(r);
     }
@@ -681,6 +683,6 @@
         restart();
     });
 
-    // The page goes on in page_tree.js, page_exercises.js and page_links.js:
-    // the four files are one function, joined in this order by the build
-    // (web/CMakeLists.txt).
+    // The page goes on in page_tree.js, page_exercises.js, page_results.js and
+    // page_links.js: the five files are one function, joined in this order by
+    // the build (web/CMakeLists.txt).

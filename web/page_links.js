@@ -1,4 +1,4 @@
-// The page, continued from page_exercises.js within the same function: the
+// The page, continued from page_results.js within the same function: the
 // links to an exercise, the layout that fits the page to its window, and
 // the start. It ends the function that page.js begins.
 

@@ -8,7 +8,7 @@
 const {describe} = require('node:test');
 
 const every_suite = ['examples', 'typing', 'controls', 'panel', 'page_keys', 'handouts', 'links',
-                     'practice'];
+                     'practice', 'results'];
 const suites = process.env.IPN_WEB_SUITES ? process.env.IPN_WEB_SUITES.split(',') : every_suite;
 
 describe('the web page', {concurrency: suites.length}, () => {

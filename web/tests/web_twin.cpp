@@ -3,8 +3,12 @@
 // app, engine, teaching panel and display as the web edition's main, with the
 // page's functions below.
 //
-// Usage: web_twin [--practice] [FILE] < KEYS; --practice for practice,
-// where each action is predicted before it is shown. Lines come from FILE,
+// Usage: web_twin [--practice [--set NAME] [--results CSV --student NAME]]
+// [FILE] < KEYS; --practice for practice, where each action is predicted
+// before it is shown, and the set's summary waits for a key at the end of
+// input, as on the page: the set named NAME, and with --results each
+// exercise a row of the results file CSV, as the command line's --results
+// writes it, for the student named. Lines come from FILE,
 // or are typed with the keys of KEYS, which are also the keys pressed:
 // decimal key codes as the page gives them, separated by white space, -2 to
 // -5 for the arrows up, down, right and left, -1 for any other key that
@@ -16,6 +20,7 @@
 // step, offers_evaluation and tree), or "panel null" before it has been. At the end of input it
 // writes "end" and the final screen and panel; when KEYS runs out it stops.
 #include "app/app.h"
+#include "app/results.h"
 #include "app/teach.h"
 #include "console/model/display.h"
 #include "console/model/panel.h"
@@ -137,9 +142,22 @@ void page_bell() {}
 
 void page_end() { dump("end"); }
 
+// Whether argv[1] is the option named, with a value when value is given:
+// then takes it, and both from argv.
+bool take_option(int &argc, char **&argv, const char *name, const char **value = nullptr) {
+    if (argc < 2 || std::string(argv[1]) != name || (value && argc < 3)) return false;
+    if (value) *value = argv[2], argc--, argv++;
+    argc--, argv++;
+    return true;
+}
+
 int main(int argc, char **argv) {
-    bool practice = argc > 1 && std::string(argv[1]) == "--practice";
-    if (practice) argc--, argv++;
+    bool practice = take_option(argc, argv, "--practice");
+    const char *set = nullptr, *results = nullptr, *student = "";
+    while (take_option(argc, argv, "--set", &set) ||
+           take_option(argc, argv, "--results", &results) ||
+           take_option(argc, argv, "--student", &student)) {}
+    if (results && !open_results(results, student, nullptr)) return 1;
     if (argc > 1) {
         std::ifstream f(argv[1], std::ios::binary);
         if (!f) {
@@ -154,7 +172,7 @@ int main(int argc, char **argv) {
     web_open();
     teach_open(panel_keys::page, {.practice = practice});
     active_display = &web_display;
-    int status = ipn({.practice = practice});
+    int status = ipn({.practice = practice, .set = set, .summary_at_end = practice});
     teach_ended();
     active_display->close();
     return status;
