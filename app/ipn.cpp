@@ -129,8 +129,10 @@ int predicted(const question &q, int k) {
 
 // Keeps how the prediction went: right, at the first try or after a wrong
 // one, or answered. Only the first time counts for the score.
-void judge(prediction &p, bool right, bool tried_wrong) {
-    if (!p.judged) p.right_first = right && !tried_wrong;
+void judge(prediction &p, bool right) {
+    // A wrong guess at an earlier visit of the wait counts as well: going
+    // back and coming again is no new first try.
+    if (!p.judged) p.right_first = right && p.wrong_guesses == 0;
     p.judged = true;
     p.right_last = right;
 }
@@ -139,7 +141,6 @@ void judge(prediction &p, bool right, bool tried_wrong) {
 // goes on; a wrong one performs nothing and says why not; ? shows or hides
 // the explanation; any other key rings the bell.
 move ask(const question &q) {
-    bool tried_wrong = false;
     for (;;) {
         int k = wait(q.redraws);
         int guess = predicted(q, k);
@@ -147,16 +148,16 @@ move ask(const question &q) {
             if (k == explain_key) teach_toggle_explanation();
             if (q.redraw) q.redraw();
         } else if (showed_priorities(k)) {
+            if (q.redraw) q.redraw();
         } else if (k == key_left) {
             if (!q.first) return move::back;
             bell();
         } else if (guess >= 0 && guess != q.right) {
-            tried_wrong = true;
             if (q.guess->wrong_guesses < 255) q.guess->wrong_guesses++;
             q.wrong(q.number, guess);
             if (q.redraw) q.redraw();
         } else if (guess >= 0 || asks_answer(k)) {
-            judge(*q.guess, guess >= 0, tried_wrong);
+            judge(*q.guess, guess >= 0);
             if (guess < 0) q.guess->answer_shown = true;
             return move::on;
         } else {

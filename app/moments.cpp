@@ -59,6 +59,18 @@ void after_action(const action &a, int number) {
 const line_watch recording = {
     .before_action = before_action, .after_action = after_action, .trace_drawn = false};
 
+// Copies the summary window's rows, 24 and 25, of from into to, with the
+// versions they were given when drawn (the same content), and the window,
+// colours and cursor.
+void copy_summary_rows(const screen &from, screen &to) {
+    for (int y = rows - 2; y < rows; y++) {
+        memcpy(to.c[y], from.c[y], sizeof to.c[y]);
+        to.row_version[y] = from.row_version[y];
+    }
+    to.left = from.left, to.top = from.top, to.right = from.right, to.bottom = from.bottom;
+    to.fg = from.fg, to.bg = from.bg, to.x = from.x, to.y = from.y;
+}
+
 // Draws trace line k on the screen as the conversion drew it.
 void draw_trace_line(int k) {
     restore_buffers(k);
@@ -72,11 +84,22 @@ line_outcome record_line(const char *line, const line_info &info) {
     record.actions = record.steps = 0;
     record.outcome = take_line(line, info, recording);
     shown = {};
-    if (record.outcome.result == line_result::converted) record.summary = scr;
+    if (record.outcome.result != line_result::converted) return record.outcome;
+    // With no trace line drawn, the screen is the first moment's but for
+    // the summary, which is kept and taken off again.
+    copy_summary_rows(scr, record.summary);
+    copy_summary_rows(record.first, scr);
+    restore_buffers(0);
+    shown.k = 0;
+    memcpy(shown.versions, scr.row_version, sizeof shown.versions);
     return record.outcome;
 }
 
 void show_conversion_moment(int k) {
+    if (still_shown(k)) {
+        restore_buffers(k);
+        return;
+    }
     if (k == 0 || !still_shown(k - 1)) {
         scr = record.first;
         for (int i = 1; i < k; i++) draw_trace_line(i);
@@ -91,15 +114,7 @@ void show_conversion_moment(int k) {
 
 void show_summary() {
     show_conversion_moment(record.actions);
-    // The summary window's rows, with the versions they were given when
-    // drawn: the same content.
-    const screen &s = record.summary;
-    for (int y = rows - 2; y < rows; y++) {
-        memcpy(scr.c[y], s.c[y], sizeof scr.c[y]);
-        scr.row_version[y] = s.row_version[y];
-    }
-    scr.left = s.left, scr.top = s.top, scr.right = s.right, scr.bottom = s.bottom;
-    scr.fg = s.fg, scr.bg = s.bg, scr.x = s.x, scr.y = s.y;
+    copy_summary_rows(record.summary, scr);
     p1 = p2;
     shown = {};
 }

@@ -56,8 +56,8 @@ struct line_record {
     conversion_moment conversion[most_actions + 1];
     screen first; // the screen before the first action: row 6 labelled, the trace window clear
     // The summary window as the conversion left it, rows 24 and 25, with the
-    // window, colours and cursor: the screen at the end is the last
-    // action's with these.
+    // window, colours and cursor (the rest is not kept): the screen at the
+    // end is the last action's with these.
     screen summary;
     int steps = 0;  // the evaluation's moments, numbered from 1; 0 until it is asked for
     evaluation_moment evaluation[sizeof buf + 1];
@@ -68,14 +68,15 @@ extern line_record record;
 // Takes the line, of which the read reported info, through the engine as
 // take_line does (row 5's message, and for a line that passes the check its
 // conversion with the summary, its trace lines left to the moments, which
-// draw them) and records its moments. Returns what became of it.
+// draw them) and records its moments. A line converted leaves the screen
+// at its first moment. Returns what became of it.
 line_outcome record_line(const char *line, const line_info &info);
 
 // The screen and the buffers at conversion moment k, 0 to record.actions:
 // the screen after action k (before the first, for 0) and ptr, sp, the
-// stack and p2 as it left them. Moving on by one from the moment shown
-// draws one trace line, as the conversion did; any other move draws the
-// trace window again from the first moment.
+// stack and p2 as it left them. The moment shown stays as it is; moving on
+// by one from it draws one trace line, as the conversion did; any other
+// move draws the trace window again from the first moment.
 void show_conversion_moment(int k);
 
 // The screen and the buffers at the end of the conversion: the summary.

@@ -186,9 +186,11 @@ void show_step() {
         panel_set_step(s.title, s.text, s.brief, s.two_rows);
     // What the step is about, marked on the screen while it is explained;
     // the place of a fault with a caret under it.
-    bool marked = s.mark_at >= 0 && !s.evaluation && explanation_visible();
+    // Left to the room there is, the terminal marks it where the panel
+    // stands, as the room may come and go with a resize.
+    bool marked = s.mark_at >= 0 && !s.evaluation && teaching.shown != explanation::hidden;
     panel_set_row4_mark(marked ? squeezed_column + s.mark_at : 0, marked ? s.mark_width : 0,
-                        s.refusal);
+                        s.refusal, teaching.shown == explanation::where_room);
     bool page = teaching.keys == panel_keys::page;
     panel_set_key_prompt(page                                          ? ""
                          : teaching.now == moment::practice            ? "t p o d"

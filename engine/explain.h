@@ -13,11 +13,11 @@
 constexpr int explain_max = 256;
 
 // A moment's sentences: the whole explanation; the same in a few words, for
-// a single row of 80 columns or a column of a table; and, where the whole
-// takes more than two rows of 80 columns, a whole sentence that fits them
-// ("" where the whole fits, or no such sentence is written). Every function
-// below that takes them fills them in one call, each cut to its room and
-// terminated.
+// a single row of 80 columns or a column of a table; and a whole sentence
+// that fits two rows of 80 columns, for where the whole takes more (the
+// whole itself where it is short; "" where no such sentence is written).
+// Every function below that takes them fills them in one call, each cut to
+// its room and terminated.
 constexpr int two_rows_max = 2 * 80 + 1;
 template <int size> struct sentence_pair {
     char text[size];

@@ -22,7 +22,8 @@ void value_text(const entry &e, char *out, int n);
 // "undefined" with the reason, or "too large".
 void explain_entry(const entry &e, char *out, int n);
 
-// A moment's two sentences, as explain.h pairs them.
+// A moment's sentences, as explain.h keeps them; the evaluation writes no
+// two-row form: its sentences stand in the trace window's rows.
 using evaluation_sentences = sentence_pair<evaluation_explain_max>;
 
 // What action a did: the operand pushed and its value, or the two entries

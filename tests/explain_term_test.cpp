@@ -306,8 +306,10 @@ TEST(explain_term_sizes, TheHintAtThePromptAlone) {
             return without_trailing_blanks(t.row(first_trace_row).substr(0, 80)) ==
                    "#                                       a";
         })) << c.what;
-        EXPECT_EQ(t.row(bottom).substr(0, 80).find_first_not_of(' '), std::string::npos)
-            << c.what << ": " << t.row(bottom);
+        EXPECT_TRUE(t.until([&](const std::string &) {
+            return t.row(bottom).substr(0, 80).find_first_not_of(' ') == std::string::npos;
+        })) << c.what << ": "
+            << t.row(bottom);
         ASSERT_TRUE(t.quit_by_ctrl_c());
     }
     tmux t{80, 25};
@@ -355,8 +357,8 @@ TEST(explain_term_sizes, ThePrioritiesOnAKey) {
     const std::string before = t.screen();
     t.type("=");
     ASSERT_TRUE(t.row_is(6, "The priorities (any key goes back):")) << t.screen();
-    EXPECT_EQ(t.row(7), "symbol        read  on stack");
-    EXPECT_NE(t.screen().find("^                5         4"), std::string::npos);
+    EXPECT_TRUE(t.row_is(7, "symbol        read  on stack"));
+    EXPECT_TRUE(t.shows("^                5         4"));
     t.type(" ");
     ASSERT_TRUE(t.until([&](const std::string &pane) { return pane == before; })) << t.screen();
     t.type(" ");

@@ -156,6 +156,11 @@ TEST(practice, TheScore) {
     r = run_with_panel(example, again, practising);
     ASSERT_EQ(r.screens.size(), 13u);
     EXPECT_STREQ(r.panels.back().summary_note, "7 of 9 predicted right");
+    // A wrong guess, then Left and the wait again: no new first try.
+    std::vector<int> back = {'p', 'p', key_left, 'p', 't'};
+    for (char k : std::string("ptodpto")) back.push_back(k);
+    r = run_with_panel(example, back, practising);
+    EXPECT_STREQ(r.panels.back().summary_note, "8 of 9 predicted right");
     // Every action right: all of them.
     r = run_with_panel(example, keys_of(right_keys), practising);
     EXPECT_STREQ(r.panels.back().summary_note, "9 of 9 predicted right");

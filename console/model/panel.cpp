@@ -94,11 +94,13 @@ void panel_set_screen_only(bool only) {
     changed();
 }
 
-void panel_set_row4_mark(int column, int width, bool caret) {
-    if (width <= 0) column = width = 0, caret = false;
-    if (panel.mark_column == column && panel.mark_columns == width && panel.caret_row6 == caret)
+void panel_set_row4_mark(int column, int width, bool caret, bool needs_room) {
+    if (width <= 0) column = width = 0, caret = needs_room = false;
+    if (panel.mark_column == column && panel.mark_columns == width && panel.caret_row6 == caret &&
+        panel.mark_needs_room == needs_room)
         return;
     panel.mark_column = column, panel.mark_columns = width, panel.caret_row6 = caret;
+    panel.mark_needs_room = needs_room;
     changed();
 }
 

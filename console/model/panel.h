@@ -74,8 +74,10 @@ struct panel_text {
     // a hint on the screen's blank bottom row; where the panel is not
     // beside or below the screen, the keys of the wait in the key prompt's
     // place, column 72 of row 25. Empty for none.
+    // A mark that needs_room stands only where the panel is placed beside
+    // or below the screen (the explanation is seen where there is room).
     int mark_column, mark_columns;
-    bool caret_row6;
+    bool caret_row6, mark_needs_room;
     char hint[panel_hint_max];
     char key_prompt[panel_prompt_max];
     // The expression tree shown, in Polish notation (each operator before
@@ -127,8 +129,9 @@ void panel_set_screen_only(bool only);
 void panel_set_summary_note(const char *note);
 
 // The characters of the squeezed line marked on row 4 from column, width
-// of them (0: none), and a caret under them on row 6 or not.
-void panel_set_row4_mark(int column, int width, bool caret);
+// of them (0: none), a caret under them on row 6 or not, and whether they
+// are marked only where the panel has room beside or below the screen.
+void panel_set_row4_mark(int column, int width, bool caret, bool needs_room = false);
 
 // The hint on the screen's bottom row, and the keys in the key prompt's
 // place; "" for none.

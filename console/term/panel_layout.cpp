@@ -249,10 +249,11 @@ bool blank_row_of(const screen &s, int y) {
 const screen &panel_on_screen(const panel_text &p, const screen &s, bool placed) {
     bool step = !placed && p.on_screen, note = !placed && p.summary_note[0];
     bool prompt = !placed && p.key_prompt[0];
-    if (!step && !note && !prompt && p.mark_columns == 0 && !p.hint[0]) return s;
+    bool mark = p.mark_columns > 0 && (placed || !p.mark_needs_room);
+    if (!step && !note && !prompt && !mark && !p.hint[0]) return s;
     on.s = s;
     // Beside or below the screen, the panel has its own caret.
-    if (p.mark_columns > 0) put_row4_mark(p, s, p.caret_row6 && !placed);
+    if (mark) put_row4_mark(p, s, p.caret_row6 && !placed);
     // The summary window's rows, which are blank while the trace runs and
     // after a refused line but for the key prompt at the end of row 25.
     constexpr int first = rows - 2;
@@ -276,8 +277,12 @@ const screen &panel_on_screen(const panel_text &p, const screen &s, bool placed)
     // row 5, whose row of the frame is as short as a message.
     if (note && !put_note(p, s, first, p.summary_note, summary_text_colour))
         put_note(p, s, 4, p.summary_note, panel_text_colour);
-    if (prompt)
-        put_over(p, s, rows - 1, key_prompt_column - 1, p.key_prompt, int(strlen(p.key_prompt)),
+    // In the whole of the key prompt's place, which may hold "Any key".
+    if (prompt) {
+        char keys[cols - key_prompt_column + 2];
+        snprintf(keys, sizeof keys, "%-*s", int(sizeof keys - 1), p.key_prompt);
+        put_over(p, s, rows - 1, key_prompt_column - 1, keys, int(strlen(keys)),
                  summary_text_colour);
+    }
     return on.s;
 }
