@@ -473,13 +473,15 @@ struct word {
     std::string text;
 };
 
-// A document printed: its pages' words, in order.
+// A document printed: its pages' words, in the order they were printed,
+// which is the document's, and the line at the foot of each page.
 struct printed {
     bool made = false;
     std::string why_not; // when not made
     int pages = 0;
     double page_height = 0;
     std::vector<word> words;
+    std::vector<std::string> feet; // of each page, its words with a blank between
 };
 
 // A document to print: its HTML, on paper of the size given (a CSS page
@@ -492,7 +494,7 @@ struct to_print {
 // The words of every page of the PDF file, read back with pdftotext.
 printed read_pdf(const std::string &pdftotext, const std::string &pdf) {
     printed p;
-    auto boxes = run_tool({pdftotext, "-bbox", pdf, "-"});
+    auto boxes = run_tool({pdftotext, "-raw", "-bbox", pdf, "-"});
     // The number of the attribute name="..." of the line, or -1.
     auto number = [](const std::string &line, const std::string &name) {
         size_t at = line.find(" " + name + "=\"");
@@ -503,11 +505,18 @@ printed read_pdf(const std::string &pdftotext, const std::string &pdf) {
         if (l.find("<page ") != std::string::npos) {
             p.pages++;
             p.page_height = number(l, "height");
+            p.feet.emplace_back();
         } else if (l.find("<word ") != std::string::npos) {
             size_t from = l.find('>') + 1, to = l.find("</word>");
             if (to == std::string::npos) continue;
-            p.words.push_back(
-                {p.pages, number(l, "yMin"), number(l, "yMax"), l.substr(from, to - from)});
+            word w = {p.pages, number(l, "yMin"), number(l, "yMax"), l.substr(from, to - from)};
+            // The foot of the page: in its bottom margin, 13 mm high.
+            if (w.top > p.page_height - 36) {
+                std::string &foot = p.feet.back();
+                foot += (foot.empty() ? "" : " ") + w.text;
+            } else {
+                p.words.push_back(w);
+            }
         }
     }
     p.made = p.pages > 0;
@@ -602,17 +611,14 @@ std::vector<placed> exercises_printed(const printed &p) {
     return all;
 }
 
-// The rows of the table of each exercise, from the key.
-std::vector<size_t> rows_of(const std::string &key_html) {
-    std::vector<size_t> n;
-    for (const auto &e : html_exercises(key_html)) n.push_back(e.rows.size());
-    return n;
+// Whether each exercise of a handout is marked long, to go on over a page.
+std::vector<bool> long_ones(const std::string &html) {
+    std::vector<bool> marked;
+    for (size_t at = 0; (at = html.find("<section class=\"exercise", at)) != std::string::npos;
+         at++)
+        marked.push_back(html.compare(at + 24, 6, " long\"") == 0);
+    return marked;
 }
-
-// The most rows an exercise may have for the handout to keep it whole on
-// one page of either paper: the style's row height leaves room for 30
-// beside the exercise's lines of text.
-constexpr size_t rows_of_a_short_exercise = 30;
 
 // A set of exercises of every size, for the printed pages: the examples,
 // which hold conversions of more than a page, and exercises made here, of
@@ -645,7 +651,7 @@ TEST(handout_print, NoShortExerciseIsSplitAndEveryPageHoldsWhatFits) {
         auto key = ipn(c.key_args), sheet = ipn(c.sheet_args);
         ASSERT_EQ(key.status, 0);
         ASSERT_EQ(sheet.status, 0);
-        std::vector<size_t> rows = rows_of(key.out);
+        std::vector<bool> marked_long = long_ones(key.out);
         std::vector<to_print> docs;
         for (const char *paper : {"A4", "letter"})
             for (const auto *doc : {&key, &sheet}) docs.push_back({&doc->out, paper});
@@ -656,14 +662,13 @@ TEST(handout_print, NoShortExerciseIsSplitAndEveryPageHoldsWhatFits) {
                          docs[d].paper);
             if (!p.made) GTEST_SKIP() << p.why_not;
             auto placed = exercises_printed(p);
-            ASSERT_EQ(placed.size(), rows.size());
+            ASSERT_EQ(placed.size(), marked_long.size());
             // The lowest any text comes on a page: where the page ends.
             double bottom = 0;
             for (const word &w : p.words) bottom = std::max(bottom, w.bottom);
             for (size_t i = 0; i < placed.size(); i++) {
-                SCOPED_TRACE("exercise " + std::to_string(i + 1) + " of " +
-                             std::to_string(rows[i]) + " rows");
-                bool short_one = rows[i] <= rows_of_a_short_exercise;
+                SCOPED_TRACE("exercise " + std::to_string(i + 1));
+                bool short_one = !marked_long[i];
                 if (short_one) { EXPECT_EQ(placed[i].first_page, placed[i].last_page); }
                 if (i == 0) continue;
                 const auto &before = placed[i - 1];
@@ -676,8 +681,10 @@ TEST(handout_print, NoShortExerciseIsSplitAndEveryPageHoldsWhatFits) {
                 const double below_words = 60;
                 double left = bottom - before.bottom - below_words;
                 double needed = 60;
+                // The next one beside it, in the other half, does not say.
                 if (short_one && i + 1 < placed.size() &&
-                    placed[i + 1].first_page == placed[i].last_page)
+                    placed[i + 1].first_page == placed[i].last_page &&
+                    placed[i + 1].top > placed[i].top)
                     needed = placed[i + 1].top - placed[i].top;
                 else if (short_one)
                     needed = placed[i].bottom - placed[i].top + below_words;
@@ -723,6 +730,91 @@ TEST(handout_print, WorksheetAndKeyLandOnTheSamePages) {
             }
         }
     }
+}
+
+// The height of the page's text: from the highest of its words to the
+// lowest, on any page.
+std::pair<double, double> text_area(const printed &p) {
+    double top = p.page_height, bottom = 0;
+    for (const word &w : p.words) top = std::min(top, w.top), bottom = std::max(bottom, w.bottom);
+    return {top, bottom};
+}
+
+// At every length, with and without the evaluation, on A4 and on Letter:
+// the key and the worksheet have as many pages and each exercise begins on
+// the same page of both, since the worksheet's cells have the room the
+// key's answers take; an exercise is split over pages only where it is
+// taller than a page.
+TEST(handout_print, SheetAndKeyPairAtEveryLength) {
+    const char *lengths[] = {"5-10", "9-25", "30-50", "60-77"};
+    struct made {
+        std::string name;
+        outcome key, sheet;
+    };
+    std::vector<made> sets;
+    for (const char *length : lengths)
+        for (bool evaluate : {false, true}) {
+            std::vector<std::string> args = {"--format", "html", "--exercises", "6",
+                                             "--seed",   "11",   "--length",    length};
+            if (evaluate) args.push_back("--evaluate");
+            std::vector<std::string> key = args, sheet = args;
+            key.insert(key.begin(), "--steps");
+            sheet.insert(sheet.begin(), "--worksheet");
+            sets.push_back({command_line(args), ipn(key), ipn(sheet)});
+        }
+    std::vector<to_print> docs;
+    for (const auto &set : sets)
+        for (const char *paper : {"A4", "letter"})
+            docs.insert(docs.end(), {{&set.key.out, paper}, {&set.sheet.out, paper}});
+    std::vector<printed> prints = print_all(docs);
+    for (size_t d = 0; d < docs.size(); d += 2) {
+        const printed &k = prints[d], &s = prints[d + 1];
+        SCOPED_TRACE(sets[d / 4].name + " on " + docs[d].paper);
+        if (!k.made || !s.made) GTEST_SKIP() << k.why_not << s.why_not;
+        EXPECT_EQ(k.pages, s.pages);
+        auto in_key = exercises_printed(k), in_sheet = exercises_printed(s);
+        ASSERT_EQ(in_key.size(), 6u);
+        ASSERT_EQ(in_sheet.size(), 6u);
+        for (size_t e = 0; e < 6; e++) {
+            EXPECT_EQ(in_key[e].first_page, in_sheet[e].first_page) << "exercise " << e + 1;
+            EXPECT_EQ(in_key[e].last_page, in_sheet[e].last_page) << "exercise " << e + 1;
+        }
+        for (const printed *p : {&k, &s}) {
+            // A split exercise is taller than the page's text: from its
+            // heading to the foot of its first page, the pages between, and
+            // from the top of its last page to its last words.
+            auto [top, bottom] = text_area(*p);
+            for (const placed &e : exercises_printed(*p)) {
+                if (e.first_page == e.last_page) continue;
+                double height = (bottom - e.top) + (e.bottom - top) +
+                                (e.last_page - e.first_page - 1) * (bottom - top);
+                EXPECT_GT(height, bottom - top - 20)
+                    << "split on page " << e.first_page << ", though it fits on one";
+            }
+        }
+    }
+}
+
+// Forty exercises of the default length take at most 25 pages, key and
+// worksheet alike, on either paper: short ones go side by side, and the
+// rows are no higher than handwriting needs.
+TEST(handout_print, FortyExercisesWithinTwentyFivePages) {
+    const std::vector<std::string> set = {"--format", "html", "--exercises", "40", "--seed", "7"};
+    std::vector<std::string> key_args = set, sheet_args = set;
+    key_args.insert(key_args.begin(), "--steps");
+    sheet_args.insert(sheet_args.begin(), "--worksheet");
+    auto key = ipn(key_args), sheet = ipn(sheet_args);
+    std::vector<printed> prints = print_all(
+        {{&key.out, "A4"}, {&sheet.out, "A4"}, {&key.out, "letter"}, {&sheet.out, "letter"}});
+    for (size_t d = 0; d < prints.size(); d++) {
+        const printed &p = prints[d];
+        SCOPED_TRACE(std::string(d % 2 ? "worksheet" : "key") + (d < 2 ? " on A4" : " on Letter"));
+        if (!p.made) GTEST_SKIP() << p.why_not;
+        EXPECT_LE(p.pages, 25);
+        EXPECT_EQ(exercises_printed(p).size(), 40u);
+    }
+    EXPECT_EQ(prints[0].pages, prints[1].pages);
+    EXPECT_EQ(prints[2].pages, prints[3].pages);
 }
 
 // A title without a blank wraps on the page rather than make the page wider,
