@@ -732,6 +732,17 @@ TEST(handout_print, WorksheetAndKeyLandOnTheSamePages) {
     }
 }
 
+// The words at the foot of each page: "page N of M", and nothing else
+// there, nor a header of the browser's own.
+void expect_page_numbers(const printed &p) {
+    ASSERT_EQ(p.feet.size(), size_t(p.pages));
+    for (int i = 0; i < p.pages; i++)
+        EXPECT_EQ(p.feet[size_t(i)],
+                  "page " + std::to_string(i + 1) + " of " + std::to_string(p.pages));
+    // The browser's header would name the document by its title.
+    for (const word &w : p.words) EXPECT_TRUE(w.text != "(worksheet)" && w.text != "key)");
+}
+
 // The height of the page's text: from the highest of its words to the
 // lowest, on any page.
 std::pair<double, double> text_area(const printed &p) {
@@ -744,7 +755,7 @@ std::pair<double, double> text_area(const printed &p) {
 // the key and the worksheet have as many pages and each exercise begins on
 // the same page of both, since the worksheet's cells have the room the
 // key's answers take; an exercise is split over pages only where it is
-// taller than a page.
+// taller than a page; every page is numbered.
 TEST(handout_print, SheetAndKeyPairAtEveryLength) {
     const char *lengths[] = {"5-10", "9-25", "30-50", "60-77"};
     struct made {
@@ -780,6 +791,7 @@ TEST(handout_print, SheetAndKeyPairAtEveryLength) {
             EXPECT_EQ(in_key[e].last_page, in_sheet[e].last_page) << "exercise " << e + 1;
         }
         for (const printed *p : {&k, &s}) {
+            expect_page_numbers(*p);
             // A split exercise is taller than the page's text: from its
             // heading to the foot of its first page, the pages between, and
             // from the top of its last page to its last words.
@@ -812,6 +824,7 @@ TEST(handout_print, FortyExercisesWithinTwentyFivePages) {
         if (!p.made) GTEST_SKIP() << p.why_not;
         EXPECT_LE(p.pages, 25);
         EXPECT_EQ(exercises_printed(p).size(), 40u);
+        expect_page_numbers(p);
     }
     EXPECT_EQ(prints[0].pages, prints[1].pages);
     EXPECT_EQ(prints[2].pages, prints[3].pages);
