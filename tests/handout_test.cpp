@@ -590,6 +590,10 @@ std::vector<printed> print_all(const std::vector<to_print> &docs) {
 struct placed {
     int first_page, last_page;
     double top, bottom;
+    // With its evaluation, where that part begins, and where the part
+    // before it ends; 0 without.
+    int evaluation_page = 0, conversion_last_page = 0;
+    double evaluation_top = 0, conversion_bottom = 0;
 };
 
 // Each exercise of a printed handout, from its heading "Exercise N:" to
@@ -600,8 +604,15 @@ std::vector<placed> exercises_printed(const printed &p) {
         const word &w = p.words[i];
         bool heading = w.text == "Exercise" && i + 1 < p.words.size() &&
                        p.words[i + 1].text == std::to_string(all.size() + 1) + ":";
+        bool evaluation = w.text == "The" && i + 3 < p.words.size() &&
+                          p.words[i + 3].text == "back" && p.words[i + 2].text == "read";
         if (heading) {
             all.push_back({w.page, w.page, w.top, w.bottom});
+        } else if (evaluation && !all.empty()) {
+            placed &e = all.back();
+            e.conversion_last_page = e.last_page, e.conversion_bottom = e.bottom;
+            e.evaluation_page = e.last_page = w.page, e.evaluation_top = w.top;
+            e.bottom = w.bottom;
         } else if (!all.empty()) {
             placed &e = all.back();
             if (w.page > e.last_page) e.last_page = w.page, e.bottom = 0;
@@ -755,7 +766,8 @@ std::pair<double, double> text_area(const printed &p) {
 // the key and the worksheet have as many pages and each exercise begins on
 // the same page of both, since the worksheet's cells have the room the
 // key's answers take; an exercise is split over pages only where it is
-// taller than a page; every page is numbered.
+// taller than a page, with its evaluation between its two tables where
+// each fits; every page is numbered.
 TEST(handout_print, SheetAndKeyPairAtEveryLength) {
     const char *lengths[] = {"5-10", "9-25", "30-50", "60-77"};
     struct made {
@@ -795,13 +807,23 @@ TEST(handout_print, SheetAndKeyPairAtEveryLength) {
             // A split exercise is taller than the page's text: from its
             // heading to the foot of its first page, the pages between, and
             // from the top of its last page to its last words.
+            // So is a split table of one with its evaluation: the page
+            // breaks between the two where each fits.
             auto [top, bottom] = text_area(*p);
-            for (const placed &e : exercises_printed(*p)) {
-                if (e.first_page == e.last_page) continue;
-                double height = (bottom - e.top) + (e.bottom - top) +
-                                (e.last_page - e.first_page - 1) * (bottom - top);
+            auto expect_taller = [&, top = top, bottom = bottom](int first, double from, int last,
+                                                                 double to, const char *what) {
+                if (first == last) return;
+                double height = (bottom - from) + (to - top) + (last - first - 1) * (bottom - top);
                 EXPECT_GT(height, bottom - top - 20)
-                    << "split on page " << e.first_page << ", though it fits on one";
+                    << what << " split on page " << first << ", though it fits on one";
+            };
+            for (const placed &e : exercises_printed(*p)) {
+                expect_taller(e.first_page, e.top, e.last_page, e.bottom, "an exercise");
+                if (e.evaluation_page == 0) continue;
+                expect_taller(e.first_page, e.top, e.conversion_last_page, e.conversion_bottom,
+                              "a conversion");
+                expect_taller(e.evaluation_page, e.evaluation_top, e.last_page, e.bottom,
+                              "an evaluation");
             }
         }
     }
