@@ -69,7 +69,7 @@ span.write.result { width: calc(100% - 42mm); max-width: 120mm; }
 span.write.why { width: calc(100% - 3em); }
 span.write.line { display: block; width: 100%; height: 1.4em; }
 section { margin: 0 0 3mm; break-inside: avoid; page-break-inside: avoid; }
-section.long { break-inside: auto; page-break-inside: auto; }
+section.long { position: relative; break-inside: auto; page-break-inside: auto; }
 section.priorities { display: grid; grid-template-columns: max-content 1fr; column-gap: 2em; margin-bottom: 4mm; }
 section.priorities h2 { grid-column: 1 / -1; }
 section.priorities pre { font-size: 8.5pt; line-height: 1.25; }
@@ -96,7 +96,7 @@ section.narrow col.read { width: 6.04%; }
 section.narrow col.action, section.narrow table:has(col.value-stack) col.action { width: 33.52%; }
 section.narrow col.stack { width: 15.93%; }
 tr.continued th { height: 7mm; padding: 0; border: none; text-align: left; vertical-align: middle; font-size: 11pt; }
-div.cover { position: relative; z-index: 1; height: 7mm; margin-bottom: -7mm; background: #fff; break-after: avoid; page-break-after: avoid; }
+div.cover { position: absolute; left: 0; right: 0; z-index: 1; height: 7mm; background: #fff; }
 p.result { font-size: 9pt; line-height: 5.5mm; }
 p.why { min-height: 15mm; margin: 0; }
 )";
@@ -208,9 +208,10 @@ void html_block(const char *const *lines, int n) {
 
 // A table that may go on over a page repeats its heading row on each page
 // (thead), and above it, when continued is given, a row of its own with
-// continued: a blank block just before the table covers that row on the
-// first page, where the exercise's heading stands, and leaves it on the
-// pages after.
+// continued: a blank block laid over the table's top covers that row on
+// the first page, where the exercise's heading stands, and leaves it on the
+// pages after. The block is out of the flow, so that the page breaks
+// before the heading rather than between it and its table.
 void html_table_begin(const column *c, int n, const char *continued) {
     if (continued)
         put("<div class=\"cover\"></div>\n<table class=\"long\">\n<colgroup>");

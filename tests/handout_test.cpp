@@ -594,6 +594,7 @@ struct placed {
     // before it ends; 0 without.
     int evaluation_page = 0, conversion_last_page = 0;
     double evaluation_top = 0, conversion_bottom = 0;
+    bool table_under_heading = false; // the table's heading row on the heading's page
 };
 
 // Each exercise of a printed handout, from its heading "Exercise N:" to
@@ -615,6 +616,7 @@ std::vector<placed> exercises_printed(const printed &p) {
             e.bottom = w.bottom;
         } else if (!all.empty()) {
             placed &e = all.back();
+            if (w.text == "step" && w.page == e.first_page) e.table_under_heading = true;
             if (w.page > e.last_page) e.last_page = w.page, e.bottom = 0;
             e.bottom = std::max(e.bottom, w.bottom);
         }
@@ -767,7 +769,8 @@ std::pair<double, double> text_area(const printed &p) {
 // the same page of both, since the worksheet's cells have the room the
 // key's answers take; an exercise is split over pages only where it is
 // taller than a page, with its evaluation between its two tables where
-// each fits; every page is numbered.
+// each fits, and never between a heading and its table; every page is
+// numbered.
 TEST(handout_print, SheetAndKeyPairAtEveryLength) {
     const char *lengths[] = {"5-10", "9-25", "30-50", "60-77"};
     struct made {
@@ -818,6 +821,7 @@ TEST(handout_print, SheetAndKeyPairAtEveryLength) {
                     << what << " split on page " << first << ", though it fits on one";
             };
             for (const placed &e : exercises_printed(*p)) {
+                EXPECT_TRUE(e.table_under_heading) << "a heading alone on page " << e.first_page;
                 expect_taller(e.first_page, e.top, e.last_page, e.bottom, "an exercise");
                 if (e.evaluation_page == 0) continue;
                 expect_taller(e.first_page, e.top, e.conversion_last_page, e.conversion_bottom,
