@@ -32,7 +32,8 @@ void html_code(const char *s) {
 
 // The style of the page, on screen and printed. Printed, the page is 186 mm
 // wide whichever the paper, A4 or Letter, so that what fits a row fits on
-// both; each page says at its foot which of how many it is. An exercise
+// both; each page says at its foot which of how many it is, and the
+// margin boxes of the page keep the browser's own header and footer off. An exercise
 // goes beside another in half the width where it is narrow, the pages
 // filled down the first half and then the second; it is kept whole on one
 // page where it fits, else each of its tables is, where that fits. A row
@@ -42,6 +43,7 @@ void html_code(const char *s) {
 // paper's size is the printer's.
 const char html_style[] = R"(@page {
   margin: 10mm 12mm 13mm;
+  @top-center { content: ""; }
   @bottom-center { content: "page " counter(page) " of " counter(pages); font: 9pt sans-serif; }
 }
 html { color: #000; background: #fff; font: 10pt/1.35 sans-serif; }

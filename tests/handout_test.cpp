@@ -527,9 +527,10 @@ printed read_pdf(const std::string &pdftotext, const std::string &pdf) {
 // Prints each document with the browser, as a teacher would from it, and
 // reads the words of every page back. One browser prints them all where
 // node and the page tests' packages are there (a browser started for each
-// costs about twice the time); else the browser's own command line prints
-// each.
-std::vector<printed> print_all(const std::vector<to_print> &docs) {
+// costs about twice the time); else, or with furniture, the browser's own
+// command line prints each, with furniture its own header and footer on,
+// as its print dialog has them.
+std::vector<printed> print_all(const std::vector<to_print> &docs, bool furniture = false) {
     std::vector<printed> all(docs.size());
     std::string browser = on_path("chromium");
     if (browser.empty()) browser = on_path("chromium-browser");
@@ -552,7 +553,7 @@ std::vector<printed> print_all(const std::vector<to_print> &docs) {
     }
     std::string node = on_path("node");
     tool_result made;
-    if (!node.empty() && access(PAGE_PACKAGES, R_OK) == 0) {
+    if (!furniture && !node.empty() && access(PAGE_PACKAGES, R_OK) == 0) {
         std::vector<std::string> args = {node, PRINT_SCRIPT};
         for (size_t i = 0; i < docs.size(); i++) args.push_back(pages[i] + "=" + pdfs[i]);
         made = run_tool(args);
@@ -572,6 +573,8 @@ std::vector<printed> print_all(const std::vector<to_print> &docs) {
                                              "file://" + pages[i]};
             // The browser's sandbox cannot start as root.
             if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
+            if (furniture)
+                args.erase(std::find(args.begin(), args.end(), "--no-pdf-header-footer"));
             made = run_tool(args);
             if (made.status != 0) break;
         }
@@ -854,6 +857,17 @@ TEST(handout_print, FortyExercisesWithinTwentyFivePages) {
     }
     EXPECT_EQ(prints[0].pages, prints[1].pages);
     EXPECT_EQ(prints[2].pages, prints[3].pages);
+}
+
+// Printed as the browser's print dialog has it, with its own header and
+// footer on: the page's numbers stand at its foot, and the browser's date,
+// title and address nowhere.
+TEST(handout_print, TheBrowsersOwnHeaderAndFooterStayOff) {
+    auto sheet = ipn({"--worksheet", "--format", "html", "--exercises", "3", "--seed", "1"});
+    std::vector<printed> prints = print_all({{&sheet.out, "A4"}}, true);
+    if (!prints[0].made) GTEST_SKIP() << prints[0].why_not;
+    expect_page_numbers(prints[0]);
+    for (const word &w : prints[0].words) EXPECT_EQ(w.text.find("file:"), std::string::npos);
 }
 
 // A title without a blank wraps on the page rather than make the page wider,
