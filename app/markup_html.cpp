@@ -83,7 +83,7 @@ table code { font-size: 8pt; }
 th, td { border: 0.75pt solid #000; padding: 0 1mm; height: 4.5mm; line-height: 3.2mm; text-align: left; vertical-align: middle; overflow-wrap: anywhere; }
 th { height: 5mm; font-size: 7pt; white-space: nowrap; }
 section.narrow td:nth-child(3) { font-size: 6.8pt; }
-section.narrow th { padding: 0 0.5mm; }
+section.narrow th { font-size: 6.5pt; padding: 0 0.3mm; }
 thead { display: table-header-group; }
 tr { break-inside: avoid; page-break-inside: avoid; }
 th:nth-child(1), td:nth-child(1) { text-align: right; }
