@@ -40,6 +40,9 @@ struct markup {
     // The end of the part above the first section.
     void (*header_end)();
     void (*end)();
+    // A section: role names what it holds ("exercise", "priorities") and,
+    // after a blank, how it is laid out: "narrow" beside another in half
+    // the width, "long" where it may go on over a page.
     void (*section_begin)(const char *role);
     void (*section_end)();
     // A section's heading: text, then code as a code span when there is one.
@@ -54,7 +57,9 @@ struct markup {
     // part on a later page repeats, such as "Exercise 8, continued"; else
     // nullptr.
     void (*table_begin)(const column *c, int n, const char *continued);
-    void (*table_row)(const table_cell *c, int n);
+    // A row of the cells c[0 .. n), with room for lines lines of
+    // handwriting in each cell, the same on the key as on the worksheet.
+    void (*table_row)(const table_cell *c, int n, int lines);
     void (*table_end)();
     // The expression tree at root (engine/tree.h) drawn; for root -1 a
     // framed empty space as large, to draw one in.

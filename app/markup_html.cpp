@@ -1,5 +1,6 @@
 // The handout in HTML: one HTML5 document, its style inline, nothing
 // fetched, ready to print.
+#include "app/handout_layout.h"
 #include "app/handout_output.h"
 #include "app/markup.h"
 #include "app/markup_escape.h"
@@ -7,6 +8,8 @@
 
 #include <cstdio>
 
+#include <cstdio>
+#include <cstring>
 #include <span>
 
 namespace {
@@ -30,56 +33,102 @@ void html_code(const char *s) {
     put("</code>");
 }
 
-// The style of the page, on screen and printed. An exercise is kept whole
-// on one page where it fits (break-inside), and the pages are otherwise
-// filled, so that a page holds as many whole exercises as fit; the rows are
-// high enough, and the columns wide enough, to write in by hand, the same in
-// the key and the worksheet, so that both have the same layout. The paper's
-// size is the printer's: A4 and Letter both fit.
-const char html_style[] = R"(@page { margin: 14mm 15mm; }
-html { color: #000; background: #fff; font: 11pt/1.4 sans-serif; }
+// The style of the page, on screen and printed. Printed, the page is 186 mm
+// wide whichever the paper, A4 or Letter, so that what fits a row fits on
+// both; each page says at its foot which of how many it is, and the
+// margin boxes of the page keep the browser's own header and footer off. An exercise
+// goes beside another in half the width where it is narrow, the pages
+// filled down the first half and then the second; it is kept whole on one
+// page where it fits, else each of its tables is, where that fits. A row
+// is a line of handwriting high, and a line more for each line more that
+// its answers take (l2, l3, ...): the sizes of handout_layout.cpp, the same
+// in the key and the worksheet, so that both have the same layout. The
+// paper's size is the printer's.
+const char html_style[] = R"(@page {
+  margin: 10mm 12mm 13mm;
+  @top-center { content: ""; }
+  @bottom-center { content: "page " counter(page) " of " counter(pages); font: 9pt sans-serif; }
+}
+html { color: #000; background: #fff; font: 10pt/1.35 sans-serif; }
 body { max-width: 50em; margin: 1.5em auto; padding: 0 1em; }
-@media print { body { max-width: none; margin: 0; padding: 0; } }
-h1 { font-size: 17pt; margin: 0 0 4pt; overflow-wrap: anywhere; }
-h2 { font-size: 12pt; margin: 0 0 4pt; break-after: avoid; page-break-after: avoid; }
-h2 code { overflow-wrap: anywhere; }
-p { margin: 0 0 5pt; }
-code, pre { font-family: monospace, monospace; font-size: 10pt; }
+@media print {
+  body { width: 186mm; max-width: none; margin: 0 auto; padding: 0; }
+  div.beside { columns: 2; column-gap: 4mm; }
+}
+h1 { font-size: 16pt; margin: 0 0 3pt; overflow-wrap: anywhere; }
+h2 { font-size: 11pt; line-height: 5mm; margin: 0 0 1mm; break-after: avoid; page-break-after: avoid; }
+h2 code { font-size: 9pt; overflow-wrap: anywhere; }
+p { margin: 0 0 1mm; }
+code, pre { font-family: monospace, monospace; font-size: 9pt; }
 p code { white-space: nowrap; }
-pre { margin: 0 0 5pt; line-height: 1.3; white-space: pre-wrap; overflow-wrap: anywhere; }
-header { margin: 0 0 10pt; }
-p.who, p.when { font-size: 12pt; min-height: 2.2em; margin: 0; padding-top: 0.5em; font-weight: bold; }
+pre { margin: 0 0 1mm; line-height: 4mm; white-space: pre-wrap; overflow-wrap: anywhere; }
+header { margin: 0 0 3mm; }
+header p.about { margin: 2mm 0 0; }
+p.who, p.when { font-size: 11pt; min-height: 2.1em; margin: 0; padding-top: 0.4em; font-weight: bold; }
 span.write { display: inline-block; height: 1.1em; border-bottom: 0.75pt solid #000; vertical-align: baseline; }
 span.write.name { width: 18em; margin-right: 2em; }
 span.write.class { width: 9em; }
 span.write.date { width: 9em; margin-right: 2em; }
 span.write.score { width: 5em; height: 1.8em; border: 0.75pt solid #000; vertical-align: middle; }
-span.write.result { width: 24em; }
+span.write.result { width: calc(100% - 42mm); max-width: 120mm; }
 span.write.why { width: calc(100% - 3em); }
 span.write.line { display: block; width: 100%; height: 1.4em; }
-svg.tree { display: block; max-width: 100%; height: auto; margin: 0 0 5pt; }
-div.tree-space { height: 16em; border: 0.75pt solid #000; margin: 0 0 5pt; }
-section { margin: 0 0 14pt; break-inside: avoid; page-break-inside: avoid; }
-section.long { break-inside: auto; page-break-inside: auto; }
-section.priorities { display: grid; grid-template-columns: max-content 1fr; column-gap: 2em; }
+svg.tree { display: block; width: 100%; height: 60mm; margin: 0 0 5pt; }
+div.tree-space { height: 60mm; border: 0.75pt solid #000; margin: 0 0 5pt; }
+section { margin: 0 0 3mm; break-inside: avoid; page-break-inside: avoid; }
+section.long { position: relative; break-inside: auto; page-break-inside: auto; }
+section.priorities { display: grid; grid-template-columns: max-content 1fr; column-gap: 2em; margin-bottom: 4mm; }
 section.priorities h2 { grid-column: 1 / -1; }
-table { width: 100%; border-collapse: collapse; table-layout: fixed; margin: 0 0 5pt; font-size: 10pt; }
-th, td { border: 0.75pt solid #000; padding: 0 4pt; height: 6mm; text-align: left; vertical-align: middle; overflow-wrap: anywhere; }
-th { height: 5mm; }
+section.priorities pre { font-size: 8.5pt; line-height: 1.25; }
+section.priorities p { font-size: 9pt; }
+p.task, p.evaluation { line-height: 4.5mm; break-after: avoid; page-break-after: avoid; }
+table { width: 100%; border-collapse: collapse; table-layout: fixed; margin: 0 0 1mm; font-size: 8pt; break-inside: avoid; page-break-inside: avoid; }
+table.long { break-inside: auto; page-break-inside: auto; }
+table code { font-size: 8pt; }
+th, td { border: 0.75pt solid #000; padding: 0 1mm; height: 4.5mm; line-height: 3.2mm; text-align: left; vertical-align: middle; overflow-wrap: anywhere; }
+th { height: 5mm; font-size: 7pt; white-space: nowrap; }
+section.narrow td:nth-child(3) { font-size: 6.8pt; }
+section.narrow th { font-size: 6.5pt; padding: 0 0.3mm; }
 thead { display: table-header-group; }
 tr { break-inside: avoid; page-break-inside: avoid; }
 th:nth-child(1), td:nth-child(1) { text-align: right; }
 th:nth-child(2), td:nth-child(2) { text-align: center; }
-col.step, col.read { width: 3.4em; }
-col.action { width: 33%; }
-col.stack { width: 20%; }
-tr.continued th { height: 7mm; padding: 0; border: none; text-align: left; vertical-align: middle; font-size: 12pt; }
-div.cover { position: relative; z-index: 1; height: 7mm; margin-bottom: -7mm; background: #fff; break-after: avoid; page-break-after: avoid; }
-p.result { min-height: 1.6em; }
-p.why { min-height: 4.3em; }
+col.step { width: 4.3%; }
+col.read { width: 3.76%; }
+col.action { width: 24.73%; }
+col.stack { width: 21.51%; }
+table:has(col.value-stack) col.action { width: 36.56%; }
+section.narrow col.step { width: 6.59%; }
+section.narrow col.read { width: 6.04%; }
+section.narrow col.action, section.narrow table:has(col.value-stack) col.action { width: 33.52%; }
+section.narrow col.stack { width: 15.93%; }
+tr.continued th { height: 7mm; padding: 0; border: none; text-align: left; vertical-align: middle; font-size: 11pt; }
+div.cover { position: absolute; left: 0; right: 0; z-index: 1; height: 7mm; background: #fff; }
+p.result { font-size: 9pt; line-height: 5.5mm; }
+p.why { min-height: 15mm; margin: 0; }
 )";
 
+// The heights of the rows of more lines than one: a line of handwriting
+// more for each.
+void html_row_heights() {
+    char rule[64];
+    for (int lines = 2; lines <= row_lines_max; lines++) {
+        snprintf(rule, sizeof rule, "tr.l%d td { height: %.1fmm; }\n", lines,
+                 4.5 + 3.2 * (lines - 1));
+        put(rule);
+    }
+}
+
+// Where the document stands: in a run of narrow sections side by side, in
+// a section.
+struct html_state {
+    bool beside = false;
+    bool in_section = false;
+};
+html_state html;
+
 void html_begin(const char *title, const char *kind) {
+    html = {};
     put("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
     html_text(title);
@@ -87,21 +136,45 @@ void html_begin(const char *title, const char *kind) {
     put(kind);
     put(")</title>\n<style>\n");
     put(html_style);
+    html_row_heights();
     put("</style>\n</head>\n<body>\n<header>\n<h1>");
     html_text(title);
     put("</h1>\n");
 }
 
-void html_header_end() { put("</header>\n"); }
-void html_end() { put("</body>\n</html>\n"); }
+// Ends the run of narrow sections side by side, where there is one.
+void html_beside_end() {
+    if (html.beside) put("</div>\n");
+    html.beside = false;
+}
 
+void html_header_end() { put("</header>\n"); }
+
+void html_end() {
+    html_beside_end();
+    put("</body>\n</html>\n");
+}
+
+// A narrow section goes beside the narrow sections next to it: a run of
+// them in a block of its own, which print lays out in two columns.
 void html_section_begin(const char *role) {
+    const char *blank = strchr(role, ' ');
+    if (blank && strcmp(blank + 1, "narrow") == 0) {
+        if (!html.beside) put("<div class=\"beside\">\n");
+        html.beside = true;
+    } else {
+        html_beside_end();
+    }
+    html.in_section = true;
     put("<section class=\"");
     put(role);
     put("\">\n");
 }
 
-void html_section_end() { put("</section>\n"); }
+void html_section_end() {
+    html.in_section = false;
+    put("</section>\n");
+}
 
 void html_heading(const char *text, const char *code) {
     put("<h2>");
@@ -111,6 +184,7 @@ void html_heading(const char *text, const char *code) {
 }
 
 void html_paragraph(const char *role, const piece *pieces, int n) {
+    if (!html.in_section) html_beside_end();
     put("<p class=\"");
     put(role);
     put("\">");
@@ -141,12 +215,15 @@ void html_block(const char *const *lines, int n) {
 
 // A table that may go on over a page repeats its heading row on each page
 // (thead), and above it, when continued is given, a row of its own with
-// continued: a blank block just before the table covers that row on the
-// first page, where the exercise's heading stands, and leaves it on the
-// pages after.
+// continued: a blank block laid over the table's top covers that row on
+// the first page, where the exercise's heading stands, and leaves it on the
+// pages after. The block is out of the flow, so that the page breaks
+// before the heading rather than between it and its table.
 void html_table_begin(const column *c, int n, const char *continued) {
-    if (continued) put("<div class=\"cover\"></div>\n");
-    put("<table>\n<colgroup>");
+    if (continued)
+        put("<div class=\"cover\"></div>\n<table class=\"long\">\n<colgroup>");
+    else
+        put("<table>\n<colgroup>");
     // A column's class is its heading, a blank in it as a hyphen.
     for (int i = 0; i < n; i++) {
         put("<col class=\"");
@@ -166,10 +243,18 @@ void html_table_begin(const column *c, int n, const char *continued) {
     put("</tr></thead>\n<tbody>\n");
 }
 
-// A row: prose and code escaped, code in its element, an empty cell empty.
-void html_table_row(const table_cell *c, int n) {
+// A row: prose and code escaped, code in its element, an empty cell empty;
+// of the height of its lines.
+void html_table_row(const table_cell *c, int n, int lines) {
+    if (lines > 1) {
+        char open[32];
+        snprintf(open, sizeof open, "<tr class=\"l%d\">",
+                 lines < row_lines_max ? lines : row_lines_max);
+        put(open);
+    }
     size_t len[table_columns_max];
-    char *p = literal(reserve_row(c, n, len), "<tr>");
+    char *p = reserve_row(c, n, len);
+    if (lines <= 1) p = literal(p, "<tr>");
     for (int i = 0; i < n; i++) {
         p = literal(p, "<td>");
         if (c[i].s && c[i].code) p = literal(p, "<code>");

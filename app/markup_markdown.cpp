@@ -245,8 +245,8 @@ void md_table_begin(const column *c, int n, const char *) {
 
 // A row kept: prose escaped, code as a span, an empty cell as nothing. A
 // table too long to keep whole (never) is written in parts, each with its
-// heading row.
-void md_table_row(const table_cell *c, int n) {
+// heading row. Markdown has no room to write in: lines count for nothing.
+void md_table_row(const table_cell *c, int n, int) {
     size_t room = 0;
     for (int i = 0; i < n; i++) room += c[i].s ? 3 * strlen(c[i].s) + 4 : 0;
     if (table.rows == int(std::size(table.cell)) || table.used + room > sizeof table.text)

@@ -1,5 +1,6 @@
 #include "app/steps.h"
 
+#include "app/handout_layout.h"
 #include "app/handout_output.h"
 #include "app/handout_text.h"
 #include "app/line_flow.h"
@@ -52,19 +53,29 @@ struct conversion_row {
     char tape[81];
 };
 
+// One row of the table of an evaluation: the step, the symbol read, what
+// was done and the value stack after it from its bottom.
+struct evaluation_row {
+    char step[decimal_max];
+    char read[8];
+    char action[2 * evaluation_explain_max];
+    // Every entry's text has at most three characters for each symbol of
+    // the tape it covers.
+    char values[3 * sizeof buf + value_stack_max + 1];
+};
+
 // The conversion being written: the expression of its heading and its
-// rows, kept until the conversion ends.
+// rows, and those of its evaluation, kept until the exercise is written,
+// whose layout they give.
 struct conversion {
     char expression[4 * 80 + 4]; // of the heading: "..." after a line cut short
     char marked[4 * 80 + 1];     // the line to mark the error under
     conversion_row row[most_actions];
     int rows;
+    evaluation_row evaluation[sizeof buf];
+    int evaluation_rows;
 };
-
-// The most rows an exercise has that is kept whole on one page: as many as
-// the smaller of A4 and Letter holds, by the style's row height, beside the
-// heading, the task, the line to mark, the result and the error.
-constexpr int rows_kept_whole = 30;
+static_assert(most_actions <= layout_rows_max);
 
 // The document being written, and how far it has come.
 struct document {
@@ -73,10 +84,11 @@ struct document {
     line_info line_read; // what the read said of the line being taken
     // Which bytes of that line, once squeezed, were NULs in the input.
     bool nul[80];
-    int exercises = 0;    // numbered so far
-    bool example = false; // the line being taken is the worked example
-    char continued[48];   // the heading of a long exercise's part on a later page; "" none
-    conversion c;         // the conversion being written
+    int exercises = 0;      // numbered so far
+    bool example = false;   // the line being taken is the worked example
+    char continued[48];     // the heading of a long exercise's part on a later page; "" none
+    conversion c;           // the conversion being written
+    exercise_layout layout; // of the exercise being written
 };
 document doc;
 
@@ -180,14 +192,17 @@ struct exercise_parts {
 };
 
 // The heading of the next exercise: its number and the line as typed,
-// squeezed, without the end marker. Role: the section's.
+// squeezed, without the end marker. Role: what the section is besides an
+// exercise or the example, as " narrow".
 void exercise_heading(const char *role, const char *expression) {
     char number[32] = "Exercise ";
     if (doc.example)
         strcpy(number, "Example: ");
     else
         strcpy(decimal(unsigned(++doc.exercises), number + strlen(number)), ": ");
-    doc.m->section_begin(doc.example ? "example" : role);
+    char kind[32];
+    snprintf(kind, sizeof kind, "%s%s", doc.example ? "example" : "exercise", role);
+    doc.m->section_begin(kind);
     doc.m->heading(number, expression);
 }
 
@@ -221,21 +236,21 @@ void exercise_marks(const exercise_parts &e) {
 }
 
 // A table of the exercise being written, which repeats its heading where it
-// goes on over a page when the exercise is long.
-void table_begin(const column *columns, int n) {
-    doc.m->table_begin(columns, n, doc.continued[0] ? doc.continued : nullptr);
+// goes on over a page when it does not fit on one.
+void table_begin(const column *columns, int n, bool fits) {
+    doc.m->table_begin(columns, n, !fits && doc.continued[0] ? doc.continued : nullptr);
 }
 
-// A table of the columns given and of rows rows with only the step filled:
-// the worksheet's, and on the key that of a line refused.
-void blank_table(const column *columns, int n, int rows) {
-    table_begin(columns, n);
+// A table of the columns given and of rows rows with only the step filled,
+// each of the lines given: that of a line refused.
+void blank_table(const column *columns, int n, int rows, const unsigned char *lines, bool fits) {
+    table_begin(columns, n, fits);
     table_cell cells[table_columns_max] = {};
     char step[decimal_max];
     cells[0].s = step;
     for (int number = 1; number <= rows; number++) {
         decimal(unsigned(number), step);
-        doc.m->table_row(cells, n);
+        doc.m->table_row(cells, n, lines[number - 1]);
     }
     doc.m->table_end();
 }
@@ -246,18 +261,20 @@ void blank_table(const column *columns, int n, int rows) {
 void exercise_conversion(const exercise_parts &e) {
     const conversion &c = doc.c;
     const piece label = {piece_kind::text, "Inverse Polish notation: "};
-    if (e.refused || (worksheet() && !doc.h.hints_read)) {
-        blank_table(conversion_columns, int(std::size(conversion_columns)), e.rows);
+    const int n = int(std::size(conversion_columns));
+    if (e.refused) {
+        blank_table(conversion_columns, n, e.rows, doc.layout.lines, doc.layout.conversion_fits);
     } else {
-        table_begin(conversion_columns, int(std::size(conversion_columns)));
-        bool blank = worksheet();
-        for (const conversion_row &r : std::span(c.row, size_t(c.rows))) {
+        table_begin(conversion_columns, n, doc.layout.conversion_fits);
+        bool blank = worksheet(), read = !worksheet() || doc.h.hints_read;
+        for (int i = 0; i < c.rows; i++) {
+            const conversion_row &r = c.row[i];
             const table_cell cells[] = {{false, r.step},
-                                        {true, r.read},
+                                        {true, read ? r.read : nullptr},
                                         {false, blank ? nullptr : r.action},
                                         {true, blank ? nullptr : r.stack},
                                         {true, blank ? nullptr : r.tape}};
-            doc.m->table_row(cells, int(std::size(cells)));
+            doc.m->table_row(cells, n, doc.layout.lines[i]);
         }
         doc.m->table_end();
     }
@@ -307,57 +324,71 @@ void value_line() {
 
 // The evaluation of the conversion, which left its result on the tape: a
 // row per symbol read (the step, the symbol, what was done and the value
-// stack after it from its bottom, a blank between the entries), on the
-// worksheet and for a line refused with only the step; then, where every
-// operand is a digit, the line of the value, whether or not it has one,
-// so that the line tells nothing.
-void exercise_evaluation(const exercise_parts &e) {
-    paragraph("evaluation", {{piece_kind::text, "The result read back on a value stack:"}});
-    if (worksheet() || e.refused) {
-        blank_table(evaluation_columns, int(std::size(evaluation_columns)), e.evaluation_rows);
-        if (!e.digits) return;
-        if (worksheet())
-            paragraph("result", {{piece_kind::text, "Value: "}, {piece_kind::blank, "result"}});
-        else
-            paragraph("result", {{piece_kind::text, "Value: "}, {piece_kind::text, "none"}});
-        return;
-    }
-    table_begin(evaluation_columns, int(std::size(evaluation_columns)));
+// stack after it from its bottom, a blank between the entries), kept until
+// the exercise is written.
+void evaluate_rows() {
+    conversion &c = doc.c;
+    c.evaluation_rows = 0;
     reset_evaluation();
-    for (int number = 1; !evaluation_done(); number++) {
+    while (!evaluation_done() && c.evaluation_rows < int(std::size(c.evaluation))) {
         evaluation_action a = evaluation_step();
-        char step[decimal_max], read[8];
+        evaluation_row &r = c.evaluation[c.evaluation_rows++];
         evaluation_sentences said;
         explain_evaluation_action(a, said);
         // An entry without a value says why, as the screens do: "8/0:
         // undefined: division by zero".
-        char action[sizeof said.brief + evaluation_explain_max];
-        snprintf(action, sizeof action, "%s", said.brief);
+        snprintf(r.action, sizeof r.action, "%s", said.brief);
         if (is_undefined(a.pushed.fault)) {
             char entry_said[evaluation_explain_max];
             explain_entry(a.pushed, entry_said, sizeof entry_said);
             if (const char *why = strstr(entry_said, "undefined: "))
-                snprintf(action, sizeof action, "%s: %s", said.brief, why + strlen("undefined: "));
+                snprintf(r.action, sizeof r.action, "%s: %s", said.brief,
+                         why + strlen("undefined: "));
         }
-        // Every entry's text has at most three characters for each symbol
-        // of the tape it covers.
-        char values[3 * sizeof buf + value_stack_max + 1];
-        decimal(unsigned(number), step);
-        visible(&a.read, 1, read, sizeof read);
+        decimal(unsigned(c.evaluation_rows), r.step);
+        visible(&a.read, 1, r.read, sizeof r.read);
         size_t len = 0;
         for (int i = 0; i < vdepth; i++) {
             size_t n = size_t(vstack[i].len);
-            if (len + n + 2 > sizeof values) break; // never: the tape is not long enough
-            if (i > 0) values[len++] = ' ';
-            memcpy(values + len, vstack[i].text, n);
+            if (len + n + 2 > sizeof r.values) break; // never: the tape is not long enough
+            if (i > 0) r.values[len++] = ' ';
+            memcpy(r.values + len, vstack[i].text, n);
             len += n;
         }
-        values[len] = 0;
-        const table_cell cells[] = {{false, step}, {true, read}, {false, action}, {true, values}};
-        doc.m->table_row(cells, int(std::size(cells)));
+        r.values[len] = 0;
     }
-    doc.m->table_end();
-    if (vdepth > 0 && vstack[vdepth - 1].digits) value_line();
+}
+
+// The evaluation's table, its rows kept: on the key every row filled; on
+// the worksheet and for a line refused only the step. Then, where every
+// operand is a digit, the line of the value, whether or not it has one, so
+// that the line tells nothing.
+void exercise_evaluation(const exercise_parts &e) {
+    paragraph("evaluation", {{piece_kind::text, "The result read back on a value stack:"}});
+    const int n = int(std::size(evaluation_columns));
+    const bool fits = doc.layout.evaluation_fits;
+    if (e.refused) {
+        blank_table(evaluation_columns, n, e.evaluation_rows, doc.layout.evaluation_lines, fits);
+    } else {
+        table_begin(evaluation_columns, n, fits);
+        bool blank = worksheet();
+        for (int i = 0; i < doc.c.evaluation_rows; i++) {
+            const evaluation_row &r = doc.c.evaluation[i];
+            const table_cell cells[] = {{false, r.step},
+                                        {true, blank ? nullptr : r.read},
+                                        {false, blank ? nullptr : r.action},
+                                        {true, blank ? nullptr : r.values}};
+            doc.m->table_row(cells, n, doc.layout.evaluation_lines[i]);
+        }
+        doc.m->table_end();
+    }
+    if (!worksheet() && !e.refused) {
+        if (vdepth > 0 && vstack[vdepth - 1].digits) value_line();
+    } else if (e.digits && worksheet()) {
+        paragraph("result", {{piece_kind::text, "Value: "}, {piece_kind::blank, "result"}});
+    } else if (e.digits) {
+        paragraph("result", {{piece_kind::text, "Value: "}, {piece_kind::text, "none"}});
+    }
 }
 
 // The error and why: blank on the worksheet, "none" on the key of a line
@@ -377,16 +408,37 @@ void exercise_error(const exercise_parts &e) {
     }
 }
 
+// The layout of the exercise e, from the lengths of the key's answers, the
+// same for the key and the worksheet.
+exercise_layout layout_of(const exercise_parts &e) {
+    const conversion &c = doc.c;
+    int stack[most_actions], tape[most_actions], action[sizeof buf], values[sizeof buf];
+    for (int i = 0; i < c.rows; i++)
+        stack[i] = int(strlen(c.row[i].stack)), tape[i] = int(strlen(c.row[i].tape));
+    for (int i = 0; i < c.evaluation_rows; i++)
+        action[i] = int(strlen(c.evaluation[i].action)),
+        values[i] = int(strlen(c.evaluation[i].values));
+    exercise_measures m;
+    m.expression = int(strlen(c.expression));
+    m.converted = !e.refused;
+    m.errors = errors_possible();
+    m.evaluation = doc.h.evaluate;
+    m.value = e.digits;
+    m.tree = doc.h.tree;
+    m.rows = e.rows, m.evaluation_rows = e.refused ? e.evaluation_rows : c.evaluation_rows;
+    m.stack = stack, m.tape = tape, m.action = action, m.values = values;
+    return lay_out(m);
+}
+
 // An exercise whole: its heading, what to do, the line to mark, the
 // conversion's table and result, with --evaluate the evaluation's, and the
-// error. An exercise longer than a page may be split where the page ends,
-// rather than begin on a page of its own and be split all the same.
+// error, laid out as its size asks. An exercise longer than a page may be
+// split where the page ends, rather than begin on a page of its own and be
+// split all the same, between its tables where each fits on a page.
 void exercise(const exercise_parts &e) {
-    // With its evaluation, a row for each symbol of the tape and a line
-    // before them.
-    int rows = e.rows + (doc.h.evaluate ? e.evaluation_rows + 2 : 0) + (doc.h.tree ? 12 : 0);
-    bool long_one = rows > rows_kept_whole && !doc.example;
-    exercise_heading(long_one ? "exercise long" : "exercise", doc.c.expression);
+    doc.layout = layout_of(e);
+    bool long_one = !doc.layout.fits && !doc.example;
+    exercise_heading(doc.layout.narrow ? " narrow" : long_one ? " long" : "", doc.c.expression);
     doc.continued[0] = 0;
     if (long_one) {
         strcpy(doc.continued, "Exercise ");
@@ -426,7 +478,7 @@ exercise_parts refused_parts(const line_outcome &o, const char *s, size_t n) {
 // conversion's rows are kept until it ends.
 void checked(const line_outcome &o) {
     conversion &c = doc.c;
-    c.rows = 0;
+    c.rows = c.evaluation_rows = 0;
     if (o.result == line_result::too_long) {
         // Too long to squeeze into the buffer: the heading shows the part
         // that was read, squeezed, and whether the line goes on.
@@ -463,6 +515,7 @@ void action_row(const action &a, int number) {
 
 // The end of a conversion: its exercise, whose evaluation reads the tape.
 void converted() {
+    if (doc.h.evaluate) evaluate_rows();
     bool digits = true;
     for (const char *p = buf; p < p2; p++)
         if (strchr("+-*/%^", *p) == nullptr && !(*p >= '0' && *p <= '9')) digits = false;

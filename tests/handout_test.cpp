@@ -604,13 +604,15 @@ struct word {
     std::string text;
 };
 
-// A document printed: its pages' words, in order.
+// A document printed: its pages' words, in the order they were printed,
+// which is the document's, and the line at the foot of each page.
 struct printed {
     bool made = false;
     std::string why_not; // when not made
     int pages = 0;
     double page_height = 0;
     std::vector<word> words;
+    std::vector<std::string> feet; // of each page, its words with a blank between
 };
 
 // A document to print: its HTML, on paper of the size given (a CSS page
@@ -623,7 +625,7 @@ struct to_print {
 // The words of every page of the PDF file, read back with pdftotext.
 printed read_pdf(const std::string &pdftotext, const std::string &pdf) {
     printed p;
-    auto boxes = run_tool({pdftotext, "-bbox", pdf, "-"});
+    auto boxes = run_tool({pdftotext, "-raw", "-bbox", pdf, "-"});
     // The number of the attribute name="..." of the line, or -1.
     auto number = [](const std::string &line, const std::string &name) {
         size_t at = line.find(" " + name + "=\"");
@@ -634,11 +636,18 @@ printed read_pdf(const std::string &pdftotext, const std::string &pdf) {
         if (l.find("<page ") != std::string::npos) {
             p.pages++;
             p.page_height = number(l, "height");
+            p.feet.emplace_back();
         } else if (l.find("<word ") != std::string::npos) {
             size_t from = l.find('>') + 1, to = l.find("</word>");
             if (to == std::string::npos) continue;
-            p.words.push_back(
-                {p.pages, number(l, "yMin"), number(l, "yMax"), l.substr(from, to - from)});
+            word w = {p.pages, number(l, "yMin"), number(l, "yMax"), l.substr(from, to - from)};
+            // The foot of the page: in its bottom margin, 13 mm high.
+            if (w.top > p.page_height - 36) {
+                std::string &foot = p.feet.back();
+                foot += (foot.empty() ? "" : " ") + w.text;
+            } else {
+                p.words.push_back(w);
+            }
         }
     }
     p.made = p.pages > 0;
@@ -649,9 +658,10 @@ printed read_pdf(const std::string &pdftotext, const std::string &pdf) {
 // Prints each document with the browser, as a teacher would from it, and
 // reads the words of every page back. One browser prints them all where
 // node and the page tests' packages are there (a browser started for each
-// costs about twice the time); else the browser's own command line prints
-// each.
-std::vector<printed> print_all(const std::vector<to_print> &docs) {
+// costs about twice the time); else, or with furniture, the browser's own
+// command line prints each, with furniture its own header and footer on,
+// as its print dialog has them.
+std::vector<printed> print_all(const std::vector<to_print> &docs, bool furniture = false) {
     std::vector<printed> all(docs.size());
     std::string browser = on_path("chromium");
     if (browser.empty()) browser = on_path("chromium-browser");
@@ -674,7 +684,7 @@ std::vector<printed> print_all(const std::vector<to_print> &docs) {
     }
     std::string node = on_path("node");
     tool_result made;
-    if (!node.empty() && access(PAGE_PACKAGES, R_OK) == 0) {
+    if (!furniture && !node.empty() && access(PAGE_PACKAGES, R_OK) == 0) {
         std::vector<std::string> args = {node, PRINT_SCRIPT};
         for (size_t i = 0; i < docs.size(); i++) args.push_back(pages[i] + "=" + pdfs[i]);
         made = run_tool(args);
@@ -694,6 +704,8 @@ std::vector<printed> print_all(const std::vector<to_print> &docs) {
                                              "file://" + pages[i]};
             // The browser's sandbox cannot start as root.
             if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
+            if (furniture)
+                args.erase(std::find(args.begin(), args.end(), "--no-pdf-header-footer"));
             made = run_tool(args);
             if (made.status != 0) break;
         }
@@ -712,6 +724,11 @@ std::vector<printed> print_all(const std::vector<to_print> &docs) {
 struct placed {
     int first_page, last_page;
     double top, bottom;
+    // With its evaluation, where that part begins, and where the part
+    // before it ends; 0 without.
+    int evaluation_page = 0, conversion_last_page = 0;
+    double evaluation_top = 0, conversion_bottom = 0;
+    bool table_under_heading = false; // the table's heading row on the heading's page
 };
 
 // Each exercise of a printed handout, from its heading "Exercise N:" to
@@ -722,10 +739,18 @@ std::vector<placed> exercises_printed(const printed &p) {
         const word &w = p.words[i];
         bool heading = w.text == "Exercise" && i + 1 < p.words.size() &&
                        p.words[i + 1].text == std::to_string(all.size() + 1) + ":";
+        bool evaluation = w.text == "The" && i + 3 < p.words.size() &&
+                          p.words[i + 3].text == "back" && p.words[i + 2].text == "read";
         if (heading) {
             all.push_back({w.page, w.page, w.top, w.bottom});
+        } else if (evaluation && !all.empty()) {
+            placed &e = all.back();
+            e.conversion_last_page = e.last_page, e.conversion_bottom = e.bottom;
+            e.evaluation_page = e.last_page = w.page, e.evaluation_top = w.top;
+            e.bottom = w.bottom;
         } else if (!all.empty()) {
             placed &e = all.back();
+            if (w.text == "step" && w.page == e.first_page) e.table_under_heading = true;
             if (w.page > e.last_page) e.last_page = w.page, e.bottom = 0;
             e.bottom = std::max(e.bottom, w.bottom);
         }
@@ -733,17 +758,14 @@ std::vector<placed> exercises_printed(const printed &p) {
     return all;
 }
 
-// The rows of the table of each exercise, from the key.
-std::vector<size_t> rows_of(const std::string &key_html) {
-    std::vector<size_t> n;
-    for (const auto &e : html_exercises(key_html)) n.push_back(e.rows.size());
-    return n;
+// Whether each exercise of a handout is marked long, to go on over a page.
+std::vector<bool> long_ones(const std::string &html) {
+    std::vector<bool> marked;
+    for (size_t at = 0; (at = html.find("<section class=\"exercise", at)) != std::string::npos;
+         at++)
+        marked.push_back(html.compare(at + 24, 6, " long\"") == 0);
+    return marked;
 }
-
-// The most rows an exercise may have for the handout to keep it whole on
-// one page of either paper: the style's row height leaves room for 30
-// beside the exercise's lines of text.
-constexpr size_t rows_of_a_short_exercise = 30;
 
 // A set of exercises of every size, for the printed pages: the examples,
 // which hold conversions of more than a page, and exercises made here, of
@@ -776,7 +798,7 @@ TEST(handout_print, NoShortExerciseIsSplitAndEveryPageHoldsWhatFits) {
         auto key = ipn(c.key_args), sheet = ipn(c.sheet_args);
         ASSERT_EQ(key.status, 0);
         ASSERT_EQ(sheet.status, 0);
-        std::vector<size_t> rows = rows_of(key.out);
+        std::vector<bool> marked_long = long_ones(key.out);
         std::vector<to_print> docs;
         for (const char *paper : {"A4", "letter"})
             for (const auto *doc : {&key, &sheet}) docs.push_back({&doc->out, paper});
@@ -787,14 +809,13 @@ TEST(handout_print, NoShortExerciseIsSplitAndEveryPageHoldsWhatFits) {
                          docs[d].paper);
             if (!p.made) GTEST_SKIP() << p.why_not;
             auto placed = exercises_printed(p);
-            ASSERT_EQ(placed.size(), rows.size());
+            ASSERT_EQ(placed.size(), marked_long.size());
             // The lowest any text comes on a page: where the page ends.
             double bottom = 0;
             for (const word &w : p.words) bottom = std::max(bottom, w.bottom);
             for (size_t i = 0; i < placed.size(); i++) {
-                SCOPED_TRACE("exercise " + std::to_string(i + 1) + " of " +
-                             std::to_string(rows[i]) + " rows");
-                bool short_one = rows[i] <= rows_of_a_short_exercise;
+                SCOPED_TRACE("exercise " + std::to_string(i + 1));
+                bool short_one = !marked_long[i];
                 if (short_one) { EXPECT_EQ(placed[i].first_page, placed[i].last_page); }
                 if (i == 0) continue;
                 const auto &before = placed[i - 1];
@@ -807,8 +828,10 @@ TEST(handout_print, NoShortExerciseIsSplitAndEveryPageHoldsWhatFits) {
                 const double below_words = 60;
                 double left = bottom - before.bottom - below_words;
                 double needed = 60;
+                // The next one beside it, in the other half, does not say.
                 if (short_one && i + 1 < placed.size() &&
-                    placed[i + 1].first_page == placed[i].last_page)
+                    placed[i + 1].first_page == placed[i].last_page &&
+                    placed[i + 1].top > placed[i].top)
                     needed = placed[i + 1].top - placed[i].top;
                 else if (short_one)
                     needed = placed[i].bottom - placed[i].top + below_words;
@@ -854,6 +877,128 @@ TEST(handout_print, WorksheetAndKeyLandOnTheSamePages) {
             }
         }
     }
+}
+
+// The words at the foot of each page: "page N of M", and nothing else
+// there, nor a header of the browser's own.
+void expect_page_numbers(const printed &p) {
+    ASSERT_EQ(p.feet.size(), size_t(p.pages));
+    for (int i = 0; i < p.pages; i++)
+        EXPECT_EQ(p.feet[size_t(i)],
+                  "page " + std::to_string(i + 1) + " of " + std::to_string(p.pages));
+    // The browser's header would name the document by its title.
+    for (const word &w : p.words) EXPECT_TRUE(w.text != "(worksheet)" && w.text != "key)");
+}
+
+// The height of the page's text: from the highest of its words to the
+// lowest, on any page.
+std::pair<double, double> text_area(const printed &p) {
+    double top = p.page_height, bottom = 0;
+    for (const word &w : p.words) top = std::min(top, w.top), bottom = std::max(bottom, w.bottom);
+    return {top, bottom};
+}
+
+// At every length, with and without the evaluation, on A4 and on Letter:
+// the key and the worksheet have as many pages and each exercise begins on
+// the same page of both, since the worksheet's cells have the room the
+// key's answers take; an exercise is split over pages only where it is
+// taller than a page, with its evaluation between its two tables where
+// each fits, and never between a heading and its table; every page is
+// numbered.
+TEST(handout_print, SheetAndKeyPairAtEveryLength) {
+    const char *lengths[] = {"5-10", "9-25", "30-50", "60-77"};
+    struct made {
+        std::string name;
+        outcome key, sheet;
+    };
+    std::vector<made> sets;
+    for (const char *length : lengths)
+        for (bool evaluate : {false, true}) {
+            std::vector<std::string> args = {"--format", "html", "--exercises", "6",
+                                             "--seed",   "11",   "--length",    length};
+            if (evaluate) args.push_back("--evaluate");
+            std::vector<std::string> key = args, sheet = args;
+            key.insert(key.begin(), "--steps");
+            sheet.insert(sheet.begin(), "--worksheet");
+            sets.push_back({command_line(args), ipn(key), ipn(sheet)});
+        }
+    std::vector<to_print> docs;
+    for (const auto &set : sets)
+        for (const char *paper : {"A4", "letter"})
+            docs.insert(docs.end(), {{&set.key.out, paper}, {&set.sheet.out, paper}});
+    std::vector<printed> prints = print_all(docs);
+    for (size_t d = 0; d < docs.size(); d += 2) {
+        const printed &k = prints[d], &s = prints[d + 1];
+        SCOPED_TRACE(sets[d / 4].name + " on " + docs[d].paper);
+        if (!k.made || !s.made) GTEST_SKIP() << k.why_not << s.why_not;
+        EXPECT_EQ(k.pages, s.pages);
+        auto in_key = exercises_printed(k), in_sheet = exercises_printed(s);
+        ASSERT_EQ(in_key.size(), 6u);
+        ASSERT_EQ(in_sheet.size(), 6u);
+        for (size_t e = 0; e < 6; e++) {
+            EXPECT_EQ(in_key[e].first_page, in_sheet[e].first_page) << "exercise " << e + 1;
+            EXPECT_EQ(in_key[e].last_page, in_sheet[e].last_page) << "exercise " << e + 1;
+        }
+        for (const printed *p : {&k, &s}) {
+            expect_page_numbers(*p);
+            // A split exercise is taller than the page's text: from its
+            // heading to the foot of its first page, the pages between, and
+            // from the top of its last page to its last words.
+            // So is a split table of one with its evaluation: the page
+            // breaks between the two where each fits.
+            auto [top, bottom] = text_area(*p);
+            auto expect_taller = [&, top = top, bottom = bottom](int first, double from, int last,
+                                                                 double to, const char *what) {
+                if (first == last) return;
+                double height = (bottom - from) + (to - top) + (last - first - 1) * (bottom - top);
+                EXPECT_GT(height, bottom - top - 20)
+                    << what << " split on page " << first << ", though it fits on one";
+            };
+            for (const placed &e : exercises_printed(*p)) {
+                EXPECT_TRUE(e.table_under_heading) << "a heading alone on page " << e.first_page;
+                expect_taller(e.first_page, e.top, e.last_page, e.bottom, "an exercise");
+                if (e.evaluation_page == 0) continue;
+                expect_taller(e.first_page, e.top, e.conversion_last_page, e.conversion_bottom,
+                              "a conversion");
+                expect_taller(e.evaluation_page, e.evaluation_top, e.last_page, e.bottom,
+                              "an evaluation");
+            }
+        }
+    }
+}
+
+// Forty exercises of the default length take at most 25 pages, key and
+// worksheet alike, on either paper: short ones go side by side, and the
+// rows are no higher than handwriting needs.
+TEST(handout_print, FortyExercisesWithinTwentyFivePages) {
+    const std::vector<std::string> set = {"--format", "html", "--exercises", "40", "--seed", "7"};
+    std::vector<std::string> key_args = set, sheet_args = set;
+    key_args.insert(key_args.begin(), "--steps");
+    sheet_args.insert(sheet_args.begin(), "--worksheet");
+    auto key = ipn(key_args), sheet = ipn(sheet_args);
+    std::vector<printed> prints = print_all(
+        {{&key.out, "A4"}, {&sheet.out, "A4"}, {&key.out, "letter"}, {&sheet.out, "letter"}});
+    for (size_t d = 0; d < prints.size(); d++) {
+        const printed &p = prints[d];
+        SCOPED_TRACE(std::string(d % 2 ? "worksheet" : "key") + (d < 2 ? " on A4" : " on Letter"));
+        if (!p.made) GTEST_SKIP() << p.why_not;
+        EXPECT_LE(p.pages, 25);
+        EXPECT_EQ(exercises_printed(p).size(), 40u);
+        expect_page_numbers(p);
+    }
+    EXPECT_EQ(prints[0].pages, prints[1].pages);
+    EXPECT_EQ(prints[2].pages, prints[3].pages);
+}
+
+// Printed as the browser's print dialog has it, with its own header and
+// footer on: the page's numbers stand at its foot, and the browser's date,
+// title and address nowhere.
+TEST(handout_print, TheBrowsersOwnHeaderAndFooterStayOff) {
+    auto sheet = ipn({"--worksheet", "--format", "html", "--exercises", "3", "--seed", "1"});
+    std::vector<printed> prints = print_all({{&sheet.out, "A4"}}, true);
+    if (!prints[0].made) GTEST_SKIP() << prints[0].why_not;
+    expect_page_numbers(prints[0]);
+    for (const word &w : prints[0].words) EXPECT_EQ(w.text.find("file:"), std::string::npos);
 }
 
 // A title without a blank wraps on the page rather than make the page wider,
