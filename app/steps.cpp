@@ -334,7 +334,7 @@ void evaluate_rows() {
         evaluation_action a = evaluation_step();
         evaluation_row &r = c.evaluation[c.evaluation_rows++];
         evaluation_sentences said;
-        explain_evaluation_action(a, said);
+        explain_evaluation_action(a, said, true);
         // An entry without a value says why, as the screens do: "8/0:
         // undefined: division by zero".
         snprintf(r.action, sizeof r.action, "%s", said.brief);
@@ -507,7 +507,7 @@ void action_row(const action &a, int number) {
     decimal(unsigned(number), r.step);
     visible(&a.read, 1, r.read, sizeof r.read);
     sentences said;
-    explain_action(a, said);
+    explain_action(a, said, true);
     memcpy(r.action, said.brief, sizeof r.action);
     visible(stack, size_t(sp - stack + 1), r.stack, sizeof r.stack);
     visible(buf, size_t(p2 - buf), r.tape, sizeof r.tape);

@@ -317,10 +317,11 @@ void action_brief(const action &a, char *out, int n) {
 
 } // namespace
 
-void explain_action(const action &a, sentences &out) {
+void explain_action(const action &a, sentences &out, bool brief_only) {
     sentence_writers w(out);
-    w.text.with([&](char *to, int n) { action_text(a, to, n); });
     w.brief.with([&](char *to, int n) { action_brief(a, to, n); });
+    if (brief_only) return;
+    w.text.with([&](char *to, int n) { action_text(a, to, n); });
     w.two_rows.with([&](char *to, int n) { action_two_rows(a, to, n); });
 }
 

@@ -30,8 +30,9 @@ using sentences = sentence_pair<explain_max>;
 // symbols and, for a push or a pop, the priorities compared; briefly, the
 // symbol that moves and the priorities compared: "a to the tape",
 // "push * (3 > 2)", "pop * to the tape (0 <= 3)", "drop ( and )", at most
-// 30 characters.
-void explain_action(const action &a, sentences &out);
+// 30 characters. With brief_only, for a table's column written at the
+// speed of copying, the few words alone and the others left empty.
+void explain_action(const action &a, sentences &out, bool brief_only = false);
 
 // Action a as step `number` of `total` of a conversion: "Step 7 of 15: "
 // and explain_action; briefly, "Step 7 of 15, * read: " and the brief

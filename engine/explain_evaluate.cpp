@@ -125,10 +125,11 @@ void explain_evaluation_end(const entry &last, const char *squeezed, char *out, 
     }
 }
 
-void explain_evaluation_action(const evaluation_action &a, evaluation_sentences &out) {
+void explain_evaluation_action(const evaluation_action &a, evaluation_sentences &out,
+                               bool brief_only) {
     sentence_writers w(out);
-    w.text.with([&](char *to, int n) { action_text(a, to, n); });
     w.brief.with([&](char *to, int n) { action_brief(a, to, n); });
+    if (!brief_only) w.text.with([&](char *to, int n) { action_text(a, to, n); });
 }
 
 void explain_evaluation_step(const evaluation_action &a, int number, int total,

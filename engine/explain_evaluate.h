@@ -28,8 +28,10 @@ using evaluation_sentences = sentence_pair<evaluation_explain_max>;
 
 // What action a did: the operand pushed and its value, or the two entries
 // popped, the combination pushed and its value, or why it has none;
-// briefly, for a column of a table: "push b", "b*c = 6", "8/0: undefined".
-void explain_evaluation_action(const evaluation_action &a, evaluation_sentences &out);
+// briefly, for a column of a table: "push b", "b*c = 6", "8/0: undefined";
+// with brief_only, that alone, the sentence left empty.
+void explain_evaluation_action(const evaluation_action &a, evaluation_sentences &out,
+                               bool brief_only = false);
 
 // The end of the evaluation: the last entry set beside the squeezed input
 // (its end marker optional), which it rebuilds with the grouping made
