@@ -20,7 +20,7 @@ const display still = {[](const key_wait &) {
                            return int(' ');
                        },
                        [](char *, int, line_info *) -> char * { return nullptr; }, [] {},
-                       [] { return false; }, [] {}};
+                       [] { return false; }, [] {}, [] { return false; }};
 
 // A correct expression of n characters (n odd): operands and all six operators.
 std::string expression(int n) {

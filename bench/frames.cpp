@@ -42,7 +42,7 @@ char *line(char *s, int, line_info *info) {
     return s;
 }
 
-const display recording = {key, line, [] {}, [] { return false; }, [] {}};
+const display recording = {key, line, [] {}, [] { return false; }, [] {}, [] { return false; }};
 
 } // namespace
 

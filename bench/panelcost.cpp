@@ -92,7 +92,7 @@ char *line(char *s, int, line_info *info) {
     return s;
 }
 
-const display counting = {key, line, [] {}, [] { return false; }, [] {}};
+const display counting = {key, line, [] {}, [] { return false; }, [] {}, [] { return false; }};
 
 } // namespace
 

@@ -57,7 +57,9 @@ TEST(tree_term, TheTreeAfterTheEvaluation) {
     }
     for (const std::string &line : {std::string("(a+b)*c-d/e"), long_one}) {
         expected_tree e = expect(line);
-        for (auto [w, h] : {std::pair{80, 24}, std::pair{130, 30}}) {
+        for (auto size : {std::pair{80, 24}, std::pair{130, 30}}) {
+            // Plain names, which a lambda can take by reference.
+            const int w = size.first, h = size.second;
             tmux t{w, h};
             ASSERT_TRUE(t.start_program(" --evaluate"));
             ASSERT_TRUE(t.enter_line(line));
