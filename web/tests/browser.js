@@ -162,11 +162,11 @@ function plain_screens(input) {
 // The screen model and the panel at every wait of the web display over the
 // native page (web_twin.cpp), for lines from file or typed, and the keys
 // given as the page gives them (bytes, -1 for a key without one):
+// The native twin of the page run with args over the keys: its waits,
 // [{wait, cells, panel}], wait being 'key', 'line' or 'end', panel the panel
-// as the display handed it over, or null. {practice: true}: in practice.
-function twin_waits(file, keys, {practice = false} = {}) {
+// as the display handed it over, or null.
+function run_twin(args, keys) {
     const twin = process.env.IPN_TWIN || path.join(repo, 'build', 'web', 'tests', 'web_twin');
-    const args = [...(practice ? ['--practice'] : []), ...(file ? [file] : [])];
     const out = child_process.execFileSync(twin, args,
                                            {input: keys.join(' '), maxBuffer: 1 << 30});
     const lines = out.toString('latin1').split('\n');
@@ -175,6 +175,12 @@ function twin_waits(file, keys, {practice = false} = {}) {
         waits.push({wait: lines[i].replace(/^wait /, ''), cells: lines.slice(i + 1, i + 26),
                     panel: JSON.parse(lines[i + 26].replace(/^panel /, ''))});
     return waits;
+}
+
+// The twin's waits over the lines of file (typed with the keys where file
+// is null); {practice: true}: in practice.
+function twin_waits(file, keys, {practice = false} = {}) {
+    return run_twin([...(practice ? ['--practice'] : []), ...(file ? [file] : [])], keys);
 }
 
 // What the page must show of a panel the display handed over (as
@@ -317,5 +323,6 @@ async function activate(page, id) {
 
 module.exports = {repo, page_file, native, page_address, find_chromium, launch, use_browser,
                   release_browser, open_page, rest, rest_in_page, screen, press, press_key, paste,
-                  type_line, send, choose, click, restarted, activate, plain_screens, twin_waits,
+                  type_line, send, choose, click, restarted, activate, plain_screens, run_twin,
+                  twin_waits,
                   shown_panel, cells_difference, bytes_of};

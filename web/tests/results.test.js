@@ -9,7 +9,6 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const child_process = require('node:child_process');
 const {after, before, test} = require('node:test');
 const web = require('./browser.js');
 
@@ -52,17 +51,9 @@ function rows_of(csv) {
 // and the file. Lines typed with the keys where file is null.
 function native_run(file, keys, set, student) {
     const csv = path.join(scratch, `native-${Date.now()}-${Math.random()}.csv`);
-    const twin = process.env.IPN_TWIN || path.join(web.repo, 'build', 'web', 'tests', 'web_twin');
-    const out = child_process.execFileSync(
-        twin,
-        ['--practice', '--set', set, '--results', csv, '--student', student,
-         ...(file ? [file] : [])],
-        {input: keys.join(' '), maxBuffer: 1 << 30});
-    const lines = out.toString('latin1').split('\n');
-    const waits = [];
-    for (let i = 0; i + 26 < lines.length; i += 27)
-        waits.push({wait: lines[i].replace(/^wait /, ''), cells: lines.slice(i + 1, i + 26),
-                    panel: JSON.parse(lines[i + 26].replace(/^panel /, ''))});
+    const waits = web.run_twin(['--practice', '--set', set, '--results', csv, '--student', student,
+                                ...(file ? [file] : [])],
+                               keys);
     return {waits, csv: fs.readFileSync(csv, 'utf8')};
 }
 
