@@ -23,16 +23,18 @@ after(() => fs.rmSync(scratch, {recursive: true, force: true}));
 // panel, the time taken said in words put as "TIME": the one thing that
 // differs between two runs of the same keys.
 const time_words = String.raw`\d+\.\d seconds|\d+ min \d\d s|\d+ h \d\d min`;
+// The blanks after it go too: a longer time leaves fewer before the key
+// prompt.
 const time_said =
-    new RegExp(`(time taken: |Time taken: |right the first time; )(${time_words})`, 'g');
+    new RegExp(`(time taken: |Time taken: |right the first time; )(${time_words}) *`, 'g');
 function timeless_cells(cells) {
     return cells.map(row => {
         const text = row.replace(/(..)..../g, (_, b) => String.fromCharCode(parseInt(b, 16)));
         const colours = row.replace(/..(....)/g, '$1');
-        return text.replace(time_said, '$1TIME') + ' ' + colours;
+        return text.replace(time_said, '$1TIME ') + ' ' + colours;
     });
 }
-const timeless = text => text.replace(time_said, '$1TIME');
+const timeless = text => text.replace(time_said, '$1TIME ');
 
 // The rows of a results file, each a list of its fields, the seconds
 // column (the ninth) left out. The fields are plain but for the student's.
