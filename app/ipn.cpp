@@ -7,6 +7,7 @@
 #include "app/set_summary.h"
 #include "app/teach.h"
 #include "app/tree_screen.h"
+#include "console/editor/line_editor.h"
 #include "console/input/line_input.h"
 #include "console/model/conio.h"
 #include "console/model/display.h"
@@ -242,6 +243,20 @@ move show_tree_moment(const screen &s, const char *note, bool from_summary) {
 
 // In practice with --tree, the Polish notation read as a line under the
 // question, and how it went into note (n bytes); "" where it is not asked.
+// A key of the Polish notation's answer. A display that gives the same key
+// for ever (the plain one's Space) gets Enter once the line has had a key
+// for each of its bytes and more.
+int polish_key() {
+    static int given = 0;
+    if (++given > int(sizeof niz) + 1) {
+        given = 0;
+        return '\r';
+    }
+    int k = getch();
+    if (k == '\r' || k == '\n' || k == 4) given = 0;
+    return k;
+}
+
 void ask_polish(char *note, int n) {
     note[0] = 0;
     if (!loop.settings.practice || !loop.settings.tree) return;
@@ -249,8 +264,11 @@ void ask_polish(char *note, int n) {
     tree_polish(record.evaluation[record.steps].a.pushed.node, polish, sizeof polish);
     teach_polish_question();
     show_polish_question(evaluation.summary);
+    // Typed at the keyboard, never read from the lines of input, which are
+    // the exercises to come.
     line_info info;
-    if (get_line(typed, sizeof typed, &info)) judge_polish(typed, polish, note, n);
+    if (edit_line(typed, sizeof typed, &info, polish_key, bell))
+        judge_polish(typed, polish, note, n);
 }
 
 // After the evaluation's last wait: the tree, in practice with --tree once

@@ -200,15 +200,20 @@ TEST(tree_screen, JudgesThePolishNotation) {
 TEST(tree_screen, PracticeAsksForThePolishNotation) {
     const teach_settings practising = {.practice = true, .tree = true};
     // The conversion answered with Space, e, the evaluation answered, the
-    // score; then the line read.
+    // score; then the answer typed at the keyboard, a key wait a key, while
+    // the line after it in the input is the next exercise.
     std::vector<int> k = keys(7, {'e', ' ', ' ', ' ', ' ', ' ', ' '});
     for (const auto &[typed, said] :
          {std::pair{"-*234", "Your Polish notation -*234 is right."},
           std::pair{"*-234", "Your Polish notation *-234: symbol 1, *, is the first wrong one; "
                              "it is -."}}) {
-        panel_run r = run_with_panel(std::string("2*3-4\n") + typed + "\n", k, practising);
-        size_t tree_at = 7 + 1 + 5 + 1;
-        ASSERT_EQ(r.screens.size(), tree_at + 1) << typed;
+        std::vector<int> with_answer = k;
+        for (const char *c = typed; *c; c++) with_answer.push_back(*c);
+        with_answer.push_back('\r');
+        panel_run r = run_with_panel("2*3-4\na\n", with_answer, practising);
+        size_t tree_at = 7 + 1 + 5 + 1 + strlen(typed) + 1;
+        ASSERT_GT(r.screens.size(), tree_at + 1) << typed;
+        EXPECT_STREQ(r.panels[tree_at + 1].input, "a#") << "the next exercise, read as one";
         const screen &s = r.screens[tree_at];
         EXPECT_EQ(text(s, 6).rfind("Expression tree", 0), 0u);
         EXPECT_EQ(text(s, 23).substr(0, strlen(said)), said) << typed;
