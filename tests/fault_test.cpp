@@ -703,6 +703,9 @@ TEST(fault, ControlKeysActOnTheWholePipeline) {
             ASSERT_TRUE(t.row_is(3, "Enter input string:"));
             t.key("C-c");
         }
+        // The shell's prompt first: what is typed while the program still
+        // ends would be its keys, not the shell's.
+        ASSERT_TRUE(t.shows("sh>")) << "the shell still waits for sleep";
         // The status after the modes are saved: once it shows, they are.
         t.type("status=$?; stty -g > " + t.dir.path + "/after; echo rc=$status");
         t.key("Enter");
