@@ -111,6 +111,14 @@ bool conversion_kinds(const char *expression, long actions) {
     return true;
 }
 
+// The expression passes the check and is converted.
+bool converts(const char *expression) {
+    static char line[exercise_expression_max];
+    snprintf(line, sizeof line, "%s", expression);
+    line_info info = {long(strlen(line)), false};
+    return take_line(line, info, {.trace_drawn = false}).result == line_result::converted;
+}
+
 // Why the fields of a record are not a row of a results file, or nullptr
 // when they are; the row's figures in r.
 const char *read_row(const csv_record &rec, result_row &r) {
@@ -132,7 +140,10 @@ const char *read_row(const csv_record &rec, result_row &r) {
     if (r.right_first > r.actions || r.evaluation_right_first > r.evaluation_steps)
         return "more right than there were actions";
     if (r.answers_shown > r.actions + r.evaluation_steps) return "more answers than actions";
-    if (r.actions == 0) return r.evaluation_steps ? "an evaluation of a line refused" : nullptr;
+    // No action is a line refused, which a line that converts is not.
+    if (r.actions == 0 && r.evaluation_steps) return "an evaluation of a line refused";
+    if (r.actions == 0)
+        return converts(r.expression) ? "no actions for a line that converts" : nullptr;
     if (!conversion_kinds(r.expression, r.actions))
         return "actions that its expression does not take";
     if (r.evaluation_steps && r.evaluation_steps != int(p2 - buf))
@@ -296,8 +307,17 @@ td.n { text-align: right; }
 void begin(const char *title) {
     if (doc.markdown) {
         put("---\ntitle: '");
-        // In single quotes a quote is doubled.
-        for (const char *p = title; *p; p++) *p == '\'' ? put("''") : (void)fputc(*p, doc.out);
+        // In single quotes a quote is doubled; a control byte is written as
+        // \xHH, so that no line end can end the block.
+        for (const char *p = title; *p; p++) {
+            unsigned char c = (unsigned char)*p;
+            if (c == '\'')
+                put("''");
+            else if (c < 0x20 || c == 0x7f)
+                fprintf(doc.out, "\\x%02X", c);
+            else
+                fputc(c, doc.out);
+        }
         put("'\n---\n\n");
         return;
     }

@@ -106,3 +106,22 @@ TEST(class_report, FilesThatCannotBeReadOrAreEmpty) {
 }
 
 } // namespace
+
+namespace {
+
+// A row of no actions is a line refused: one for a line that converts is
+// malformed; a title's control bytes cannot end the Markdown's metadata
+// block.
+TEST(class_report, NoActionsAndATitleWithALineEnd) {
+    scratch_folder dir;
+    const std::string file = dir.file("dee.csv", header + "\r\n" +
+                                                     "dee,set1,1,a+b,0,0,0,0,1.0,0,0\r\n"
+                                                     "dee,set1,2,a),0,0,0,0,1.0,0,0\r\n");
+    auto r = run_program("", nullptr, {"--class-report", "--title", "x\ny: 1\n---", file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ipn: " + file + ":2: a malformed row: no actions for a line that converts\n");
+    EXPECT_EQ(r.out.rfind("---\ntitle: 'x\\x0Ay: 1\\x0A---'\n---\n\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("1 exercise done by 1 student"), std::string::npos) << r.out;
+}
+
+} // namespace
