@@ -27,7 +27,7 @@ constexpr widths narrow = {91, 14.5 - padding, 34.5 - padding, 30.5 - padding, 4
 // exercise.
 constexpr double column_mm = 256.4 - 8, page_mm = 274 - 4;
 constexpr double heading_line = 5, task = 5.5, marks = 9, table_head = 5.8, result = 6.5,
-                 evaluation_line = 5.5, why = 15, below = 3, tree_space = 60 + 2;
+                 evaluation_line = 5.5, why = 15, below = 3, tree_space = 5 + 60 + 2;
 
 // The lines of handwriting n characters take in a column w wide.
 int lines_of(int n, double w) {
@@ -68,7 +68,8 @@ double height(const exercise_measures &m, const widths &w, exercise_layout &l, d
         }
         h += evaluation_line + *evaluation + (m.value ? result : 0);
     }
-    // The tree's space is as tall on the key as on the worksheet.
+    // The tree's space, under its line, is as tall on the key as on the
+    // worksheet.
     if (m.tree) h += tree_space + result;
     return h + (m.errors ? why : 0) + below;
 }

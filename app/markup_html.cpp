@@ -74,7 +74,8 @@ span.write.result { width: calc(100% - 42mm); max-width: 120mm; }
 span.write.why { width: calc(100% - 3em); }
 span.write.line { display: block; width: 100%; height: 1.4em; }
 svg.tree { display: block; width: 100%; height: 60mm; margin: 0 0 5pt; }
-div.tree-space { height: 60mm; border: 0.75pt solid #000; margin: 0 0 5pt; }
+div.tree-space { box-sizing: border-box; height: 60mm; border: 0.75pt solid #000; margin: 0 0 5pt;
+                 break-inside: avoid; page-break-inside: avoid; }
 section { margin: 0 0 3mm; break-inside: avoid; page-break-inside: avoid; }
 section.long { position: relative; break-inside: auto; page-break-inside: auto; }
 section.priorities { display: grid; grid-template-columns: max-content 1fr; column-gap: 2em; margin-bottom: 4mm; }

@@ -922,6 +922,15 @@ TEST(handout_print, SheetAndKeyPairAtEveryLength) {
             sheet.insert(sheet.begin(), "--worksheet");
             sets.push_back({command_line(args), ipn(key), ipn(sheet)});
         }
+    // The tree drawn on the key takes the room left for it on the sheet.
+    for (const char *length : {"9-25", "30-50"}) {
+        std::vector<std::string> args = {"--format", "html",     "--exercises", "6",     "--seed",
+                                         "11",       "--length", length,        "--tree"};
+        std::vector<std::string> key = args, sheet = args;
+        key.insert(key.begin(), "--steps");
+        sheet.insert(sheet.begin(), "--worksheet");
+        sets.push_back({command_line(args), ipn(key), ipn(sheet)});
+    }
     std::vector<to_print> docs;
     for (const auto &set : sets)
         for (const char *paper : {"A4", "letter"})
@@ -935,9 +944,13 @@ TEST(handout_print, SheetAndKeyPairAtEveryLength) {
         auto in_key = exercises_printed(k), in_sheet = exercises_printed(s);
         ASSERT_EQ(in_key.size(), 6u);
         ASSERT_EQ(in_sheet.size(), 6u);
+        // The sheet's space for the tree holds no words to find its page by.
+        const bool tree = sets[d / 4].name.find("--tree") != std::string::npos;
         for (size_t e = 0; e < 6; e++) {
             EXPECT_EQ(in_key[e].first_page, in_sheet[e].first_page) << "exercise " << e + 1;
-            EXPECT_EQ(in_key[e].last_page, in_sheet[e].last_page) << "exercise " << e + 1;
+            if (!tree) {
+                EXPECT_EQ(in_key[e].last_page, in_sheet[e].last_page) << "exercise " << e + 1;
+            }
         }
         for (const printed *p : {&k, &s}) {
             expect_page_numbers(*p);
