@@ -905,27 +905,34 @@ std::pair<double, double> text_area(const printed &p) {
 // taller than a page, with its evaluation between its two tables where
 // each fits, and never between a heading and its table; every page is
 // numbered.
-TEST(handout_print, SheetAndKeyPairAtEveryLength) {
-    const char *lengths[] = {"5-10", "9-25", "30-50", "60-77"};
+// The sets of exercises a test prints: their lengths, each alone and with
+// the option given ("--evaluate", or "--tree": the tree drawn on the key
+// takes the room left for it on the sheet). Shared out over three tests,
+// of about the same work, that print side by side.
+struct paired_sets {
+    const char *name;
+    std::vector<std::pair<const char *, const char *>> sets; // length, option or ""
+};
+struct handout_print_pairs : ::testing::TestWithParam<paired_sets> {};
+INSTANTIATE_TEST_SUITE_P(
+    lengths, handout_print_pairs,
+    ::testing::Values(paired_sets{"short", {{"5-10", ""}, {"5-10", "--evaluate"}, {"9-25", ""},
+                                            {"9-25", "--evaluate"}, {"9-25", "--tree"}}},
+                      paired_sets{"middle", {{"30-50", ""}, {"30-50", "--evaluate"},
+                                             {"30-50", "--tree"}}},
+                      paired_sets{"long", {{"60-77", ""}, {"60-77", "--evaluate"}}}),
+    [](const auto &each) { return std::string(each.param.name); });
+
+TEST_P(handout_print_pairs, SheetAndKeyPairAtEveryLength) {
     struct made {
         std::string name;
         outcome key, sheet;
     };
     std::vector<made> sets;
-    for (const char *length : lengths)
-        for (bool evaluate : {false, true}) {
-            std::vector<std::string> args = {"--format", "html", "--exercises", "6",
-                                             "--seed",   "11",   "--length",    length};
-            if (evaluate) args.push_back("--evaluate");
-            std::vector<std::string> key = args, sheet = args;
-            key.insert(key.begin(), "--steps");
-            sheet.insert(sheet.begin(), "--worksheet");
-            sets.push_back({command_line(args), ipn(key), ipn(sheet)});
-        }
-    // The tree drawn on the key takes the room left for it on the sheet.
-    for (const char *length : {"9-25", "30-50"}) {
-        std::vector<std::string> args = {"--format", "html",     "--exercises", "6",     "--seed",
-                                         "11",       "--length", length,        "--tree"};
+    for (const auto &[length, option] : GetParam().sets) {
+        std::vector<std::string> args = {"--format", "html", "--exercises", "6",
+                                         "--seed",   "11",   "--length",    length};
+        if (*option) args.push_back(option);
         std::vector<std::string> key = args, sheet = args;
         key.insert(key.begin(), "--steps");
         sheet.insert(sheet.begin(), "--worksheet");
