@@ -1,5 +1,7 @@
 #include "app/handout_layout.h"
 
+#include <algorithm>
+
 namespace {
 
 // The room a written character takes, and the height of a row: a line to
@@ -36,6 +38,20 @@ int lines_of(int n, double w) {
     return lines < row_lines_max ? lines : row_lines_max;
 }
 
+// The lines of each of the n rows of a table, the more of those the two
+// columns' texts take (a and b characters, in columns wa and wb wide), or
+// one for a table left blank, into lines; returns the table's height.
+double table_height(int n, bool filled, const int *a, double wa, const int *b, double wb,
+                    unsigned char *lines) {
+    double h = table_head;
+    for (int i = 0; i < n && i < layout_rows_max; i++) {
+        int k = filled ? std::max(lines_of(a[i], wa), lines_of(b[i], wb)) : 1;
+        lines[i] = (unsigned char)k;
+        h += row_mm(k);
+    }
+    return h;
+}
+
 // The lines of each row of m's tables in the layout w, into l, and the
 // height of each table; returns the exercise's height.
 double height(const exercise_measures &m, const widths &w, exercise_layout &l, double *conversion,
@@ -43,29 +59,12 @@ double height(const exercise_measures &m, const widths &w, exercise_layout &l, d
     // The heading: "Exercise 12: " and the line in a fixed-width font.
     double h = heading_line * (int((30 + 1.905 * m.expression) / w.page) + 1);
     h += task + (m.errors ? marks : 0);
-    *conversion = table_head;
-    for (int i = 0; i < m.rows && i < layout_rows_max; i++) {
-        int n = 1;
-        if (m.converted) {
-            n = lines_of(m.tape[i], w.tape);
-            if (lines_of(m.stack[i], w.stack) > n) n = lines_of(m.stack[i], w.stack);
-        }
-        l.lines[i] = (unsigned char)n;
-        *conversion += row_mm(n);
-    }
+    *conversion = table_height(m.rows, m.converted, m.tape, w.tape, m.stack, w.stack, l.lines);
     h += *conversion + result;
     *evaluation = 0;
     if (m.evaluation) {
-        *evaluation = table_head;
-        for (int i = 0; i < m.evaluation_rows && i < layout_rows_max; i++) {
-            int n = 1;
-            if (m.converted) {
-                n = lines_of(m.action[i], w.action);
-                if (lines_of(m.values[i], w.values) > n) n = lines_of(m.values[i], w.values);
-            }
-            l.evaluation_lines[i] = (unsigned char)n;
-            *evaluation += row_mm(n);
-        }
+        *evaluation = table_height(m.evaluation_rows, m.converted, m.action, w.action, m.values,
+                                   w.values, l.evaluation_lines);
         h += evaluation_line + *evaluation + (m.value ? result : 0);
     }
     // The tree's space, under its line, is as tall on the key as on the
