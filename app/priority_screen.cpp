@@ -39,7 +39,10 @@ void put_wrapped(const char *s, int *y) {
 } // namespace
 
 void show_priorities() {
-    screen before = scr;
+    // The window, colours and cursor, to be put back: the cells are the
+    // caller's to put back.
+    const int left = scr.left, top = scr.top, right = scr.right, bottom = scr.bottom;
+    const int fg = scr.fg, bg = scr.bg, x = scr.x, y0 = scr.y;
     window(1, window_top, cols, window_bottom);
     textbackground(window_background);
     textcolor(title_text);
@@ -55,7 +58,6 @@ void show_priorities() {
     int k = priority_meaning(notes);
     k += priority_exceptions(notes + k);
     for (int i = 0; i < k; i++) put_wrapped(notes[i], &y);
-    scr.left = before.left, scr.top = before.top, scr.right = before.right;
-    scr.bottom = before.bottom, scr.fg = before.fg, scr.bg = before.bg;
-    scr.x = before.x, scr.y = before.y;
+    scr.left = left, scr.top = top, scr.right = right, scr.bottom = bottom;
+    scr.fg = fg, scr.bg = bg, scr.x = x, scr.y = y0;
 }
